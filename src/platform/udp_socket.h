@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/platform_error.h"
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class QUdpSocket;
+
+// Parses dotted-decimal IPv4 ("192.168.001.010" is 192.168.1.10: each number decimal).
+std::optional<QHostAddress> parseDottedIPv4(const QString& text);
+
+// One screen's datagram socket: bound to its local port with address sharing, sending to one
+// remote host and port. Replies come through `dataArrived`, all pending datagrams at once.
+class UdpSocket : public QObject {
+    Q_OBJECT
+public:
+    explicit UdpSocket(QObject* parent = nullptr);
+    ~UdpSocket() override;
+
+    // Binds the local port; a failed bind is reported through `socketError`.
+    bool bind(quint16 localPort);
+    void setRemoteHost(const QString& host) { m_remoteHost = host; }
+    QString RemoteHost() const { return m_remoteHost; }
+    void setRemotePort(quint16 port) { m_remotePort = port; }
+    quint16 RemotePort() const { return m_remotePort; }
+    quint16 LocalPort() const;
+
+    PlatformError SendData(const QByteArray& datagram);
+    void Close();
+
+signals:
+    void dataArrived(const QByteArray& datagram, const QHostAddress& sender);
+    // An error the socket reports outside a send: description and source (the socket's name).
+    void socketError(const QString& description, const QString& source);
+
+private:
+    void readPending();
+    QUdpSocket* m_socket;
+    QString m_remoteHost;
+    quint16 m_remotePort = 16000;
+    bool m_sending = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+class SerialPort;
+class CommSettings;
+
+// What the whole program shares: the program folder with data.ini, the one serial port, and the
+// transport settings. One exists for the run (tests make one per case).
+class AppContext {
+public:
+    explicit AppContext(QString programFolder);
+    ~AppContext();
+
+    static AppContext& current();
+    static bool exists();
+
+    const QString& programFolder() const { return m_folder; }
+    const QString& dataIni() const { return m_dataIni; }
+    SerialPort& serial() { return *m_serial; }
+    CommSettings& comm() { return *m_comm; }
+
+    // ReadIni / WriteIni on data.ini.
+    QString read(const QString& section, const QString& key) const;
+    void write(const QString& section, const QString& key, const QString& value) const;
+
+private:
+    QString m_folder;
+    QString m_dataIni;
+    std::unique_ptr<SerialPort> m_serial;
+    std::unique_ptr<CommSettings> m_comm;
+};
+
+inline AppContext& app() { return AppContext::current(); }

@@ -1,0 +1,99 @@
+#pragma once
+#include <QByteArray>
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class UdpSocket;
+
+// How one device screen departs from the standard opening and closing steps.
+struct ScreenPolicy {
+    enum class RemoteHost { FromRemoteIP, AllClocks };                    // LoadRemoteIP, or fixed broadcast
+    enum class PortOpening { OpenIfClosed, CloseAndReopen, OpenSilently, None };
+    enum class PortStep { BeforeRestore, Last };                          // where OpenSerialPort runs
+    enum class ClosingSave { BothTransports, UdpOnly, None };             // the closing SaveConfigFrame
+    enum class SaveAddress { TrimmedBox, FixedAllClocks };                // its ClockAddress
+    enum class PortClosing { Always, KeepWhenEthernet, WhenBothTicked, WhenSerialSelected, CounterOrder };
+
+    RemoteHost remoteHost = RemoteHost::FromRemoteIP;
+    quint16 udpPort = 16000;
+    bool hasAddressBox = true;
+    bool hasIpAndName = true;
+    bool centred = false; // otherwise at the main window's saved position
+    PortOpening portOpening = PortOpening::OpenIfClosed;
+    PortStep portStep = PortStep::BeforeRestore;
+    bool endOpeningOnPortFailure = false; // the opening stops after the port message
+    ClosingSave closingSave = ClosingSave::BothTransports;
+    SaveAddress saveAddress = SaveAddress::TrimmedBox;
+    PortClosing portClosing = PortClosing::Always;
+};
+
+// The life every device screen shares: opening (remote IP, socket, position, ipandname, serial
+// port, address box, own settings) and closing (settings, SaveConfigFrame, serial port), with the
+// screen's policy. Subclasses build their controls in their constructor and fill the hooks.
+//
+// A screen can be closed while one of its handlers waits (WaitMs runs the Exit button). The
+// closing steps then run at once and only once; a running sequence must ask `pause()` or
+// `isClosed()` before its next step and stop when the screen has closed.
+class DeviceScreen : public QDialog {
+    Q_OBJECT
+public:
+    DeviceScreen(const QString& objectName, const QString& caption, ScreenPolicy policy,
+                 QWidget* parent = nullptr);
+    ~DeviceScreen() override;
+
+    // Runs the opening steps; the caller then shows the screen modally (exec()).
+    void openScreen();
+    // Runs the closing steps once and ends the dialog.
+    void closeScreen();
+    bool isClosed() const { return m_closed; }
+
+    // The send step from this screen's socket; nothing goes out once the screen has closed.
+    void sendFrame(const QByteArray& frame);
+    void sendSerial(const QByteArray& frame);   // the serial step alone
+    void sendDatagram(const QByteArray& frame); // the datagram step alone
+    // WaitMs; false when the screen closed during the wait (the caller stops its sequence).
+    bool pause(int ms);
+
+    UdpSocket& socket() { return *m_socket; }
+    QLineEdit* addressBox() const { return m_address; }
+    QString addressText() const;
+    QLabel* ipAndNameLabel() const { return m_ipAndName; }
+    QPushButton* exitButton() const { return m_exit; }
+    const ScreenPolicy& policy() const { return m_policy; }
+
+protected:
+    // Hooks of the opening, in the order they run.
+    virtual void beforeOpening() {}        // before LoadRemoteIP
+    virtual void afterPosition() {}        // after RestoreFormPosition
+    virtual void afterIpAndName() {}       // after the ipandname step
+    virtual void restoreSettings() {}      // the screen's own keys
+    virtual void afterOpening() {}         // everything done
+    // Hooks of the closing.
+    virtual void saveSettings() {}         // the screen's own keys (after ClockAddr)
+    virtual void afterClosing() {}         // after the port step, before the dialog ends
+    // A datagram arrived on the screen's socket (all pending ones, one call each).
+    virtual void datagramArrived(const QByteArray& datagram, const class QHostAddress& sender);
+
+    // The address box ("Clock Address", "0=All Clocks") and the ipandname label, created by the
+    // base when the policy has them; subclasses place them in their layout.
+    QWidget* addressRow() const { return m_addressRow; }
+
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override; // Esc does not close a device screen
+
+private:
+    bool openSerialPort(); // false when it could not be opened
+    void closeSerialPortByPolicy(bool serialTicked, bool ethernetTicked);
+    ScreenPolicy m_policy;
+    UdpSocket* m_socket = nullptr;
+    QLineEdit* m_address = nullptr;
+    QWidget* m_addressRow = nullptr;
+    QLabel* m_ipAndName = nullptr;
+    QPushButton* m_exit = nullptr;
+    bool m_closed = false;
+    bool m_closing = false;
+};
