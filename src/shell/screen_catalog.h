@@ -1,11 +1,15 @@
 #pragma once
+#include <QHash>
 #include <QString>
-#include <QWidget>
 #include <functional>
 
-// The screens that the main window's menus open, by the screen's name ("frmCommands").
-// Each subsystem adds its screens in screen_catalog.cpp; a menu item whose screen is not in the
-// catalogue stays disabled.
-using ScreenFactory = std::function<QDialog*(QWidget* parent)>;
 class QDialog;
-ScreenFactory screenFactory(const QString& screenName);
+class QWidget;
+
+// The screens that the main window's menus open, by screen name ("frmCommands"). Each subsystem
+// folder that has screens provides `catalog.h` declaring `void add<Folder>Screens(ScreenCatalog&)`;
+// a menu item whose screen is not in the catalogue stays disabled.
+using ScreenFactory = std::function<QDialog*(QWidget* parent)>;
+using ScreenCatalog = QHash<QString, ScreenFactory>;
+
+const ScreenCatalog& screenCatalog();
