@@ -52,11 +52,26 @@ public:
     bool isClosed() const { return m_closed; }
 
     // The send step from this screen's socket; nothing goes out once the screen has closed.
-    void sendFrame(const QByteArray& frame);
+    // OnlyWhenOpen: the serial copy is skipped silently while the port is closed (some controls
+    // of the counter and timer screens write it only then).
+    enum class SerialCopy { Always, OnlyWhenOpen };
+    void sendFrame(const QByteArray& frame, SerialCopy serialCopy = SerialCopy::Always);
     void sendSerial(const QByteArray& frame);   // the serial step alone
     void sendDatagram(const QByteArray& frame); // the datagram step alone
     // WaitMs; false when the screen closed during the wait (the caller stops its sequence).
     bool pause(int ms);
+
+    // The paced tail that ends a full send: a pause, SaveConfigFrame, a pause (2000 ms, 4000 ms
+    // more with Ethernet, unless given), ResetClockFrame; ClockAddress is stored by `addressRule`
+    // from the address box before each of the two. With both transports ticked the serial port
+    // closes after the last datagram when `closePortWhenBoth`. False when the screen closed.
+    struct TailPlan {
+        int pauseBeforeSave = 0;
+        int pauseAfterSave = -1; // -1: 2000 ms, and 4000 ms more when "Ethernet UDP" is ticked
+        bool closePortWhenBoth = true;
+        QString (*addressRule)(const QString&) = nullptr; // nullptr: TrimmedSpacePaddedAddress
+    };
+    bool sendSaveAndResetTail(const TailPlan& plan);
 
     UdpSocket& socket() { return *m_socket; }
     QLineEdit* addressBox() const { return m_address; }
