@@ -1,0 +1,194 @@
+#include "alarms/alarm_file.h"
+#include <QDir>
+#include <QSaveFile>
+#include <sys/stat.h>
+
+AlarmFile::AlarmFile() = default;
+AlarmFile::~AlarmFile() = default;
+
+bool AlarmFile::fail(const QString& message) {
+    m_error = message;
+    return false;
+}
+
+bool AlarmFile::open(const QString& path) {
+    close();
+    m_path = path;
+    m_error.clear();
+    m_file.setFileName(path);
+    // Unbuffered: a record write is one system write, never split by a buffer.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return fail(QStringLiteral("The alarm file \"%1\" cannot be opened: %2")
+                        .arg(QDir::toNativeSeparators(path), m_file.errorString()));
+    return true;
+}
+
+void AlarmFile::close() {
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+bool AlarmFile::requireOpen() {
+    if (m_file.isOpen())
+        return true;
+    if (!m_error.isEmpty() && !m_path.isEmpty())
+        return false; // keep the reason it could not be opened
+    return fail(QStringLiteral("No alarm file is open."));
+}
+
+int AlarmFile::recordCount() const { return m_file.isOpen() ? alarmRecordCount(m_file.size()) : 0; }
+
+QByteArray AlarmFile::readRaw(int number) {
+    if (!m_file.isOpen() || number < 1 || number > recordCount())
+        return {};
+    if (!m_file.seek(qint64(number - 1) * AlarmRecord::Size))
+        return {};
+    return m_file.read(AlarmRecord::Size);
+}
+
+bool AlarmFile::readRecord(int number, AlarmRecord& record) {
+    if (!requireOpen())
+        return false;
+    if (number < 1 || number > recordCount())
+        return fail(QStringLiteral("Record %1 is not in the alarm file (it holds %2 records).")
+                        .arg(number)
+                        .arg(recordCount()));
+    const QByteArray bytes = readRaw(number);
+    if (bytes.size() != AlarmRecord::Size)
+        return fail(QStringLiteral("Record %1 of the alarm file is incomplete (%2 of %3 bytes).")
+                        .arg(number)
+                        .arg(bytes.size())
+                        .arg(AlarmRecord::Size));
+    record = AlarmRecord::fromBytes(bytes);
+    return true;
+}
+
+QStringList AlarmFile::titles() {
+    QStringList list;
+    QByteArray contents;
+    if (!m_file.isOpen() || !readAll(contents))
+        return list;
+    const int count = alarmRecordCount(contents.size());
+    for (int number = 1; number <= count; ++number)
+        list << AlarmRecord::fromBytes(contents.mid(qint64(number - 1) * AlarmRecord::Size, AlarmRecord::Size))
+                    .text(AlarmRecord::Title);
+    return list;
+}
+
+bool AlarmFile::writeRecord(int number, const AlarmRecord& record) {
+    if (!requireOpen())
+        return false;
+    // At most one past the last record: a stale number never creates records further out.
+    if (number < 1 || number > recordCount() + 1)
+        return fail(QStringLiteral("Record %1 cannot be written: the alarm file holds %2 records.")
+                        .arg(number)
+                        .arg(recordCount()));
+    const qint64 sizeBefore = m_file.size();
+    if (!m_file.seek(qint64(number - 1) * AlarmRecord::Size) ||
+        m_file.write(record.bytes()) != AlarmRecord::Size || !m_file.flush()) {
+        // An append cut short (a full disk) must not leave a piece of a record behind.
+        if (m_file.size() > sizeBefore)
+            m_file.resize(sizeBefore);
+        return fail(QStringLiteral("Record %1 cannot be written to \"%2\": %3")
+                        .arg(number)
+                        .arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
+    }
+    return true;
+}
+
+bool AlarmFile::readAll(QByteArray& contents) {
+    const qint64 size = m_file.size();
+    if (!m_file.seek(0))
+        return fail(m_file.errorString());
+    contents = m_file.read(size);
+    if (contents.size() != size)
+        return fail(QStringLiteral("The alarm file \"%1\" cannot be read: %2")
+                        .arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
+    return true;
+}
+
+namespace {
+// Writes `contents` beside `target` and renames it into place.
+bool saveWhole(const QString& target, const QByteArray& contents, QString& error) {
+    QSaveFile out(target);
+    // Unbuffered: a buffered QSaveFile commits a file cut short by a full disk as if it were whole.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(contents) != contents.size() || !out.commit()) {
+        error = QStringLiteral("\"%1\" cannot be written: %2")
+                    .arg(QDir::toNativeSeparators(target), out.errorString());
+        out.cancelWriting();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool AlarmFile::replaceContents(const QByteArray& contents) {
+    QString error;
+    if (!saveWhole(m_path, contents, error))
+        return fail(error);
+    // The open handle still names the replaced file: read what is on disk from now on.
+    return open(m_path);
+}
+
+bool AlarmFile::removeRecord(int number) {
+    QByteArray contents;
+    if (!requireOpen() || !readAll(contents))
+        return false;
+    const int count = alarmRecordCount(contents.size());
+    if (number < 1 || number > count)
+        return fail(QStringLiteral("Record %1 is not in the alarm file.").arg(number));
+    QByteArray kept;
+    kept.reserve(contents.size());
+    for (int k = 1; k <= count; ++k) {
+        if (k == number)
+            continue;
+        const QByteArray bytes = contents.mid(qint64(k - 1) * AlarmRecord::Size, AlarmRecord::Size);
+        if (bytes.size() != AlarmRecord::Size)
+            return fail(QStringLiteral("Record %1 of the alarm file is incomplete (%2 of %3 bytes); "
+                                       "no record was removed.")
+                            .arg(k)
+                            .arg(bytes.size())
+                            .arg(AlarmRecord::Size));
+        kept += bytes;
+    }
+    return replaceContents(kept);
+}
+
+bool AlarmFile::stampClockIP(const QString& clockIP) {
+    QByteArray contents;
+    if (!requireOpen() || !readAll(contents))
+        return false;
+    const qint64 whole = contents.size() / AlarmRecord::Size;
+    for (qint64 k = 0; k < whole; ++k) {
+        AlarmRecord record = AlarmRecord::fromBytes(contents.mid(k * AlarmRecord::Size, AlarmRecord::Size));
+        record.setText(AlarmRecord::ClockIP, clockIP);
+        contents.replace(k * AlarmRecord::Size, AlarmRecord::Size, record.bytes());
+    }
+    return replaceContents(contents);
+}
+
+bool AlarmFile::isSameFile(const QString& path) const {
+    struct stat mine {}, other {};
+    if (!m_file.isOpen() || ::fstat(m_file.handle(), &mine) != 0)
+        return false;
+    if (::stat(QFile::encodeName(path).constData(), &other) != 0)
+        return false;
+    return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+}
+
+bool AlarmFile::copyTo(const QString& target) {
+    QByteArray contents;
+    if (!requireOpen())
+        return false;
+    if (isSameFile(target))
+        return true;
+    if (!readAll(contents))
+        return false;
+    QString error;
+    return saveWhole(target, contents, error) || fail(error);
+}
+
+void makeBackup(AlarmFile& source, const QString& backupPath) {
+    if (source.isOpen() && !source.isSameFile(backupPath))
+        source.copyTo(backupPath);
+}

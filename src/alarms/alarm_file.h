@@ -1,0 +1,62 @@
+#pragma once
+#include "alarms/alarm_record.h"
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// The open alarm file. A single record is written in place (one 91-byte write, then a flush), so a
+// process killed at any moment leaves it old or new. Whatever changes the file as a whole (a
+// removal, the clock-IP stamp, a copy, the backup) writes a new file beside the target and puts it
+// in place by rename: nothing is deleted or emptied first, and a failure leaves the target as it was.
+// After such a replacement the file is opened again, so the store reads what is now on disk.
+//
+// Operations that can fail return false and leave the reason in lastError().
+class AlarmFile {
+public:
+    AlarmFile();
+    ~AlarmFile();
+    AlarmFile(const AlarmFile&) = delete;
+    AlarmFile& operator=(const AlarmFile&) = delete;
+
+    // Opens for reading and writing by record, creating an empty file when there is none.
+    bool open(const QString& path);
+    void close();
+    bool isOpen() const { return m_file.isOpen(); }
+    QString path() const { return m_path; }
+    QString lastError() const { return m_error; }
+
+    int recordCount() const; // from the file's size on disk now; 0 when not open
+
+    // Record `number` (from 1) whole; a record the file holds only in part is an error.
+    bool readRecord(int number, AlarmRecord& record);
+    // What the file holds of record `number`: 91 bytes, fewer for a damaged last record.
+    QByteArray readRaw(int number);
+    // The titles of records 1..count as stored (untrimmed).
+    QStringList titles();
+
+    // Writes record `number`: an existing record, or one past the last, which appends it.
+    bool writeRecord(int number, const AlarmRecord& record);
+    // Every record but `number`, in order, replaces the file. A kept record that cannot be read
+    // whole stops the removal and the file stays as it was.
+    bool removeRecord(int number);
+    // Every whole record gets `clockIP` (cut or padded to its width); a damaged last record stays.
+    bool stampClockIP(const QString& clockIP);
+    // The file's contents are copied to `target`, replacing it; nothing is copied onto the open
+    // file itself. The store stays on its own file.
+    bool copyTo(const QString& target);
+    // Whether `path` names the open file (same device and inode), whatever name it is given by.
+    bool isSameFile(const QString& path) const;
+
+private:
+    bool fail(const QString& message);
+    bool requireOpen();
+    bool readAll(QByteArray& contents);
+    bool replaceContents(const QByteArray& contents);
+    QFile m_file;
+    QString m_path;
+    QString m_error;
+};
+
+// Copies `source`'s open file to the backup path unless that is the open file itself. A backup
+// that cannot be made is not reported.
+void makeBackup(AlarmFile& source, const QString& backupPath);

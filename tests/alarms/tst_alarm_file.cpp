@@ -1,0 +1,209 @@
+// The alarm file: records read and written by number, whole-file replacements that never leave
+// a shorter or mixed file, copies and the backup.
+#include "alarms/alarm_fields.h"
+#include "alarms/alarm_file.h"
+#include "file_limit.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+namespace {
+AlarmRecord recordNamed(const QString& title) {
+    AlarmFields f = newRecordFields(QStringLiteral("127.0.0.2"));
+    f.title = title;
+    return recordFromFields(f);
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat s {};
+    return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? s.st_ino : 0;
+}
+
+QByteArray records(std::initializer_list<const char*> titles) {
+    QByteArray bytes;
+    for (const char* t : titles)
+        bytes += recordNamed(QString::fromLatin1(t)).bytes();
+    return bytes;
+}
+} // namespace
+
+class AlarmFileTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void openCreatesAnEmptyFile() {
+        AlarmFile file;
+        QVERIFY(file.open(path(QStringLiteral("new.kwz"))));
+        QCOMPARE(file.recordCount(), 0);
+        QVERIFY(QFile::exists(path(QStringLiteral("new.kwz"))));
+        QVERIFY(!file.open(m_dir.filePath(QStringLiteral("no/such/folder/a.kwz"))));
+        QVERIFY(file.lastError().contains(QStringLiteral("cannot be opened")));
+        AlarmRecord r;
+        QVERIFY(!file.readRecord(1, r));
+        QVERIFY(!file.writeRecord(1, recordNamed(QStringLiteral("x"))));
+    }
+
+    void recordsInPlace() {
+        const QString p = path(QStringLiteral("place.kwz"));
+        AlarmFile file;
+        QVERIFY(file.open(p));
+        QVERIFY(file.writeRecord(1, recordNamed(QStringLiteral("one"))));
+        QVERIFY(file.writeRecord(2, recordNamed(QStringLiteral("two"))));
+        QVERIFY(file.writeRecord(3, recordNamed(QStringLiteral("three"))));
+        // One past the end appends; further out, nothing is written.
+        QVERIFY(!file.writeRecord(5, recordNamed(QStringLiteral("five"))));
+        QVERIFY(!file.writeRecord(0, recordNamed(QStringLiteral("zero"))));
+        QVERIFY(file.writeRecord(2, recordNamed(QStringLiteral("TWO"))));
+        QCOMPARE(contentsOf(p), records({"one", "TWO", "three"}));
+        AlarmRecord r;
+        QVERIFY(file.readRecord(3, r));
+        QCOMPARE(r, recordNamed(QStringLiteral("three")));
+        QVERIFY(!file.readRecord(4, r));
+        QCOMPARE(file.titles().size(), 3);
+        QCOMPARE(file.titles().at(1).trimmed(), QStringLiteral("TWO"));
+    }
+
+    void damagedLastRecord() {
+        const QString p = path(QStringLiteral("damaged.kwz"));
+        writeFile(p, records({"one", "two"}) + recordNamed(QStringLiteral("part")).bytes().left(60));
+        AlarmFile file;
+        QVERIFY(file.open(p));
+        QCOMPARE(file.recordCount(), 3);
+        AlarmRecord r;
+        QVERIFY(!file.readRecord(3, r));
+        QVERIFY(file.lastError().contains(QStringLiteral("incomplete")));
+        QCOMPARE(file.readRaw(3).size(), 60);
+        QCOMPARE(file.titles().at(2).trimmed(), QStringLiteral("part"));
+        // A removal that would have to copy it stops, and the file stays as it was.
+        const QByteArray before = contentsOf(p);
+        QVERIFY(!file.removeRecord(1));
+        QCOMPARE(contentsOf(p), before);
+        // The stamp leaves it as it is; removing the damaged record itself works.
+        QVERIFY(file.stampClockIP(QStringLiteral("10.1.1.1")));
+        QCOMPARE(contentsOf(p).right(60), before.right(60));
+        QVERIFY(file.readRecord(2, r));
+        QCOMPARE(r.text(AlarmRecord::ClockIP), QStringLiteral("10.1.1.1       "));
+        QVERIFY(file.removeRecord(3));
+        QCOMPARE(contentsOf(p).size(), 182);
+    }
+
+    void removal_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("first") << 1 << records({"b", "c"});
+        QTest::newRow("middle") << 2 << records({"a", "c"});
+        QTest::newRow("last") << 3 << records({"a", "b"});
+    }
+    void removal() {
+        QFETCH(int, number);
+        QFETCH(QByteArray, after);
+        const QString p = path(QStringLiteral("remove.kwz"));
+        writeFile(p, records({"a", "b", "c"}));
+        AlarmFile file;
+        QVERIFY(file.open(p));
+        QVERIFY(file.removeRecord(number));
+        QCOMPARE(contentsOf(p), after);
+        // The store now works on the new file.
+        QCOMPARE(file.recordCount(), 2);
+        QVERIFY(file.writeRecord(3, recordNamed(QStringLiteral("d"))));
+        QCOMPARE(contentsOf(p), after + recordNamed(QStringLiteral("d")).bytes());
+        QVERIFY(!file.removeRecord(4));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).filter(QStringLiteral("remove")).size(), 1);
+    }
+
+    void failedReplacementKeepsTheFile() {
+        const QString p = path(QStringLiteral("full.kwz"));
+        const QByteArray before = records({"a", "b", "c"});
+        writeFile(p, before);
+        const QString copy = path(QStringLiteral("copy.kwz"));
+        writeFile(copy, "the user's own file");
+        AlarmFile file;
+        QVERIFY(file.open(p));
+        {
+            FileSizeLimit full(100); // no file may grow past 100 bytes
+            QVERIFY(!file.removeRecord(1));
+            QVERIFY(!file.lastError().isEmpty());
+            QVERIFY(!file.stampClockIP(QStringLiteral("1.2.3.4")));
+            QVERIFY(!file.copyTo(copy));
+            QVERIFY(!file.writeRecord(4, recordNamed(QStringLiteral("d"))));
+        }
+        QCOMPARE(contentsOf(p), before);
+        QCOMPARE(contentsOf(copy), QByteArray("the user's own file"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).filter(QStringLiteral("full")).size(), 1);
+        // Still open on the same file.
+        QVERIFY(file.writeRecord(1, recordNamed(QStringLiteral("A"))));
+        QCOMPARE(contentsOf(p).left(1), QByteArray("A"));
+    }
+
+    void appendCutShortLeavesNoPiece() {
+        const QString p = path(QStringLiteral("short.kwz"));
+        writeFile(p, records({"a"}));
+        AlarmFile file;
+        QVERIFY(file.open(p));
+        bool written = true;
+        {
+            FileSizeLimit full(150); // the second record gets 59 of its 91 bytes
+            written = file.writeRecord(2, recordNamed(QStringLiteral("b")));
+        }
+        QVERIFY(!written);
+        QCOMPARE(contentsOf(p), records({"a"}));
+    }
+
+    void copies() {
+        const QString p = path(QStringLiteral("source.kwz"));
+        const QByteArray before = records({"a", "b"});
+        writeFile(p, before);
+        AlarmFile file;
+        QVERIFY(file.open(p));
+        const QString target = path(QStringLiteral("target.kwz"));
+        writeFile(target, "older");
+        QVERIFY(file.copyTo(target));
+        QCOMPARE(contentsOf(target), before);
+
+        // The same file under another name (a hard link) is not copied onto itself.
+        const QString link = path(QStringLiteral("link.kwz"));
+        QCOMPARE(::link(QFile::encodeName(p).constData(), QFile::encodeName(link).constData()), 0);
+        const ino_t inode = inodeOf(p);
+        QVERIFY(file.isSameFile(link));
+        QVERIFY(file.copyTo(link));
+        makeBackup(file, link);
+        QCOMPARE(inodeOf(p), inode);
+        QCOMPARE(inodeOf(link), inode);
+        QCOMPARE(contentsOf(p), before);
+
+        const QString backup = path(QStringLiteral("KWZAlarm.bak"));
+        makeBackup(file, backup);
+        QCOMPARE(contentsOf(backup), before);
+        QVERIFY(!file.isSameFile(backup));
+    }
+
+    void replacementFollowsASymlink() {
+        const QString real = path(QStringLiteral("real.kwz"));
+        const QString link = path(QStringLiteral("sym.kwz"));
+        writeFile(real, records({"a", "b"}));
+        QVERIFY(QFile::link(real, link));
+        AlarmFile file;
+        QVERIFY(file.open(link));
+        QVERIFY(file.removeRecord(1));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(contentsOf(real), records({"b"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(AlarmFileTest)
+#include "tst_alarm_file.moc"
