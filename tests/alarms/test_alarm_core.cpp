@@ -263,4 +263,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(AlarmCoreTest)
-#include "tst_alarm_core.moc"
+#include "test_alarm_core.moc"

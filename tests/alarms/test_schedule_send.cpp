@@ -135,4 +135,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(ScheduleSendTest)
-#include "tst_schedule_send.moc"
+#include "test_schedule_send.moc"

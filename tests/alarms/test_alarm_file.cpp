@@ -206,4 +206,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(AlarmFileTest)
-#include "tst_alarm_file.moc"
+#include "test_alarm_file.moc"

@@ -89,4 +89,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(AlarmKillTest)
-#include "tst_alarm_kill.moc"
+#include "test_alarm_kill.moc"
