@@ -1,0 +1,151 @@
+#include "counters/counter_screen.h"
+
+#include "counters/truth_value.h"
+#include "platform/latin1.h"
+#include "shell/app_context.h"
+#include "shell/command_frame.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QValidator>
+
+void CounterScreen::sendCounterFrame(CounterFrameKind kind, const QByteArray& field, SerialCopy copy,
+                                     const QByteArray& fixedAddress) {
+    if (isClosed())
+        return;
+    QByteArray address = fixedAddress;
+    if (address.isEmpty()) {
+        storeClockAddress(SpacePaddedAddress(addressText()));
+        address = frameAddress();
+    }
+    sendFrame(counterFrame(kind, address, field), copy);
+}
+
+QPushButton* CounterScreen::makeButton(const QString& name, const QString& caption, CounterFrameKind kind,
+                                       const QByteArray& fixedAddress) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this,
+            [this, kind, fixedAddress] { sendCounterFrame(kind, {}, SerialCopy::Always, fixedAddress); });
+    return button;
+}
+
+QLineEdit* CounterScreen::makeValueBox(const QString& name, CounterFrameKind kind, SerialCopy copy,
+                                       const QByteArray& fixedAddress, FieldOfText field) {
+    auto* box = new QLineEdit(QStringLiteral("0"), this);
+    box->setObjectName(name);
+    connect(box, &QLineEdit::textChanged, this, [this, kind, copy, fixedAddress, field](const QString& text) {
+        sendCounterFrame(kind, field(text), copy, fixedAddress);
+    });
+    return box;
+}
+
+QRadioButton* CounterScreen::makeOption(const QString& name, const QString& caption, CounterFrameKind kind) {
+    auto* option = new QRadioButton(caption, this);
+    option->setObjectName(name);
+    connect(option, &QRadioButton::toggled, this, [this, kind](bool selected) {
+        if (selected)
+            sendCounterFrame(kind, {}, SerialCopy::OnlyWhenOpen);
+    });
+    return option;
+}
+
+DateTimePicker* CounterScreen::makeTimePicker(const QString& name, DateTimePicker::Shows shows, PickerStoredForm form,
+                                              const QDateTime& initial, CounterFrameKind kind) {
+    auto* picker = new DateTimePicker(name, shows, form, initial, this);
+    connect(picker, &DateTimePicker::Change, this,
+            [this, picker, kind] { sendCounterFrame(kind, TimeField(picker->value().time()), SerialCopy::Always); });
+    return picker;
+}
+
+void CounterScreen::keepText(const QString& section, const QString& key, QLineEdit* box) {
+    m_kept.push_back({section, key, KeptKind::Text, box});
+}
+
+void CounterScreen::keepOption(const QString& section, const QString& key, QRadioButton* option) {
+    m_kept.push_back({section, key, KeptKind::Option, option});
+}
+
+void CounterScreen::keepPicker(const QString& section, const QString& key, DateTimePicker* picker) {
+    m_kept.push_back({section, key, KeptKind::Picker, picker});
+}
+
+void CounterScreen::restoreSettings() {
+    for (const Kept& kept : m_kept) {
+        // A restore can send, and a send can show a box: the screen may close in between.
+        if (isClosed())
+            return;
+        switch (kept.kind) {
+        case KeptKind::Text:
+            static_cast<QLineEdit*>(kept.control)->setText(app().read(kept.section, kept.key));
+            break;
+        case KeptKind::Option: {
+            const auto value = readTruthValue(app().read(kept.section, kept.key));
+            if (!value)
+                app().write(kept.section, kept.key, truthText(false));
+            else if (*value)
+                static_cast<QRadioButton*>(kept.control)->setChecked(true);
+            break;
+        }
+        case KeptKind::Picker:
+            static_cast<DateTimePicker*>(kept.control)->restoreSetting(kept.section, kept.key);
+            break;
+        }
+    }
+}
+
+void CounterScreen::saveSettings() {
+    for (const Kept& kept : m_kept) {
+        switch (kept.kind) {
+        case KeptKind::Text:
+            app().write(kept.section, kept.key, static_cast<QLineEdit*>(kept.control)->text());
+            break;
+        case KeptKind::Option:
+            app().write(kept.section, kept.key, truthText(static_cast<QRadioButton*>(kept.control)->isChecked()));
+            break;
+        case KeptKind::Picker:
+            static_cast<DateTimePicker*>(kept.control)->saveSetting(kept.section, kept.key);
+            break;
+        }
+    }
+}
+
+QFont CounterScreen::fontOfSize(double pointSize, bool bold) {
+    QFont font;
+    if (pointSize > 0)
+        font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* CounterScreen::makeLabel(const QString& name, const QString& text, double pointSize, bool bold) {
+    auto* label = new QLabel(text);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    if (pointSize > 0 || bold)
+        label->setFont(fontOfSize(pointSize, bold));
+    return label;
+}
+
+namespace {
+// Refuses an edit that would make the text longer than the limit, but lets a text that is already
+// longer (set in code) be shortened; setText itself is never validated.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(QLineEdit* box, int length) : QValidator(box), m_box(box), m_length(length) {}
+    State validate(QString& input, int&) const override {
+        return input.size() <= m_length || input.size() < m_box->text().size() ? Acceptable : Invalid;
+    }
+
+private:
+    QLineEdit* m_box;
+    int m_length;
+};
+} // namespace
+
+void CounterScreen::limitTyping(QLineEdit* box, int length) {
+    box->setValidator(new TypingLimit(box, length));
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include "counters/counter_frames.h"
+#include "counters/date_time_picker.h"
+#include "shell/device_screen.h"
+
+#include <QFont>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// What the counter and timer screens share: their controls each send one frame kind at once,
+// through one send step; their settings are restored and written in the order the screen keeps
+// them. A screen is the table of its controls (which kind, which serial rule, which address)
+// plus its layout.
+class CounterScreen : public DeviceScreen {
+    Q_OBJECT
+public:
+    using DeviceScreen::DeviceScreen;
+
+protected:
+    using FieldOfText = QByteArray (*)(const QString&);
+
+    // The send step: ClockAddress stored from the address box by SpacePaddedAddress (a fixed
+    // address stores nothing), the frame built, then the serial copy and the datagram.
+    void sendCounterFrame(CounterFrameKind kind, const QByteArray& field, SerialCopy copy,
+                          const QByteArray& fixedAddress = {});
+
+    QPushButton* makeButton(const QString& name, const QString& caption, CounterFrameKind kind,
+                            const QByteArray& fixedAddress = {});
+    // A box whose every change sends its text as `field` makes it.
+    QLineEdit* makeValueBox(const QString& name, CounterFrameKind kind, SerialCopy copy,
+                            const QByteArray& fixedAddress = {}, FieldOfText field = &ValueField);
+    // Sends its mode frame when it becomes selected (by the operator or by a restore).
+    QRadioButton* makeOption(const QString& name, const QString& caption, CounterFrameKind kind);
+    // A time picker whose operator changes send its TimeField (restores send nothing).
+    DateTimePicker* makeTimePicker(const QString& name, DateTimePicker::Shows shows, PickerStoredForm form,
+                                   const QDateTime& initial, CounterFrameKind kind);
+
+    // Settings, restored as the screen opens and written as it closes, in the order kept.
+    void keepText(const QString& section, const QString& key, QLineEdit* box);
+    void keepOption(const QString& section, const QString& key, QRadioButton* option);
+    void keepPicker(const QString& section, const QString& key, DateTimePicker* picker);
+    void restoreSettings() override;
+    void saveSettings() override;
+
+    static QLabel* makeLabel(const QString& name, const QString& text, double pointSize = 0, bool bold = false);
+    static QFont fontOfSize(double pointSize, bool bold = false);
+    // Typing stops at `length` characters; a longer text set in code stays whole (and can be shortened).
+    static void limitTyping(QLineEdit* box, int length);
+
+private:
+    enum class KeptKind { Text, Option, Picker };
+    struct Kept {
+        QString section;
+        QString key;
+        KeptKind kind;
+        QWidget* control;
+    };
+    std::vector<Kept> m_kept;
+};

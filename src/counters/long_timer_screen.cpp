@@ -1,0 +1,163 @@
+#include "counters/long_timer_screen.h"
+
+#include "shell/command_frame.h"
+#include "shell/common_frames.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+ScreenPolicy longTimerPolicy() {
+    ScreenPolicy p;
+    p.portOpening = ScreenPolicy::PortOpening::OpenIfClosed;
+    p.portStep = ScreenPolicy::PortStep::Last;
+    p.portClosing = ScreenPolicy::PortClosing::KeepWhenEthernet;
+    return p;
+}
+
+constexpr int StepPauseMs = 3000;
+constexpr int RestartPauseMs = 1000;
+} // namespace
+
+LongTimerScreen::LongTimerScreen(QWidget* parent)
+    : CounterScreen(QStringLiteral("frmLongTimer"), QStringLiteral("Long Duration Timer"), longTimerPolicy(), parent) {
+    // The pickers send nothing on change: the start sequence sends them, the closing stores them.
+    m_targetTime = new DateTimePicker(QStringLiteral("DTPicker11(1)"), DateTimePicker::Shows::Time,
+                                      PickerStoredForm::Time,
+                                      QDateTime(DateTimePicker::zeroDate(), QTime(23, 59, 59), Qt::UTC), this);
+    m_targetDate = new DateTimePicker(QStringLiteral("DTPicker12(2)"), DateTimePicker::Shows::Date,
+                                      PickerStoredForm::Date, QDateTime(QDate(2002, 1, 1), QTime(0, 0), Qt::UTC), this);
+    const QFont buttonFont = fontOfSize(9.75);
+    m_start = new QPushButton(QStringLiteral("Start"), this);
+    m_start->setObjectName(QStringLiteral("Command1"));
+    m_start->setFont(buttonFont);
+    m_setRealTime = new QPushButton(QStringLiteral("Set Real Time"), this);
+    m_setRealTime->setObjectName(QStringLiteral("Command2"));
+    auto* idle = new QPushButton(QStringLiteral("Idle Display"), this);
+    idle->setObjectName(QStringLiteral("Command3"));
+    for (QPushButton* b : {m_start, m_setRealTime, idle})
+        b->setAutoDefault(false);
+    m_status = makeLabel(QStringLiteral("Label9"), QString(), 12, true);
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->hide();
+
+    connect(m_start, &QPushButton::clicked, this, &LongTimerScreen::runStart);
+    connect(m_setRealTime, &QPushButton::clicked, this, &LongTimerScreen::runSetRealTime);
+    connect(idle, &QPushButton::clicked, this, &LongTimerScreen::idleDisplay);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("Long Duration Timer Controller"), 13.5), 0, 0, 1,
+                    3, Qt::AlignHCenter);
+    auto* pickers = new QGridLayout;
+    pickers->addWidget(makeLabel(QStringLiteral("Label4(4)"), QStringLiteral("Target Time"), 9.75), 0, 0,
+                       Qt::AlignHCenter);
+    pickers->addWidget(m_targetTime, 1, 0);
+    pickers->addWidget(makeLabel(QStringLiteral("Label0(0)"), QStringLiteral("  Hrs   Min   Sec")), 2, 0);
+    pickers->addWidget(makeLabel(QStringLiteral("Label5(5)"), QStringLiteral("Target Date"), 9.75), 0, 1,
+                       Qt::AlignHCenter);
+    pickers->addWidget(m_targetDate, 1, 1);
+    pickers->addWidget(makeLabel(QStringLiteral("Label3(3)"), QStringLiteral(" Mon  Day    Year")), 2, 1);
+    grid->addLayout(pickers, 1, 0, 1, 3, Qt::AlignHCenter);
+    grid->addWidget(m_start, 2, 0, 1, 3, Qt::AlignHCenter);
+    grid->addWidget(m_status, 3, 0, 1, 3);
+
+    auto* idleColumn = new QVBoxLayout;
+    idleColumn->addWidget(idle);
+    idleColumn->addWidget(makeLabel(QStringLiteral("Label7"), QStringLiteral("Temporary Display Idle")));
+    auto* realTimeColumn = new QVBoxLayout;
+    realTimeColumn->addWidget(m_setRealTime, 0, Qt::AlignHCenter);
+    QLabel* realTimeHint = makeLabel(QStringLiteral("Label8"),
+                                     QStringLiteral("Send the PC's time to update the timer's internal real time clock."));
+    realTimeHint->setWordWrap(true);
+    realTimeColumn->addWidget(realTimeHint);
+    grid->addLayout(idleColumn, 4, 0);
+    grid->addLayout(realTimeColumn, 4, 1);
+    grid->addWidget(exitButton(), 4, 2, Qt::AlignRight | Qt::AlignTop);
+    if (addressRow())
+        grid->addWidget(addressRow(), 5, 0);
+    if (ipAndNameLabel())
+        grid->addWidget(ipAndNameLabel(), 5, 1, 1, 2);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    const QString section = QStringLiteral("LongTimer");
+    keepPicker(section, QStringLiteral("TargetTime"), m_targetTime);
+    keepPicker(section, QStringLiteral("TargetDate"), m_targetDate);
+}
+
+void LongTimerScreen::afterIpAndName() {
+    storeClockAddress(QStringLiteral(" 0")); // all clocks, until the address box says otherwise
+}
+
+void LongTimerScreen::idleDisplay() {
+    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
+    sendFrame(CommandFrame(QByteArrayLiteral("17")));
+}
+
+void LongTimerScreen::showStatus(const QString& text) {
+    m_status->setText(text);
+    m_status->show();
+}
+
+void LongTimerScreen::hideStatus() {
+    m_status->hide();
+}
+
+void LongTimerScreen::runStart() {
+    if (isClosed())
+        return;
+    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
+    m_start->setEnabled(false);
+    showStatus(QStringLiteral("Sending the Target Time"));
+    sendFrame(counterFrame(CounterFrameKind::EndingTime, frameAddress(), TimeField(m_targetTime->value().time())));
+    if (!pause(StepPauseMs))
+        return;
+
+    m_status->setText(QStringLiteral("Sending the Target Date"));
+    storeClockAddress(SpacePaddedAddress(addressText()));
+    sendFrame(counterFrame(CounterFrameKind::TargetDate, frameAddress(), DateField(m_targetDate->value().date())));
+    if (!pause(StepPauseMs))
+        return;
+
+    m_status->setText(QStringLiteral("Save Parameters"));
+    storeClockAddress(SpacePaddedAddress(addressText()));
+    sendFrame(SaveConfigFrame());
+    if (!pause(StepPauseMs))
+        return;
+
+    m_status->setText(QStringLiteral("Restart Timer"));
+    if (!pause(RestartPauseMs))
+        return;
+    storeClockAddress(SpacePaddedAddress(addressText()));
+    sendFrame(ResetClockFrame());
+    if (isClosed())
+        return;
+    hideStatus();
+    m_start->setEnabled(true);
+}
+
+void LongTimerScreen::runSetRealTime() {
+    if (isClosed())
+        return;
+    m_setRealTime->setEnabled(false);
+    showStatus(QStringLiteral("Set Timer to Real Time"));
+    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
+    sendFrame(counterFrame(CounterFrameKind::SetTimerToRealTime, frameAddress()));
+    if (!pause(StepPauseMs))
+        return;
+
+    m_status->setText(QStringLiteral("Sending PC Time"));
+    // TODO: the PC time frame, at the start of the next second
+    if (!pause(StepPauseMs))
+        return;
+
+    m_status->setText(QStringLiteral("Restart Timer"));
+    if (!pause(RestartPauseMs))
+        return;
+    sendFrame(ResetClockFrame()); // the address last stored, by whichever handler stored it
+    if (isClosed())
+        return;
+    hideStatus();
+    m_setRealTime->setEnabled(true);
+}

@@ -1,0 +1,81 @@
+#include "counters/short_timer_screen.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+ScreenPolicy shortTimerPolicy() {
+    ScreenPolicy p;
+    p.portOpening = ScreenPolicy::PortOpening::CloseAndReopen;
+    p.portStep = ScreenPolicy::PortStep::Last;
+    p.endOpeningOnPortFailure = true;
+    p.portClosing = ScreenPolicy::PortClosing::KeepWhenEthernet;
+    return p;
+}
+} // namespace
+
+ShortTimerScreen::ShortTimerScreen(QWidget* parent)
+    : CounterScreen(QStringLiteral("frmShortTimer"), QStringLiteral("Short Duration Timer"), shortTimerPolicy(), parent) {
+    using K = CounterFrameKind;
+    const QDateTime initial(DateTimePicker::zeroDate(), QTime(23, 59, 59), Qt::UTC);
+    const auto picker = [&](const QString& name, K kind) {
+        return makeTimePicker(name, DateTimePicker::Shows::Time, PickerStoredForm::Time, initial, kind);
+    };
+    DateTimePicker* starting = picker(QStringLiteral("DTPicker11(1)"), K::StartingTime);
+    DateTimePicker* ending = picker(QStringLiteral("DTPicker12(2)"), K::EndingTime);
+    DateTimePicker* warning = picker(QStringLiteral("DTPicker13(0)"), K::WarningTime);
+    m_elapsed = new QLineEdit(QStringLiteral("00:00:00"), this); // written by the read-back, never read
+    m_elapsed->setObjectName(QStringLiteral("Text1"));
+    m_serialOnly = makeLabel(QStringLiteral("Label8"), QStringLiteral("(Serial port control only)"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("Short Duration Timer Controller"), 13.5), 0, 0,
+                    1, 4, Qt::AlignHCenter);
+    const QString fieldNames = QStringLiteral("  Hrs   Min   Sec");
+    const QString headings[] = {QStringLiteral("Starting Time"), QStringLiteral("Ending Time"),
+                                QStringLiteral("Warning Time"), QStringLiteral("Elapsed Time")};
+    QWidget* values[] = {starting, ending, warning, m_elapsed};
+    for (int column = 0; column < 4; ++column) {
+        grid->addWidget(makeLabel({}, headings[column]), 1, column, Qt::AlignHCenter);
+        grid->addWidget(values[column], 2, column);
+        grid->addWidget(makeLabel({}, fieldNames), 3, column, Qt::AlignHCenter);
+    }
+    grid->addWidget(m_serialOnly, 2, 3, Qt::AlignCenter);
+
+    grid->addWidget(makeButton(QStringLiteral("Command1"), QStringLiteral("Start"), K::Decrement), 4, 0);
+    grid->addWidget(makeButton(QStringLiteral("Command2"), QStringLiteral("Stop/Resume"), K::Increment), 4, 1);
+    grid->addWidget(makeButton(QStringLiteral("Command3"), QStringLiteral("Reset"), K::ResetCount), 4, 2);
+    grid->addWidget(
+        makeLabel({}, QStringLiteral("Set clock mode 32-4=2 to activate timer.  Set mode 13 and others as needed.")), 5,
+        0, 1, 4, Qt::AlignHCenter);
+
+    QRadioButton* up = makeOption(QStringLiteral("Option1"), QStringLiteral("Up Timer"), K::UpTimerMode);
+    QRadioButton* down = makeOption(QStringLiteral("Option2"), QStringLiteral("Down Timer"), K::DownTimerMode);
+    auto* options = new QVBoxLayout;
+    options->addWidget(up);
+    options->addWidget(down);
+    grid->addLayout(options, 6, 0);
+    if (addressRow())
+        grid->addWidget(addressRow(), 6, 1, 1, 2, Qt::AlignHCenter);
+    grid->addWidget(exitButton(), 6, 3, Qt::AlignRight | Qt::AlignVCenter);
+    if (ipAndNameLabel())
+        grid->addWidget(ipAndNameLabel(), 7, 0, 1, 4);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    const QString section = QStringLiteral("ShortTimer");
+    keepPicker(section, QStringLiteral("StartingTime"), starting);
+    keepPicker(section, QStringLiteral("EndingTime"), ending);
+    keepPicker(section, QStringLiteral("WarningTime"), warning);
+    keepOption(section, QStringLiteral("UpTimer"), up);
+    keepOption(section, QStringLiteral("DownTimer"), down);
+
+    m_elapsed->hide();
+}
+
+void ShortTimerScreen::afterOpening() {
+    // TODO read-back
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QTimer;
+class SerialPort;
+
+// How a screen reads a device's reply from the serial line. Devices answer with a frame that
+// begins with "*"; the poll looks for that lead character, gives the rest of the reply time to
+// arrive, lets the screen read it, and then discards whatever is still waiting.
+struct SerialReadPlan {
+    // Between two looks at the port. Nothing is read while nothing waits, and the processor is
+    // idle between ticks.
+    int tickMs = 10;
+    // After the leading "*" has been taken: the time the rest of the reply gets to arrive.
+    int pauseMs = 40;
+    // A first character other than "*" (noise, the middle of a reply): drop only that character,
+    // the rest waiting for the next tick, or discard everything waiting.
+    enum class Stray { DropOne, DiscardAll };
+    Stray stray = Stray::DropOne;
+    // Reads the rest of the reply after the pause (the "*" has been taken already) and shows it.
+    // It runs only while the port is still open and the poll still wanted; what it leaves
+    // waiting is discarded by the poll afterwards.
+    std::function<void(SerialPort&)> readReply;
+};
+
+// The serial reply poll: one tick of a timer per look, never a busy loop. A poll that is inside
+// its pause (which keeps the user interface live) finishes before another one begins: ticks that
+// fall inside it start nothing. Stopping the poll (the screen closing) ends a poll in its pause
+// without reading anything more.
+class SerialReplyPoll : public QObject {
+    Q_OBJECT
+public:
+    SerialReplyPoll(SerialPort& port, SerialReadPlan plan, QObject* parent = nullptr);
+    ~SerialReplyPoll() override;
+
+    void start();
+    void stop();
+    bool isActive() const { return m_active; }
+    bool isPolling() const { return m_polling; }
+
+    // One look at the port, as a tick runs it.
+    void pollOnce();
+
+    // Sets InputLen and takes up to `count` waiting characters (fewer or none when fewer wait).
+    static QByteArray take(SerialPort& port, int count);
+
+private:
+    SerialPort& m_port;
+    SerialReadPlan m_plan;
+    QTimer* m_timer;
+    bool m_active = false;
+    bool m_polling = false;
+};

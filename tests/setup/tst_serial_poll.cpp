@@ -1,0 +1,216 @@
+#include "platform/serial_port.h"
+#include "platform/wait_ms.h"
+#include "setup/serial_poll.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+// The far end of the serial line: the master side of a pseudo-terminal.
+class PtyPeer {
+public:
+    PtyPeer() {
+        int slave = -1;
+        char name[256] = {};
+        if (openpty(&m_master, &slave, name, nullptr, nullptr) == 0) {
+            termios t{};
+            tcgetattr(slave, &t);
+            cfmakeraw(&t);
+            tcsetattr(slave, TCSANOW, &t);
+            m_path = QString::fromLocal8Bit(name);
+            m_slave = slave; // kept open so the line stays up between openings
+        }
+    }
+    ~PtyPeer() {
+        if (m_master >= 0)
+            ::close(m_master);
+        if (m_slave >= 0)
+            ::close(m_slave);
+    }
+    QString path() const { return m_path; }
+    void write(const QByteArray& bytes) { QVERIFY(::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size()); }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_path;
+};
+
+double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+// A mode read reply as a clock sends it: 35 characters.
+const QByteArray Reply = "*! 099" "23 4" "       24" "         " "2xxxxx#";
+
+// Runs `step` once, from inside whatever event loop runs next, as soon as `ready` holds.
+void whenReady(QObject* context, std::function<bool()> ready, std::function<void()> step) {
+    auto* timer = new QTimer(context);
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, ready, step] {
+        if (!ready())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step();
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestSerialPoll : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<PtyPeer> m_peer;
+    std::unique_ptr<SerialPort> m_port;
+    QList<QByteArray> m_read;
+
+    SerialReadPlan modeReadPlan(int pauseMs = 40) {
+        SerialReadPlan plan;
+        plan.tickMs = 10;
+        plan.pauseMs = pauseMs;
+        plan.stray = SerialReadPlan::Stray::DropOne;
+        plan.readReply = [this](SerialPort& port) { m_read << "*" + SerialReplyPoll::take(port, 34); };
+        return plan;
+    }
+
+private slots:
+    void init() {
+        m_peer = std::make_unique<PtyPeer>();
+        QVERIFY(!m_peer->path().isEmpty());
+        qputenv("PELLIX_COM3", m_peer->path().toLocal8Bit());
+        m_port = std::make_unique<SerialPort>();
+        QVERIFY(m_port->setCommPort(3));
+        QVERIFY(m_port->open().ok());
+        m_read.clear();
+    }
+    void cleanup() {
+        m_port.reset();
+        m_peer.reset();
+    }
+
+    // A reply behind noise: the noise goes one character per tick, the reply is read whole and
+    // what follows it is discarded.
+    void readsReplyBehindNoise() {
+        SerialReplyPoll poll(*m_port, modeReadPlan());
+        poll.start();
+        m_peer->write("ab" + Reply + "tail");
+        QTRY_COMPARE(m_read.size(), 1);
+        QCOMPARE(m_read.first(), Reply);
+        QCOMPARE(m_port->InBufferCount(), 0);
+    }
+
+    // One character per tick: a stray character does not take the reply's lead with it.
+    void dropsOneStrayCharacterPerTick() {
+        SerialReplyPoll poll(*m_port, modeReadPlan());
+        m_peer->write("ab*");
+        QTRY_COMPARE(m_port->InBufferCount(), 3);
+        poll.start();
+        poll.pollOnce(); // before any tick can run
+        QCOMPARE(m_port->InBufferCount(), 2);
+        QVERIFY(m_read.isEmpty());
+    }
+
+    // The plan of the counters: a stray character discards everything waiting, the reply too.
+    void discardAllOnStray() {
+        SerialReadPlan plan = modeReadPlan(35);
+        plan.stray = SerialReadPlan::Stray::DiscardAll;
+        SerialReplyPoll poll(*m_port, plan);
+        m_peer->write("a" + Reply);
+        QTRY_COMPARE(m_port->InBufferCount(), int(Reply.size()) + 1);
+        poll.start();
+        poll.pollOnce();
+        QCOMPARE(m_port->InBufferCount(), 0);
+        QVERIFY(m_read.isEmpty());
+    }
+
+    // Ticks that fall inside a poll's pause start no second poll, which would eat the reply.
+    void noSecondPollDuringPause() {
+        SerialReplyPoll poll(*m_port, modeReadPlan(150));
+        poll.start();
+        m_peer->write("*");
+        bool readDuringPause = true;
+        whenReady(this, [&] { return poll.isPolling(); }, [&] {
+            m_peer->write(Reply.mid(1));
+            WaitMs(60); // several ticks inside the pause
+            readDuringPause = !m_read.isEmpty();
+        });
+        QTRY_COMPARE(m_read.size(), 1);
+        QVERIFY(!readDuringPause);
+        QCOMPARE(m_read.first(), Reply);
+        QVERIFY(!poll.isPolling());
+    }
+
+    // A reply shorter than the frame by the end of the pause is still handed over as it stands;
+    // characters that come later wait for the following ticks.
+    void takesWhatArrivedByTheEndOfThePause() {
+        SerialReplyPoll poll(*m_port, modeReadPlan());
+        poll.start();
+        m_peer->write(Reply.left(20));
+        QTRY_COMPARE(m_read.size(), 1);
+        QCOMPARE(m_read.first(), Reply.left(20));
+    }
+
+    // The screen closing (the poll stopped) or the port closing during the pause: nothing more
+    // is read or discarded.
+    void stopsWhenClosedDuringPause_data() {
+        QTest::addColumn<bool>("closePort");
+        QTest::newRow("poll stopped") << false;
+        QTest::newRow("port closed") << true;
+    }
+    void stopsWhenClosedDuringPause() {
+        QFETCH(bool, closePort);
+        SerialReplyPoll poll(*m_port, modeReadPlan(100));
+        poll.start();
+        m_peer->write("*");
+        bool closed = false;
+        whenReady(this, [&] { return poll.isPolling(); }, [&] {
+            m_peer->write(Reply.mid(1));
+            if (closePort)
+                m_port->close();
+            else
+                poll.stop();
+            closed = true;
+        });
+        QTRY_VERIFY(closed);
+        QTRY_VERIFY(!poll.isPolling());
+        WaitMs(50);
+        QVERIFY(m_read.isEmpty());
+        if (!closePort)
+            QCOMPARE(m_port->InBufferCount(), int(Reply.size()) - 1);
+    }
+
+    void closedPortReadsNothing() {
+        SerialReplyPoll poll(*m_port, modeReadPlan());
+        QVERIFY(m_port->close().ok());
+        poll.start();
+        m_peer->write(Reply);
+        WaitMs(60);
+        QVERIFY(m_read.isEmpty());
+    }
+
+    // Waiting for a reply costs no processor time worth the name.
+    void idlePollDoesNotSpin() {
+        SerialReplyPoll poll(*m_port, modeReadPlan());
+        poll.start();
+        const double before = processCpuMs();
+        QElapsedTimer wall;
+        wall.start();
+        WaitMs(400);
+        const double used = processCpuMs() - before;
+        QVERIFY2(used < wall.elapsed() * 0.25, qPrintable(QStringLiteral("%1 ms of processor time").arg(used)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSerialPoll)
+#include "tst_serial_poll.moc"
