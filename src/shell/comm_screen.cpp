@@ -41,12 +41,12 @@ QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& ite
 
 CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent), m_settings(settings) {
     setObjectName(QStringLiteral("frmCommunications"));
-    setWindowTitle(QStringLiteral("Communications Configuration"));
+    setWindowTitle(QStringLiteral("Configuration"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* outer = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Configuration"), this);
+    auto* heading = new QLabel(QStringLiteral("Communications Configuration"), this);
     outer->addWidget(heading);
 
     auto* commBox = new QGroupBox(QStringLiteral("Communication Settings"), this);
