@@ -51,15 +51,6 @@ QByteArray twoDigitField(const QString& text) { return toBytes(ZeroPaddedAddress
 QByteArray twoDigitField(int number) { return twoDigitField(QString::number(number)); }
 QString zeroPaddedTwo(const QString& text) { return DoubleZeroPaddedAddress(trimBlanks(text)); }
 
-QString trimBlanks(const QString& text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QStringList numberItems(int first, int last) {
     QStringList items;
     for (int n = first; n <= last; ++n)

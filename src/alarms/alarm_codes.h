@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+// trimBlanks: blanks (spaces only) removed at both ends.
+#include "setup/setup_frames.h"
+
 // The code tables of the alarm schedules: a day text and an action text turn into two-digit
 // codes by their text (not by a list position), channels into a mask.
 
@@ -25,9 +28,6 @@ QByteArray twoDigitField(const QString& text);
 QByteArray twoDigitField(int number);
 // The zero-padded form: the trimmed text after "00", its last two characters ("" gives "00").
 QString zeroPaddedTwo(const QString& text);
-
-// Blanks (spaces only) removed at both ends.
-QString trimBlanks(const QString& text);
 
 // "0".."99" style lists: decimal numbers without leading zero or blank.
 QStringList numberItems(int first, int last);

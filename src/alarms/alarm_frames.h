@@ -23,8 +23,3 @@ QByteArray AlarmGroupFrame(const QString& alarmNumber, const QString& group);   
 QByteArray ActiveGroupFrame(const QString& alarmNumber, const QString& group);    // 45
 QByteArray RangeStartFrame(const QString& rangeNumber, const QDate& date);       // 46
 QByteArray RangeEndFrame(const QString& rangeNumber, const QDate& date);         // 47
-
-// Seconds, minutes, hours, and day, month, year: two characters right-justified with a blank
-// (the year four digits).
-QByteArray alarmTimeField(const QTime& time);
-QByteArray alarmDateField(const QDate& date);
