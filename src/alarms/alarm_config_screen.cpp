@@ -1,0 +1,199 @@
+#include "alarms/alarm_config_screen.h"
+#include "alarms/alarm_codes.h"
+#include "alarms/alarm_frames.h"
+#include "alarms/list_box.h"
+#include "counters/date_time_picker.h"
+#include "shell/app_context.h"
+#include "shell/command_frame.h"
+#include "shell/program_values.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString Section = QStringLiteral("Alarm");
+
+QLabel* label(const QString& name, const QString& text, QWidget* parent, double pointSize = 0) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    if (pointSize > 0) {
+        QFont f = l->font();
+        f.setPointSizeF(pointSize);
+        l->setFont(f);
+    }
+    return l;
+}
+
+// The number boxes always hold two characters: the text trimmed and right-justified with blanks,
+// a longer one keeping its last two.
+void keepTwoCharacters(QComboBox* box) {
+    QObject::connect(box, &QComboBox::editTextChanged, box, [box](const QString& text) {
+        const QString padded = trimBlanks(text).right(2).rightJustified(2, QLatin1Char(' '));
+        if (padded != text) {
+            box->setEditText(padded);
+            box->lineEdit()->setCursorPosition(int(padded.size()));
+        }
+    });
+}
+
+// A labelled column: caption above, control, hint below.
+QVBoxLayout* column(QLabel* caption, QWidget* control, QLabel* hint, QLabel* hint2 = nullptr) {
+    auto* c = new QVBoxLayout;
+    c->addWidget(caption, 0, Qt::AlignHCenter);
+    c->addWidget(control, 0, Qt::AlignHCenter);
+    c->addWidget(hint, 0, Qt::AlignHCenter);
+    if (hint2)
+        c->addWidget(hint2, 0, Qt::AlignHCenter);
+    c->addStretch();
+    return c;
+}
+} // namespace
+
+AlarmConfigScreen::AlarmConfigScreen(QWidget* parent)
+    : DeviceScreen(QStringLiteral("frmAlarm"), QStringLiteral("Alarm Configuration"),
+                   ScreenPolicy{.remoteHost = ScreenPolicy::RemoteHost::AllClocks,
+                                .hasIpAndName = false,
+                                .portStep = ScreenPolicy::PortStep::Last,
+                                .closingSave = ScreenPolicy::ClosingSave::UdpOnly,
+                                .portClosing = ScreenPolicy::PortClosing::WhenSerialSelected},
+                   parent) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    m_alarmNumber = makeListBox(QStringLiteral("AlarmNumber"), numberItems(1, 99), QStringLiteral("1"), this);
+    m_dayOfWeek = makeListBox(QStringLiteral("DayofWeek"), dayTextsInCodeOrder(), QStringLiteral("2"), this);
+    m_alarmGroup = makeListBox(QStringLiteral("AlarmGroup"), numberItems(0, 99), QStringLiteral("2"), this);
+    m_activeGroup = makeListBox(QStringLiteral("ActiveGroup"), numberItems(1, 99), QStringLiteral("1"), this);
+    m_rangeNumber = makeListBox(QStringLiteral("DateRangeNumber"), numberItems(1, 20), QStringLiteral("1"), this);
+    keepTwoCharacters(m_alarmNumber);
+    keepTwoCharacters(m_rangeNumber);
+    m_time = new DateTimePicker(QStringLiteral("DTPicker11"), DateTimePicker::Shows::Time, PickerStoredForm::Time,
+                                QDateTime(DateTimePicker::zeroDate(), QTime(23, 59, 59)), this);
+    const QDateTime firstDay(QDate(2002, 1, 1), QTime(0, 0));
+    m_start = new DateTimePicker(QStringLiteral("DTPicker12"), DateTimePicker::Shows::Date, PickerStoredForm::Date,
+                                 firstDay, this);
+    m_end = new DateTimePicker(QStringLiteral("DTPicker13"), DateTimePicker::Shows::Date, PickerStoredForm::Date,
+                               firstDay, this);
+
+    QFont big = addressBox()->font();
+    big.setPointSizeF(12);
+    addressBox()->setFont(big);
+    // Every change of the address box stores it; nothing is sent.
+    connect(addressBox(), &QLineEdit::textChanged, this,
+            [](const QString& text) { storeClockAddress(ZeroPaddedAddress(text)); });
+
+    connect(m_time, &DateTimePicker::Change, this, &AlarmConfigScreen::sendAlarmTime);
+    connect(m_dayOfWeek, &QComboBox::activated, this, &AlarmConfigScreen::sendDays);
+    connect(m_alarmGroup, &QComboBox::activated, this, [this] { sendWithAlarmNumber(&AlarmGroupFrame, m_alarmGroup); });
+    connect(m_activeGroup, &QComboBox::activated, this,
+            [this] { sendWithAlarmNumber(&ActiveGroupFrame, m_activeGroup); });
+    connect(m_start, &DateTimePicker::Change, this, [this] { sendRange(&RangeStartFrame, m_start); });
+    connect(m_end, &DateTimePicker::Change, this, [this] { sendRange(&RangeEndFrame, m_end); });
+
+    // Layout: the title; alarm number, time and days; the two group boxes; address and Exit.
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label(QStringLiteral("Label10"), QStringLiteral("Alarm Configuration Parameters"), this, 13.5), 0,
+                      Qt::AlignHCenter);
+    auto* top = new QHBoxLayout;
+    top->addLayout(column(label(QStringLiteral("Label1"), QStringLiteral("Alarm Number"), this), m_alarmNumber,
+                          label(QStringLiteral("Label17"), QStringLiteral("(1-99)"), this)));
+    top->addLayout(column(label(QStringLiteral("Label4(4)"), QStringLiteral("Alarm Time"), this, 9.75), m_time,
+                          label(QStringLiteral("Label0(0)"), QStringLiteral("  Hrs   Min   Sec"), this)));
+    top->addLayout(column(label(QStringLiteral("Label2"), QStringLiteral("Days of Week"), this), m_dayOfWeek,
+                          label(QStringLiteral("Label11"), QStringLiteral("(Mode 29)"), this)));
+    layout->addLayout(top);
+
+    auto* groups = new QGroupBox(QStringLiteral("Alarm Groups"), this);
+    auto* groupRow = new QHBoxLayout(groups);
+    groupRow->addLayout(column(label(QStringLiteral("Label4(1)"), QStringLiteral("Alarm Group Assignment"), groups),
+                               m_alarmGroup, label(QStringLiteral("Label18"), QStringLiteral("(Mode 38)"), groups),
+                               label(QStringLiteral("Label15"), QStringLiteral("0=Use Date Range Below"), groups)));
+    groupRow->addLayout(column(label(QStringLiteral("Label5(1)"), QStringLiteral("Active Alarm Group"), groups),
+                               m_activeGroup, label(QStringLiteral("Label14"), QStringLiteral("99=All Groups Active"), groups),
+                               label(QStringLiteral("Label19"), QStringLiteral("(Mode 37-1)"), groups)));
+    layout->addWidget(groups);
+
+    auto* range = new QGroupBox(QStringLiteral("Alarm Date Range"), this);
+    auto* rangeRow = new QHBoxLayout(range);
+    rangeRow->addLayout(column(label(QStringLiteral("Label13"), QStringLiteral("Alarm Group Number"), range),
+                               m_rangeNumber, label(QStringLiteral("Label9"), QStringLiteral("(1-20)"), range)));
+    rangeRow->addLayout(column(label(QStringLiteral("Label5(2)"), QStringLiteral("Alarm Schedule Start  Date"), range),
+                               m_start, label(QStringLiteral("Label3(2)"), QStringLiteral(" Mon  Day    Year"), range)));
+    rangeRow->addLayout(column(label(QStringLiteral("Label5(3)"), QStringLiteral("Alarm Schedule End Date"), range),
+                               m_end, label(QStringLiteral("Label3(4)"), QStringLiteral(" Mon  Day    Year"), range)));
+    layout->addWidget(range);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(addressRow());
+    bottom->addStretch();
+    bottom->addWidget(exitButton());
+    layout->addLayout(bottom);
+
+    // A fixed dialog of its design size, or larger where the fonts need it.
+    const QSize design(7890 / 15, 6210 / 15);
+    setFixedSize(sizeHint().expandedTo(design));
+}
+
+void AlarmConfigScreen::afterPosition() {
+    // Before anything else touches the address.
+    storeClockAddress(QStringLiteral(" 0"));
+}
+
+void AlarmConfigScreen::restoreSettings() {
+    // The address box holds at most two characters, a stored text included.
+    addressBox()->setText(addressBox()->text().left(2));
+    m_alarmNumber->setEditText(app().read(Section, QStringLiteral("AlarmNumber")));
+    m_dayOfWeek->setEditText(app().read(Section, QStringLiteral("DayofWeek")));
+    m_alarmGroup->setEditText(app().read(Section, QStringLiteral("AlarmGroup")));
+    m_activeGroup->setEditText(app().read(Section, QStringLiteral("ActiveGroup")));
+    m_time->restoreSetting(Section, QStringLiteral("AlarmTime"));
+    m_start->restoreSetting(Section, QStringLiteral("BegAlarmDate"));
+    m_end->restoreSetting(Section, QStringLiteral("EndAlarmDate"));
+    m_rangeNumber->setEditText(app().read(Section, QStringLiteral("DateRangeNumber")));
+}
+
+void AlarmConfigScreen::saveSettings() {
+    app().write(Section, QStringLiteral("AlarmNumber"), m_alarmNumber->currentText());
+    app().write(Section, QStringLiteral("DayofWeek"), m_dayOfWeek->currentText());
+    app().write(Section, QStringLiteral("AlarmGroup"), m_alarmGroup->currentText());
+    app().write(Section, QStringLiteral("ActiveGroup"), m_activeGroup->currentText());
+    m_time->saveSetting(Section, QStringLiteral("AlarmTime"));
+    m_start->saveSetting(Section, QStringLiteral("BegAlarmDate"));
+    m_end->saveSetting(Section, QStringLiteral("EndAlarmDate"));
+    app().write(Section, QStringLiteral("DateRangeNumber"), m_rangeNumber->currentText());
+}
+
+QString AlarmConfigScreen::rewriteAlarmNumber() {
+    // Zero-padded; the box's own rule leaves two characters without blanks as they are.
+    m_alarmNumber->setEditText(zeroPaddedTwo(m_alarmNumber->currentText()));
+    return m_alarmNumber->currentText();
+}
+
+void AlarmConfigScreen::sendAlarmTime() {
+    storeClockAddress(DoubleZeroPaddedAddress(addressText()));
+    sendFrame(AlarmTimeFrame(m_alarmNumber->currentText(), m_time->value().time()));
+}
+
+void AlarmConfigScreen::sendDays(int index) {
+    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
+    // The list stands in code order: the entry's position is its day code.
+    sendFrame(AlarmDaysFrame(rewriteAlarmNumber(), index));
+}
+
+void AlarmConfigScreen::sendWithAlarmNumber(QByteArray (*frame)(const QString&, const QString&), QComboBox* value) {
+    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
+    const QString number = rewriteAlarmNumber();
+    sendFrame(frame(number, value->currentText()));
+}
+
+void AlarmConfigScreen::sendRange(QByteArray (*frame)(const QString&, const QDate&), DateTimePicker* picker) {
+    storeClockAddress(DoubleZeroPaddedAddress(addressText()));
+    sendFrame(frame(m_rangeNumber->currentText(), picker->value().date()));
+}

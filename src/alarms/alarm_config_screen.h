@@ -1,0 +1,34 @@
+#pragma once
+#include "shell/device_screen.h"
+
+class QComboBox;
+class DateTimePicker;
+
+// "Alarm Configuration": single alarm values set in the clocks directly. Each choice goes out at
+// once as a frame of its own; the socket always sends to every clock on the subnet.
+class AlarmConfigScreen : public DeviceScreen {
+    Q_OBJECT
+public:
+    explicit AlarmConfigScreen(QWidget* parent = nullptr);
+
+protected:
+    void afterPosition() override;
+    void restoreSettings() override;
+    void saveSettings() override;
+
+private:
+    void sendAlarmTime();
+    void sendWithAlarmNumber(QByteArray (*frame)(const QString&, const QString&), QComboBox* value);
+    void sendDays(int index);
+    void sendRange(QByteArray (*frame)(const QString&, const QDate&), DateTimePicker* picker);
+    QString rewriteAlarmNumber();
+
+    QComboBox* m_alarmNumber;
+    QComboBox* m_dayOfWeek;
+    QComboBox* m_alarmGroup;
+    QComboBox* m_activeGroup;
+    QComboBox* m_rangeNumber;
+    DateTimePicker* m_time;
+    DateTimePicker* m_start;
+    DateTimePicker* m_end;
+};

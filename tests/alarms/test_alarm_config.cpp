@@ -1,0 +1,196 @@
+// The alarm configuration screen: its six frames, each with its own address rule, the alarm
+// number written back zero-padded, its settings, and its closing save over UDP only. Every
+// datagram of this screen goes to 255.255.255.255, so this test runs only inside a private
+// network namespace; the fake device listens on the broadcast address itself.
+#include "alarms/alarm_config_screen.h"
+#include "counters/date_time_picker.h"
+#include "platform/serial_port.h"
+#include "platform/udp_socket.h"
+#include "shell/app_context.h"
+#include "shell/comm_settings.h"
+#include "shell/program_values.h"
+#include "support/fake_device.h"
+#include "support/message_recorder.h"
+#include "support/serial_peer.h"
+#include "support/test_folder.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+QByteArray frame(const QByteArray& head) { return head + QByteArray(34 - head.size(), 'x') + "#"; }
+
+template <typename T>
+T* child(QWidget* screen, const char* name) {
+    auto* w = screen->findChild<T*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+// The operator chooses an entry of a list with the keyboard.
+void choose(QComboBox* box, const QString& item) {
+    const int index = box->findText(item);
+    QVERIFY(index >= 0);
+    box->setFocus();
+    if (index > 0) {
+        box->setCurrentIndex(index - 1);
+        QTest::keyClick(box, Qt::Key_Down);
+    } else {
+        box->setCurrentIndex(1);
+        QTest::keyClick(box, Qt::Key_Up);
+    }
+    QCOMPARE(box->currentIndex(), index);
+}
+
+// The operator changes a picker's value (QDateTimeEdit's own setter raises its Change).
+void pick(DateTimePicker* picker, const QDateTime& value) { static_cast<QDateTimeEdit*>(picker)->setDateTime(value); }
+
+const QHostAddress AllClocks(QStringLiteral("255.255.255.255"));
+} // namespace
+
+class TestAlarmConfig : public QObject {
+    Q_OBJECT
+private slots:
+    void firstOpeningAndClosing() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), QStringLiteral("0"));
+        folder.restart();
+        FakeDevice device(16000, AllClocks);
+        folder.context().comm().ensureLoaded();
+        values().CurrentRemoteIP = QStringLiteral("127.0.0.9");
+        values().ClockAddress = QStringLiteral("77");
+        AlarmConfigScreen screen;
+        screen.openScreen();
+        QCOMPARE(child<QComboBox>(&screen, "AlarmNumber")->currentText(), QStringLiteral("  "));
+        QCOMPARE(child<QComboBox>(&screen, "DateRangeNumber")->currentText(), QStringLiteral("  "));
+        QCOMPARE(child<QComboBox>(&screen, "DayofWeek")->currentText(), QString());
+        QCOMPARE(child<QComboBox>(&screen, "DayofWeek")->currentIndex(), -1);
+        QCOMPARE(screen.addressBox()->text(), QString());
+        QCOMPARE(values().ClockAddress, QStringLiteral(" 0"));
+        // The pickers' values before opening are written back at once; nothing else is.
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")), QStringLiteral("23:59:59"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("BegAlarmDate")), QStringLiteral("2002-01-01"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("EndAlarmDate")), QStringLiteral("2002-01-01"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber")), QString());
+        QCOMPARE(screen.socket().RemoteHost(), QStringLiteral("255.255.255.255"));
+        QTest::qWait(50);
+        QVERIFY(device.datagrams.isEmpty()); // restoring the pickers sends nothing
+
+        screen.closeScreen();
+        // "Ethernet UDP" clear: the closing save still goes out, as a broadcast.
+        QVERIFY(device.waitForDatagrams(1));
+        QCOMPARE(device.payloads(), QList<QByteArray>{frame("*!  11")});
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")), QStringLiteral("127.0.0.2"));
+        QCOMPARE(values().CurrentRemoteIP, QStringLiteral("127.0.0.9"));
+        const QByteArray ini = folder.dataIniBytes();
+        for (const char* key : {"ALARMNUMBER=  ", "DAYOFWEEK=", "ALARMGROUP=", "ACTIVEGROUP=", "DATERANGENUMBER=  "})
+            QVERIFY2(ini.contains(key), key);
+    }
+
+    void framesAndTheirAddresses() {
+        TestFolder folder;
+        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
+        folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber"), QStringLiteral("7"));
+        folder.write(QStringLiteral("Alarm"), QStringLiteral("DateRangeNumber"), QStringLiteral("3"));
+        folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmTime"), QStringLiteral("not a time"));
+        FakeDevice device(16000, AllClocks);
+        MessageRecorder messages;
+        AlarmConfigScreen screen;
+        screen.openScreen();
+        screen.show();
+        QCOMPARE(values().ClockAddress, QStringLiteral("05"));
+        auto* number = child<QComboBox>(&screen, "AlarmNumber");
+        QCOMPARE(number->currentText(), QStringLiteral(" 7"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")), QStringLiteral("23:59:59"));
+
+        choose(child<QComboBox>(&screen, "DayofWeek"), QStringLiteral("Friday"));
+        QCOMPARE(number->currentText(), QStringLiteral("07"));
+        // The alarm number stays zero-padded; the address is zero-padded here.
+        pick(child<DateTimePicker>(&screen, "DTPicker11"), QDateTime(DateTimePicker::zeroDate(), QTime(6, 30, 5)));
+        screen.addressBox()->setText(QString());
+        pick(child<DateTimePicker>(&screen, "DTPicker12"), QDateTime(QDate(2010, 7, 4), QTime()));
+        pick(child<DateTimePicker>(&screen, "DTPicker13"), QDateTime(QDate(2011, 12, 31), QTime()));
+        screen.addressBox()->setText(QStringLiteral("12"));
+        number->setEditText(QString());
+        choose(child<QComboBox>(&screen, "ActiveGroup"), QStringLiteral("99"));
+        QCOMPARE(number->currentText(), QStringLiteral("00"));
+        choose(child<QComboBox>(&screen, "AlarmGroup"), QStringLiteral("0"));
+        choose(child<QComboBox>(&screen, "DayofWeek"), QStringLiteral("No Alarm"));
+
+        QVERIFY(device.waitForDatagrams(7));
+        QCOMPARE(device.payloads(), (QList<QByteArray>{
+                                        frame("*! 5420705"), frame("*!054107 530 6"), frame("*!0046 3 4 72010"),
+                                        frame("*!0047 33112201" "1"), frame("*!12450099"), frame("*!12430000"),
+                                        frame("*!12420000")}));
+        QVERIFY(messages.messages.isEmpty());
+        screen.closeScreen();
+        QVERIFY(device.waitForDatagrams(8));
+        QCOMPARE(device.payloads().last(), frame("*!1211"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber")), QStringLiteral("00"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("DayofWeek")), QStringLiteral("No Alarm"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")), QStringLiteral("06:30:05"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("EndAlarmDate")), QStringLiteral("2011-12-31"));
+        QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("12"));
+    }
+
+    void numberBoxesKeepTwoCharacters() {
+        TestFolder folder;
+        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("123"));
+        FakeDevice device(16000, AllClocks);
+        AlarmConfigScreen screen;
+        screen.openScreen();
+        screen.show();
+        QCOMPARE(screen.addressBox()->text(), QStringLiteral("12"));
+        QCOMPARE(values().ClockAddress, QStringLiteral("12"));
+        auto* number = child<QComboBox>(&screen, "AlarmNumber");
+        choose(number, QStringLiteral("5"));
+        QCOMPARE(number->currentText(), QStringLiteral(" 5"));
+        number->lineEdit()->selectAll();
+        QTest::keyClicks(number, QStringLiteral("123"));
+        QCOMPARE(number->currentText(), QStringLiteral("23"));
+        QTest::qWait(50);
+        QVERIFY(device.datagrams.isEmpty()); // typing sends nothing
+        screen.closeScreen();
+    }
+
+    void serialCopyAndThePortAtClosing() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
+        folder.restart();
+        SerialPeer peer(1);
+        FakeDevice device(16000, AllClocks);
+        device.attachSerial(&peer);
+        {
+            AlarmConfigScreen screen;
+            screen.openScreen();
+            screen.show();
+            QVERIFY(folder.context().serial().PortOpen());
+            choose(child<QComboBox>(&screen, "DayofWeek"), QStringLiteral("Everyday"));
+            QVERIFY(device.waitForDatagrams(1));
+            QCOMPARE(device.wire.size(), 2);
+            QCOMPARE(device.wire[0].kind, WireEvent::Serial);
+            QCOMPARE(device.wire[0].bytes, frame("*!  420008"));
+            screen.closeScreen();
+            QVERIFY(device.waitForDatagrams(2));
+            QCOMPARE(device.payloads().last(), frame("*!  11"));
+            QVERIFY(!folder.context().serial().PortOpen());
+            QTest::qWait(50);
+            device.drainSerial();
+            QCOMPARE(peer.received, frame("*!  420008")); // the closing save never goes serial
+        }
+        // "Serial Communications" clear: an open port stays open.
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("0"));
+        folder.restart();
+        SerialPeer peer2(1);
+        QVERIFY(folder.context().serial().open().ok());
+        AlarmConfigScreen screen;
+        screen.openScreen();
+        screen.closeScreen();
+        QVERIFY(folder.context().serial().PortOpen());
+    }
+};
+
+QTEST_MAIN(TestAlarmConfig)
+#include "test_alarm_config.moc"
