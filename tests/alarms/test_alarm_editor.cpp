@@ -1,0 +1,349 @@
+// The alarm schedule editor and its record store: opening, the save steps that write a record in
+// place after a backup, adding, removing, the title search and the lists, the clock IP stamp, a
+// record that cannot be shown, and the closing.
+#include "editor_fixture.h"
+#include "file_limit.h"
+#include "platform/serial_port.h"
+#include "shell/app_context.h"
+#include "shell/program_values.h"
+#include "support/serial_peer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+
+namespace {
+void doubleClick(QListWidget* list, int row) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+} // namespace
+
+class TestAlarmEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void firstOpeningMakesTheDefaultFile() {
+        EditorFixture fx;
+        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("   "));
+        fx.folder.restart();
+        AlarmEditor& editor = fx.open();
+        const QString file = fx.folder.path() + QStringLiteral("/NewFile.KWZ");
+        QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), file);
+        QCOMPARE(fx.folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")), QStringLiteral("255.255.255.255"));
+        // One record with the values of a new record, its clock IP the one in use.
+        QCOMPARE(fileBytes(file), QByteArray(30, ' ') + "0 0 0 " + QByteArray("\x01\x00\x00\x00", 4) +
+                                      "No Alarm       1 Inactive       0 0 255.255.255.255");
+        QCOMPARE(fileBytes(fx.backup()), QByteArray()); // the file was empty before the record
+        QCOMPARE(editor.windowTitle(), QStringLiteral("KWZ Digital Clock Alarm Controller - NewFile.KWZ"));
+        QCOMPARE(fx.child<QLabel>(QStringLiteral("Label21"))->text(), file);
+        QCOMPARE(fx.navText(), QStringLiteral("1"));
+        QCOMPARE(fx.navStates(), QStringLiteral("0000"));
+        QCOMPARE(editor.focusWidget(), fx.title());
+        QVERIFY(!fx.time()->isEnabled());
+        QVERIFY(!fx.box("AlarmSchedule")->isEnabled());
+        QCOMPARE(fx.box("AlarmSchedule")->currentText(), QStringLiteral("1 "));
+        QVERIFY(fx.messages.messages.isEmpty());
+    }
+
+    void editsAreWrittenInPlaceAfterABackup() {
+        const QByteArray start = schedule({"one", "two", "three"});
+        EditorFixture fx(start);
+        AlarmEditor& editor = fx.open();
+        QCOMPARE(editor.windowTitle(), QStringLiteral("KWZ Digital Clock Alarm Controller - alarms.kwz"));
+        QCOMPARE(fx.navStates(), QStringLiteral("0011"));
+        QCOMPARE(fx.title()->text(), QStringLiteral("one"));
+        QCOMPARE(fx.time()->value().time(), QTime(1, 30, 0));
+
+        // Enter in the title box writes the title and types nothing.
+        EditorFixture::typeInto(fx.title(), QStringLiteral("Morning bell"));
+        QTest::keyClick(fx.title(), Qt::Key_Return);
+        AlarmFields first = alarmFields(QStringLiteral("Morning bell"), 1);
+        QCOMPARE(fileBytes(fx.path), recordBytes(first) + start.mid(91));
+        QCOMPARE(fileBytes(fx.backup()), start);
+        QCOMPARE(fx.title()->text(), QStringLiteral("Morning bell"));
+
+        // Channels 1 and 3, 7:05:09: written when the focus leaves each control.
+        const QByteArray beforeChannel = fileBytes(fx.path);
+        fx.channel(3)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(fx.channel(3), Qt::Key_Space);
+        fx.leave();
+        QCOMPARE(fileBytes(fx.path).mid(36, 4), QByteArray("\x01\x00\x01\x00", 4));
+        QCOMPARE(fileBytes(fx.backup()), beforeChannel);
+        fx.time()->setFocus(Qt::MouseFocusReason);
+        static_cast<QDateTimeEdit*>(fx.time())->setTime(QTime(7, 5, 9));
+        fx.leave();
+        QCOMPARE(fileBytes(fx.path).mid(30, 6), QByteArray("9 5 7 "));
+        QCOMPARE(fx.time()->value().time(), QTime(7, 5, 9));
+        EditorFixture::typeInto(fx.box("IndivDuration"), QStringLiteral("10"));
+        fx.leave();
+        QCOMPARE(fileBytes(fx.path).mid(74, 2), QByteArray("10"));
+        QCOMPARE(fileBytes(fx.path).mid(91), start.mid(91)); // the other records untouched
+
+        // "No Alarm" turns the record's other fields off and writes the day; another day turns them on.
+        EditorFixture::choose(fx.box("AlarmDay"), QStringLiteral("No Alarm"));
+        QCOMPARE(fileBytes(fx.path).mid(40, 15), QByteArray("No Alarm       "));
+        QVERIFY(!fx.time()->isEnabled() && !fx.channel(1)->isEnabled() && !fx.box("IndivPulse")->isEnabled());
+        QVERIFY(fx.title()->isEnabled() && fx.clockIP()->isEnabled());
+        EditorFixture::choose(fx.box("AlarmDay"), QStringLiteral("Monday"));
+        QCOMPARE(fileBytes(fx.path).mid(40, 15), QByteArray("Monday         "));
+        QVERIFY(fx.time()->isEnabled() && fx.channel(4)->isEnabled() && fx.box("AlarmToggle")->isEnabled());
+
+        // A title typed and not left is written before the navigator moves on.
+        EditorFixture::typeInto(fx.title(), QStringLiteral("changed"));
+        fx.pressNav(2);
+        QCOMPARE(fileBytes(fx.path).left(7), QByteArray("changed"));
+        QCOMPARE(fx.navText(), QStringLiteral("2"));
+        QCOMPARE(fx.title()->text(), QStringLiteral("two"));
+        QCOMPARE(fx.navStates(), QStringLiteral("1111"));
+        fx.pressNav(3);
+        QCOMPARE(fx.navText(), QStringLiteral("3"));
+        QCOMPARE(fx.navStates(), QStringLiteral("1100"));
+        fx.pressNav(0);
+        QCOMPARE(fx.navStates(), QStringLiteral("0011"));
+        QCOMPARE(fx.list("lstAll")->item(0)->text(), QStringLiteral("changed"));
+        QVERIFY(fx.messages.messages.isEmpty());
+    }
+
+    void navigatorIgnoresKeysAndClicksWithoutPress() {
+        EditorFixture fx(schedule({"a", "b"}));
+        fx.open();
+        auto* next = fx.child<QToolButton>(QStringLiteral("cmdNav(2)"));
+        QCOMPARE(next->focusPolicy(), Qt::ClickFocus);
+        next->click(); // a click by code is no mouse press
+        QCOMPARE(fx.navText(), QStringLiteral("1"));
+        QTest::mousePress(next, Qt::RightButton); // any mouse button
+        QCOMPARE(fx.navText(), QStringLiteral("2"));
+    }
+
+    void addAndRemove() {
+        EditorFixture fx(schedule({"a", "b", "c"}));
+        AlarmEditor& editor = fx.open();
+        fx.button("cmdAdd")->click();
+        QCOMPARE(fileBytes(fx.path).size(), 364);
+        QCOMPARE(fileBytes(fx.path).mid(273), recordBytes(newRecordFields(QStringLiteral("127.0.0.2"))));
+        QCOMPARE(fx.navText(), QStringLiteral("4"));
+        QCOMPARE(editor.focusWidget(), fx.title());
+        QCOMPARE(fx.list("lstAll")->count(), 4);
+
+        // The navigator keeps its buttons after an add: the list leads to record 2 of 4.
+        QTest::mouseClick(fx.list("lstAll")->viewport(), Qt::LeftButton, {},
+                          fx.list("lstAll")->visualItemRect(fx.list("lstAll")->item(1)).center());
+        QCOMPARE(editor.currentRecord(), 2);
+        fx.button("cmdRemove")->click();
+        QCOMPARE(fileBytes(fx.path).size(), 273);
+        QCOMPARE(fx.navText(), QStringLiteral("2"));
+        QCOMPARE(fx.title()->text(), QStringLiteral("c")); // the record that followed
+        fx.pressNav(3);
+        fx.button("cmdRemove")->click(); // the last: the new last is shown
+        QCOMPARE(fx.navText(), QStringLiteral("2"));
+        QCOMPARE(fx.title()->text(), QStringLiteral("c"));
+        fx.button("cmdRemove")->click();
+        fx.button("cmdRemove")->click();
+        QCOMPARE(fileBytes(fx.path), QByteArray());
+        QCOMPARE(editor.currentRecord(), 0);
+        QCOMPARE(fx.navText(), QStringLiteral("0"));
+        fx.button("cmdRemove")->click(); // nothing left: nothing happens
+        QCOMPARE(fileBytes(fx.path), QByteArray());
+        fx.button("cmdAdd")->click();
+        QCOMPARE(fileBytes(fx.path).size(), 91);
+        QVERIFY(fx.messages.messages.isEmpty());
+        QCOMPARE(QDir(fx.folder.path()).entryList({QStringLiteral("alarms*")}, QDir::Files).size(), 1);
+    }
+
+    void failedRemovalKeepsTheFileAndTheRecord() {
+        const QByteArray start = schedule({"a", "b", "c", "d"});
+        EditorFixture fx(start);
+        AlarmEditor& editor = fx.open();
+        fx.pressNav(2);
+        {
+            FileSizeLimit full(100); // the new file cannot be written
+            fx.button("cmdRemove")->click();
+        }
+        QCOMPARE(fileBytes(fx.path), start);
+        QCOMPARE(fx.messages.messages.size(), 1);
+        QCOMPARE(fx.messages.messages[0].icon, MessageIcon::Critical);
+        QCOMPARE(editor.currentRecord(), 2);
+        QCOMPARE(fx.title()->text(), QStringLiteral("b"));
+        QCOMPARE(QDir(fx.folder.path()).entryList({QStringLiteral("alarms*")}, QDir::Files).size(), 1);
+        // Still on the same file.
+        EditorFixture::typeInto(fx.title(), QStringLiteral("B"));
+        fx.leave();
+        QCOMPARE(fileBytes(fx.path).mid(91, 1), QByteArray("B"));
+    }
+
+    void failedAddIsReportedAndRecounted() {
+        const QByteArray start = schedule({"a", "b"});
+        EditorFixture fx(start);
+        AlarmEditor& editor = fx.open();
+        fx.pressNav(3);
+        {
+            FileSizeLimit full(200); // the third record gets only part of its bytes
+            fx.button("cmdAdd")->click();
+        }
+        QCOMPARE(fileBytes(fx.path), start);
+        QCOMPARE(fx.messages.messages.size(), 1);
+        QCOMPARE(editor.recordCount(), 2);
+        QCOMPARE(editor.currentRecord(), 2);
+        QCOMPARE(fx.title()->text(), QStringLiteral("b"));
+    }
+
+    void searchAndLists() {
+        EditorFixture fx(schedule({"morning bell", "", "Lunch", "the BELL tower"}));
+        AlarmEditor& editor = fx.open();
+        QCOMPARE(fx.list("lstAll")->count(), 4);
+        QCOMPARE(fx.list("lstAll")->item(1)->text(), QString());
+        QCOMPARE(fx.list("lstAll1")->item(1)->text(), QStringLiteral("2"));
+        QVERIFY(fx.list("lstAll")->isVisible() && !fx.list("lstSearch")->isVisible());
+
+        // Releasing "All" shows the search; pressing it again shows the list of titles.
+        QTest::mouseClick(fx.button("chkBrowse"), Qt::LeftButton);
+        QVERIFY(fx.button("chkSearch")->isChecked());
+        QVERIFY(fx.list("lstSearch")->isVisible() && fx.button("Button")->isVisible() && !fx.list("lstAll")->isVisible());
+        fx.pressNav(2);
+        EditorFixture::typeInto(fx.child<QLineEdit>(QStringLiteral("txtSearch")), QStringLiteral(" BELL "));
+        QTest::keyClick(fx.child<QLineEdit>(QStringLiteral("txtSearch")), Qt::Key_Return); // the default button
+        QCOMPARE(fx.list("lstSearch")->count(), 2);
+        QCOMPARE(fx.list("lstSearch")->item(1)->text(), QStringLiteral("the BELL tower"));
+        QCOMPARE(fx.list("lstSearch1")->item(1)->text(), QStringLiteral("4"));
+        QCOMPARE(editor.currentRecord(), 2); // the record shown before the search
+        doubleClick(fx.list("lstSearch"), 1);
+        QCOMPARE(editor.currentRecord(), 4);
+        QCOMPARE(fx.title()->text(), QStringLiteral("the BELL tower"));
+
+        // A search text of blanks does nothing.
+        EditorFixture::typeInto(fx.child<QLineEdit>(QStringLiteral("txtSearch")), QStringLiteral("   "));
+        fx.button("Button")->click();
+        QCOMPARE(fx.list("lstSearch")->count(), 2);
+
+        // A stale entry (its record since removed) changes nothing.
+        fx.button("cmdRemove")->click();
+        doubleClick(fx.list("lstSearch"), 1);
+        QCOMPARE(editor.currentRecord(), 3);
+        QCOMPARE(fileBytes(fx.path).size(), 273);
+
+        QTest::mouseClick(fx.button("chkBrowse"), Qt::LeftButton);
+        QVERIFY(fx.list("lstAll")->isVisible());
+        const QRect third = fx.list("lstAll")->visualItemRect(fx.list("lstAll")->item(2));
+        fx.pressNav(0);
+        QTest::mouseClick(fx.list("lstAll")->viewport(), Qt::LeftButton, {}, third.center());
+        QCOMPARE(editor.currentRecord(), 3);
+        QCOMPARE(fx.title()->text(), QStringLiteral("Lunch"));
+        QVERIFY(fx.messages.messages.isEmpty());
+    }
+
+    void clockIPIsStampedIntoEveryRecord() {
+        EditorFixture fx(schedule({"a", "b", "c"}));
+        fx.open();
+        values().CurrentRemoteIP = QStringLiteral("10.20.30.40");
+        fx.pressNav(2);
+        QCOMPARE(values().CurrentRemoteIP, QStringLiteral("127.0.0.2")); // a record shown sets it
+        values().CurrentRemoteIP = QStringLiteral("10.20.30.40");
+        EditorFixture::typeInto(fx.clockIP(), QString());
+        QTest::keyClick(fx.clockIP(), Qt::Key_Backspace);
+        fx.leave();
+        const QByteArray bytes = fileBytes(fx.path);
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(bytes.mid(k * 91 + 76, 15), QByteArray("10.20.30.40    "));
+        QCOMPARE(fileBytes(fx.backup()), QByteArray("<missing>")); // no backup for the stamp
+        QCOMPARE(fx.clockIP()->text(), QString()); // the record shown is not read again
+        QCOMPARE(fx.navText(), QStringLiteral("2"));
+    }
+
+    void recordThatCannotBeShown() {
+        QByteArray start = schedule({"a", "b"});
+        start.replace(91 + 32, 2, "zz"); // record 2's minute is no number
+        EditorFixture fx(start);
+        AlarmEditor& editor = fx.open();
+        fx.pressNav(2);
+        QCOMPARE(fx.messages.messages.size(), 1);
+        QVERIFY(fx.messages.messages[0].text.contains(QStringLiteral("minute")));
+        QCOMPARE(editor.currentRecord(), 2);
+        QCOMPARE(fx.title()->text(), QStringLiteral("b")); // taken before the minute
+        QCOMPARE(fx.time()->value().time(), QTime(1, 30, 0)); // still record 1's
+
+        // Leaving fields unchanged writes nothing; a changed field is written alone.
+        fx.title()->setFocus(Qt::MouseFocusReason);
+        fx.leave();
+        fx.leave();
+        QCOMPARE(fileBytes(fx.path), start);
+        EditorFixture::typeInto(fx.title(), QStringLiteral("B2"));
+        QTest::keyClick(fx.title(), Qt::Key_Return);
+        QByteArray expected = start;
+        expected.replace(91, 30, QByteArray("B2").leftJustified(30, ' '));
+        QCOMPARE(fileBytes(fx.path), expected);
+        QCOMPARE(fileBytes(fx.backup()), start);
+    }
+
+    void incompleteLastRecord() {
+        const QByteArray start = schedule({"a", "b"}) + recordBytes(alarmFields(QStringLiteral("part"), 3)).left(60);
+        EditorFixture fx(start);
+        AlarmEditor& editor = fx.open();
+        QCOMPARE(editor.recordCount(), 3);
+        QCOMPARE(fx.list("lstAll")->item(2)->text(), QStringLiteral("part"));
+        fx.pressNav(3);
+        QCOMPARE(fx.messages.messages.size(), 1);
+        // It cannot be kept by a removal of another record; removing it works. (The navigator
+        // keeps its buttons after a record could not be shown: the list leads back.)
+        QTest::mouseClick(fx.list("lstAll")->viewport(), Qt::LeftButton, {},
+                          fx.list("lstAll")->visualItemRect(fx.list("lstAll")->item(0)).center());
+        QCOMPARE(editor.currentRecord(), 1);
+        fx.button("cmdRemove")->click();
+        QCOMPARE(fx.messages.messages.size(), 2);
+        QCOMPARE(fileBytes(fx.path), start);
+        fx.pressNav(3);
+        fx.button("cmdRemove")->click();
+        QCOMPARE(fileBytes(fx.path), schedule({"a", "b"}));
+    }
+
+    void backupOfTheBackupIsSkipped() {
+        EditorFixture fx(schedule({"a"}), QStringLiteral("KWZAlarm.bak"));
+        fx.open();
+        EditorFixture::typeInto(fx.title(), QStringLiteral("x"));
+        QTest::keyClick(fx.title(), Qt::Key_Return);
+        QCOMPARE(fileBytes(fx.path).left(1), QByteArray("x"));
+        QVERIFY(fx.messages.messages.isEmpty());
+    }
+
+    void closingWritesSettingsAndClosesThePort() {
+        EditorFixture fx(schedule({"a"}));
+        fx.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("7"));
+        values().ClockAddress = QStringLiteral("33");
+        AlarmEditor& editor = fx.open();
+        QCOMPARE(fx.box("ClockAddress1")->currentText(), QStringLiteral("7"));
+        QCOMPARE(values().ClockAddress, QStringLiteral("33")); // restoring the box stores nothing
+        EditorFixture::choose(fx.box("ClockAddress1"), QStringLiteral("12"));
+        QCOMPARE(values().ClockAddress, QStringLiteral("12"));
+        EditorFixture::choose(fx.box("ClockAddress1"), QStringLiteral("7"));
+        QCOMPARE(values().ClockAddress, QStringLiteral("07"));
+
+        // Serial not selected, the port open all the same: closing closes it.
+        SerialPeer peer(1);
+        QVERIFY(fx.folder.context().serial().open().ok());
+        // A title typed and not left is written as the close box closes the screen.
+        EditorFixture::typeInto(fx.title(), QStringLiteral("kept"));
+        fx.folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"), QString());
+        editor.close();
+        QVERIFY(editor.isClosed());
+        QCOMPARE(fileBytes(fx.path).left(4), QByteArray("kept"));
+        QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), fx.path);
+        QCOMPARE(fx.folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("7"));
+        QVERIFY(!fx.folder.context().serial().PortOpen());
+        QTest::qWait(20);
+        QVERIFY(peer.takeAvailable().isEmpty()); // nothing is sent as it closes
+    }
+
+    void escapeDoesNotCloseAndMinimumSize() {
+        EditorFixture fx(schedule({"a"}));
+        AlarmEditor& editor = fx.open();
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        QVERIFY(editor.isVisible());
+        editor.resize(8000 / 15, 5000 / 15);
+        QVERIFY(editor.width() >= 10110 / 15 && editor.height() >= 6030 / 15);
+        QCOMPARE(editor.minimumWidth() >= 674 && editor.minimumHeight() >= 402, true);
+    }
+};
+
+QTEST_MAIN(TestAlarmEditor)
+#include "test_alarm_editor.moc"
