@@ -8,7 +8,12 @@
 #include "shell/program_values.h"
 #include "support/serial_peer.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
+#include <unistd.h>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -45,6 +50,26 @@ private slots:
         QVERIFY(!fx.box("AlarmSchedule")->isEnabled());
         QCOMPARE(fx.box("AlarmSchedule")->currentText(), QStringLiteral("1 "));
         QVERIFY(fx.messages.messages.isEmpty());
+    }
+
+    void fileThatCannotBeOpened() {
+        EditorFixture fx;
+        const QString gone = fx.folder.path() + QStringLiteral("/no such folder/a.kwz");
+        fx.folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"), gone);
+        AlarmEditor& editor = fx.open();
+        // The screen stays open without a file; the record it tried to add is reported once.
+        QCOMPARE(fx.messages.messages.size(), 1);
+        QVERIFY(fx.messages.messages[0].text.contains(QStringLiteral("cannot be opened")));
+        QCOMPARE(editor.recordCount(), 0);
+        QCOMPARE(editor.currentRecord(), 0);
+        QCOMPARE(fx.navText(), QStringLiteral("0"));
+        EditorFixture::typeInto(fx.title(), QString(40, QLatin1Char('t')));
+        QCOMPARE(fx.title()->text().size(), 30); // the title box takes at most 30 characters
+        fx.leave();
+        fx.button("Command1")->click();
+        QVERIFY(editor.isVisible());
+        editor.closeScreen();
+        QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), gone);
     }
 
     void editsAreWrittenInPlaceAfterABackup() {
@@ -332,6 +357,152 @@ private slots:
         QVERIFY(!fx.folder.context().serial().PortOpen());
         QTest::qWait(20);
         QVERIFY(peer.takeAvailable().isEmpty()); // nothing is sent as it closes
+    }
+
+    void newAlarmFile() {
+        const QByteArray other = schedule({"a", "b"});
+        EditorFixture fx(other);
+        putFile(fx.folder.path() + QStringLiteral("/NewFile.KWZ"), schedule({"x", "y", "z"}));
+        AlarmEditor& editor = fx.open();
+        const QString newFile = fx.folder.path() + QStringLiteral("/NewFile.KWZ");
+        fx.child<QAction>(QStringLiteral("mnuNewFile"))->trigger();
+        QCOMPARE(fileBytes(fx.path), other);
+        QCOMPARE(fileBytes(newFile), recordBytes(newRecordFields(QStringLiteral("127.0.0.2"))));
+        QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), newFile);
+        QCOMPARE(editor.windowTitle(), QStringLiteral("KWZ Digital Clock Alarm Controller - NewFile.KWZ"));
+        QCOMPARE(fx.navText(), QStringLiteral("1"));
+        QCOMPARE(editor.focusWidget(), fx.title());
+        QCOMPARE(fileBytes(fx.backup()), QByteArray());
+        // Again, on the new file itself: all its records go, one new one stays.
+        fx.button("cmdAdd")->click();
+        fx.child<QAction>(QStringLiteral("mnuNewFile"))->trigger();
+        QCOMPARE(fileBytes(newFile), recordBytes(newRecordFields(QStringLiteral("127.0.0.2"))));
+        QVERIFY(fx.messages.messages.isEmpty());
+    }
+
+    void newAlarmFileStopsAtAFailedRemoval() {
+        EditorFixture fx(schedule({"a"}));
+        const QString newFile = fx.folder.path() + QStringLiteral("/NewFile.KWZ");
+        const QByteArray old = schedule({"x", "y", "z"});
+        putFile(newFile, old);
+        AlarmEditor& editor = fx.open();
+        {
+            FileSizeLimit full(100);
+            fx.child<QAction>(QStringLiteral("mnuNewFile"))->trigger();
+        }
+        QCOMPARE(fx.messages.messages.size(), 1); // shown once
+        QCOMPARE(fileBytes(newFile), old);         // nothing lost, no record added
+        QCOMPARE(editor.openFilePath(), newFile);
+        QCOMPARE(editor.currentRecord(), 1);
+    }
+
+    void openAlarmFile() {
+        EditorFixture fx(schedule({"a", "b"}));
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(QStringLiteral("far away.KWZ"));
+        putFile(outside, schedule({"far"}));
+        AlarmEditor& editor = fx.open();
+        fx.pressNav(2);
+        // Cancelled: the clock IP box is stamped into every record, the same file shown from record 1.
+        EditorFixture::typeInto(fx.clockIP(), QStringLiteral("10.9.8.7"));
+        fx.child<QAction>(QStringLiteral("mnuFileOpen"))->trigger();
+        QCOMPARE(fx.dialogs.initialPaths.last(), fx.path);
+        QCOMPARE(fileBytes(fx.path).mid(76, 15), QByteArray("10.9.8.7       "));
+        QCOMPARE(fileBytes(fx.path).mid(91 + 76, 15), QByteArray("10.9.8.7       "));
+        QCOMPARE(editor.openFilePath(), fx.path);
+        QCOMPARE(editor.currentRecord(), 1);
+
+        fx.dialogs.openAnswers << outside;
+        fx.child<QAction>(QStringLiteral("mnuFileOpen"))->trigger();
+        QCOMPARE(editor.openFilePath(), outside);
+        QCOMPARE(fx.title()->text(), QStringLiteral("far"));
+        // The caption cuts as many characters from the path as the program folder's path is long, plus one.
+        QCOMPARE(editor.windowTitle(), QStringLiteral("KWZ Digital Clock Alarm Controller - ") +
+                                           outside.mid(fx.folder.path().size() + 1));
+        editor.closeScreen();
+        QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), outside);
+    }
+
+    void saveAlarmFileAs() {
+        const QByteArray start = schedule({"a", "b"});
+        EditorFixture fx(start);
+        AlarmEditor& editor = fx.open();
+        const QString copy = fx.folder.path() + QStringLiteral("/copy.kwz");
+        // Cancelled: nothing is made.
+        fx.child<QAction>(QStringLiteral("mnuFileSave"))->trigger();
+        QVERIFY(!QFile::exists(copy));
+        QCOMPARE(editor.openFilePath(), fx.path);
+
+        // A title typed and not left goes into the file before it is copied.
+        EditorFixture::typeInto(fx.title(), QStringLiteral("typed"));
+        putFile(copy, "an older file");
+        fx.dialogs.saveAnswers << copy;
+        fx.child<QAction>(QStringLiteral("mnuFileSave"))->trigger();
+        QCOMPARE(fileBytes(fx.path).left(5), QByteArray("typed"));
+        QCOMPARE(fileBytes(copy), fileBytes(fx.path));
+        QCOMPARE(editor.openFilePath(), copy);
+        QCOMPARE(editor.windowTitle(), QStringLiteral("KWZ Digital Clock Alarm Controller - copy.kwz"));
+        QCOMPARE(editor.currentRecord(), 1);
+        // The editor goes on with the copy.
+        EditorFixture::typeInto(fx.title(), QStringLiteral("on the copy"));
+        fx.leave();
+        QCOMPARE(fileBytes(copy).left(11), QByteArray("on the copy"));
+        QCOMPARE(fileBytes(fx.path).left(5), QByteArray("typed"));
+
+        // Onto the open file under another name: nothing is copied, nothing lost.
+        const QString link = fx.folder.path() + QStringLiteral("/link.kwz");
+        QCOMPARE(::link(QFile::encodeName(copy).constData(), QFile::encodeName(link).constData()), 0);
+        const QByteArray before = fileBytes(copy);
+        fx.dialogs.saveAnswers << link;
+        fx.child<QAction>(QStringLiteral("mnuFileSave"))->trigger();
+        QCOMPARE(fileBytes(copy), before);
+        QCOMPARE(QFileInfo(copy).size(), 182);
+
+        // A copy that fails is shown, and the editor stays on its file; the target keeps its bytes.
+        const QString target = fx.folder.path() + QStringLiteral("/target.kwz");
+        putFile(target, "keep me");
+        fx.dialogs.saveAnswers << target;
+        {
+            FileSizeLimit full(100);
+            fx.child<QAction>(QStringLiteral("mnuFileSave"))->trigger();
+        }
+        QCOMPARE(fx.messages.messages.size(), 1);
+        QCOMPARE(fileBytes(target), QByteArray("keep me"));
+        QCOMPARE(editor.openFilePath(), link);
+    }
+
+    void fileDialogSettings() {
+        QTemporaryDir dir;
+        for (const char* name : {"a.kwz", "B.KWZ", "notes.txt", "noext"})
+            putFile(dir.filePath(QString::fromLatin1(name)), "x");
+        std::unique_ptr<QFileDialog> open(makeAlarmFileDialog(nullptr, false, dir.filePath(QStringLiteral("a.kwz"))));
+        QCOMPARE(open->windowTitle(), QStringLiteral("Open Existing Alarm File"));
+        QVERIFY(open->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(open->nameFilters(), (QStringList{QStringLiteral("KWZAlarm files (*.kwz)"), QStringLiteral("All Files (*)")}));
+        QCOMPARE(open->selectedNameFilter(), QStringLiteral("KWZAlarm files (*.kwz)"));
+        QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(open->directory().absolutePath(), QDir(dir.path()).absolutePath());
+        // The names listed under the first filter: ".KWZ" too, nothing else.
+        auto* model = open->findChild<QFileSystemModel*>();
+        QVERIFY(model);
+        const QModelIndex root = model->index(dir.path());
+        QTRY_COMPARE(model->rowCount(root), 2);
+        QStringList shown;
+        for (int r = 0; r < 2; ++r)
+            shown << model->index(r, 0, root).data().toString();
+        shown.sort();
+        QCOMPARE(shown, (QStringList{QStringLiteral("B.KWZ"), QStringLiteral("a.kwz")}));
+        open->selectNameFilter(QStringLiteral("All Files (*)"));
+        QTRY_COMPARE(model->rowCount(root), 4);
+
+        std::unique_ptr<QFileDialog> save(makeAlarmFileDialog(nullptr, true, dir.filePath(QStringLiteral("a.kwz"))));
+        QCOMPARE(save->windowTitle(), QStringLiteral("Save Alarm File"));
+        QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(save->defaultSuffix(), QStringLiteral("kwz"));
+        QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
+        auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("Alarm"));
     }
 
     void escapeDoesNotCloseAndMinimumSize() {

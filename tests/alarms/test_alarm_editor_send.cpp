@@ -1,0 +1,146 @@
+// The schedule send from the alarm schedule editor: the frames byte-exact with their pauses,
+// where they go, what stays live and what is refused while it runs, and a close in the middle.
+#include "editor_fixture.h"
+#include "platform/serial_port.h"
+#include "platform/udp_socket.h"
+#include "shell/app_context.h"
+#include "shell/program_values.h"
+#include "support/fake_device.h"
+#include "support/serial_peer.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+QByteArray frame(const QByteArray& head) { return head + QByteArray(34 - head.size(), 'x') + "#"; }
+
+// The window system's close box: a close event that reaches the widget as a spontaneous one.
+void pressCloseBox(QWidget* window) {
+    QCloseEvent event;
+    QCoreApplication::sendEvent(window->windowHandle(), &event);
+}
+
+QByteArray sampleSchedule() {
+    AlarmFields first = alarmFields(QStringLiteral("wake"), 7, QStringLiteral("Weekdays"));
+    first.minute = 5;
+    first.second = 9;
+    first.channels[2] = 1;
+    first.schedule = QStringLiteral("3");
+    first.toggle = QStringLiteral("Alarm On");
+    first.pulse = QStringLiteral("0");
+    first.duration = QStringLiteral("10");
+    AlarmFields raw = alarmFields(QStringLiteral("~12,3,456,7"), 1);
+    AlarmFields third = alarmFields(QString(), 23, QStringLiteral("Everyday"));
+    third.toggle = QStringLiteral("Reset & Start");
+    return recordBytes(first) + recordBytes(raw) + recordBytes(third);
+}
+} // namespace
+
+class TestAlarmEditorSend : public QObject {
+    Q_OBJECT
+private slots:
+    void scheduleWithItsPauses() {
+        EditorFixture fx(sampleSchedule());
+        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.3"));
+        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("Alarm_Delay"), QStringLiteral("40"));
+        fx.folder.restart();
+        FakeDevice device;
+        AlarmEditor& editor = fx.open();
+        QCOMPARE(editor.socket().RemoteHost(), QStringLiteral("127.0.0.3"));
+        EditorFixture::choose(fx.box("ClockAddress1"), QStringLiteral("5"));
+
+        struct {
+            bool labels = false, sendOff = false, exitOff = false, removeOff = false, fileOff = false, addOn = false;
+            bool escKept = false, closeBoxKept = false;
+        } during;
+        QTimer::singleShot(20, &editor, [&] {
+            during.labels = fx.child<QLabel>(QStringLiteral("Label12"))->isVisible() &&
+                            fx.child<QLabel>(QStringLiteral("Label15"))->text() == QStringLiteral("01");
+            during.sendOff = !fx.button("Command1")->isEnabled();
+            during.exitOff = !fx.button("cmdExit")->isEnabled();
+            during.removeOff = !fx.button("cmdRemove")->isEnabled();
+            during.fileOff = !fx.child<QAction>(QStringLiteral("AlarmMenu"))->isEnabled();
+            during.addOn = fx.button("cmdAdd")->isEnabled();
+            QTest::keyClick(&editor, Qt::Key_Escape);
+            pressCloseBox(&editor);
+            during.escKept = during.closeBoxKept = editor.isVisible() && !editor.isClosed();
+        });
+        const qint64 start = testClockMs();
+        QTest::mouseClick(fx.button("Command1"), Qt::LeftButton);
+        QVERIFY(device.waitForDatagrams(5));
+        QCOMPARE(device.payloads(), (QList<QByteArray>{
+                                        frame("*!057301090507050903010010"), frame("*!0599" "12 3      456        7"),
+                                        frame("*!057303003023010801050000"), frame("*!057404"), frame("*!0511")}));
+        // AlarmDelay after every record and after the list end; none after the save.
+        for (int i = 1; i < 5; ++i)
+            QVERIFY2(device.datagrams[i].atMs - device.datagrams[i - 1].atMs >= 38, qPrintable(QString::number(i)));
+        QVERIFY(testClockMs() - start >= 4 * 38);
+        QVERIFY(during.labels && during.sendOff && during.exitOff && during.removeOff && during.fileOff && during.addOn);
+        QVERIFY(during.escKept && during.closeBoxKept);
+        // The destination came from the clock IP box at the first record.
+        QCOMPARE(editor.socket().RemoteHost(), QStringLiteral("127.0.0.2"));
+        QCOMPARE(values().CurrentRemoteIP, QStringLiteral("127.0.0.2"));
+        QVERIFY(fx.button("Command1")->isEnabled() && fx.button("cmdExit")->isEnabled() && fx.button("cmdRemove")->isEnabled());
+        QVERIFY(fx.child<QAction>(QStringLiteral("AlarmMenu"))->isEnabled());
+        QVERIFY(!fx.child<QLabel>(QStringLiteral("Label12"))->isVisible());
+        QVERIFY(fx.messages.messages.isEmpty());
+    }
+
+    void bothTransportsSerialFirst() {
+        EditorFixture fx(sampleSchedule().left(182));
+        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
+        fx.folder.restart();
+        SerialPeer peer(1);
+        FakeDevice device;
+        device.attachSerial(&peer);
+        fx.open();
+        QVERIFY(fx.folder.context().serial().PortOpen()); // opened as the screen opened
+        values().ClockAddress = QString();
+        fx.button("Command1")->click();
+        QVERIFY(device.waitForDatagrams(4));
+        QCOMPARE(device.wire.size(), 8);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(device.wire[i].kind, i % 2 ? WireEvent::Datagram : WireEvent::Serial);
+        // Each record re-pads the address by the two-digit rule: empty gives " 0", " 0" gives "00".
+        QCOMPARE(device.payloads().first().left(4), QByteArray("*! 0"));
+        QCOMPARE(device.payloads().at(1).left(4), QByteArray("*!00"));
+        QCOMPARE(device.payloads().last(), frame("*!0011"));
+        QVERIFY(fx.folder.context().serial().PortOpen()); // the send leaves the port open
+        fx.editor->closeScreen();
+        QVERIFY(!fx.folder.context().serial().PortOpen());
+    }
+
+    void fileWithoutRecords() {
+        EditorFixture fx(sampleSchedule().left(91));
+        FakeDevice device;
+        fx.open();
+        fx.button("cmdRemove")->click();
+        QCOMPARE(fileBytes(fx.path), QByteArray());
+        values().ClockAddress = QStringLiteral(" 5");
+        fx.clockIP()->setText(QStringLiteral("127.0.0.99")); // not read without records
+        fx.button("Command1")->click();
+        QVERIFY(device.waitForDatagrams(2));
+        QCOMPARE(device.payloads(), (QList<QByteArray>{frame("*! 57401"), frame("*! 511")}));
+        QCOMPARE(fx.child<QLabel>(QStringLiteral("Label15"))->text(), QString());
+    }
+
+    void programClosingEndsTheSend() {
+        EditorFixture fx(sampleSchedule());
+        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("Alarm_Delay"), QStringLiteral("60"));
+        fx.folder.restart();
+        FakeDevice device;
+        AlarmEditor& editor = fx.open();
+        QTimer::singleShot(90, &editor, [&] { editor.close(); });
+        fx.button("Command1")->click();
+        QVERIFY(editor.isClosed());
+        QTest::qWait(150);
+        QCOMPARE(device.datagrams.size(), 2); // the two records before the closing, nothing after
+        QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), fx.path);
+    }
+};
+
+QTEST_MAIN(TestAlarmEditorSend)
+#include "test_alarm_editor_send.moc"
