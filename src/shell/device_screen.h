@@ -9,6 +9,11 @@ class QLineEdit;
 class QPushButton;
 class UdpSocket;
 
+// RestoreFormPosition: the window's place from the main window's saved MainLeft/MainTop.
+void restoreFormPosition(QWidget* window);
+// LoadRemoteIP: CurrentRemoteIP from [CommMethod] RemoteIP ("255.255.255.255", written back, when empty).
+QString loadRemoteIP();
+
 // How one device screen departs from the standard opening and closing steps.
 struct ScreenPolicy {
     enum class RemoteHost { FromRemoteIP, AllClocks };                    // LoadRemoteIP, or fixed broadcast
