@@ -12,6 +12,7 @@ public:
     State validate(QString& input, int& pos) const override;
 
 private:
+    QLineEdit* m_box;
     int m_limit;
     QString m_accepted; // the box's text before the edit being checked
 };

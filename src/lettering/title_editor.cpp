@@ -20,7 +20,7 @@ QFont fixedPitchFont() {
     return font;
 }
 
-QFont font(const char* family, qreal points, bool bold = false) {
+QFont fontOf(const char* family, qreal points, bool bold = false) {
     QFont f(QString::fromLatin1(family));
     f.setPointSizeF(points);
     f.setBold(bold);
@@ -50,10 +50,10 @@ TitleEditorScreen::TitleEditorScreen(const LetteringLayout& layout, QWidget* par
 
 void TitleEditorScreen::buildControls() {
     const QFont boxFont = fixedPitchFont();
-    const QFont headingFont = font("Arial", 8.25);
+    const QFont headingFont = fontOf("Arial", 8.25);
 
     auto* heading = label(this, QStringLiteral("Label12"), QStringLiteral("Digital Lettering"),
-                          font("MS Sans Serif", 13.5));
+                          fontOf("MS Sans Serif", 13.5));
     heading->setAlignment(Qt::AlignCenter);
 
     auto* grid = new QGridLayout;
@@ -80,7 +80,7 @@ void TitleEditorScreen::buildControls() {
         m_boxes.append(box);
     }
 
-    m_status = label(this, QStringLiteral("SendStatus"), QString(), font("Arial", 9.75, true));
+    m_status = label(this, QStringLiteral("SendStatus"), QString(), fontOf("Arial", 9.75, true));
     m_send = new QPushButton(QStringLiteral("Send"), this);
     m_send->setObjectName(QStringLiteral("Command1"));
     m_send->setAutoDefault(false);

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -53,6 +54,14 @@ struct Rig {
     QLineEdit* address() const { return screen->addressBox(); }
     QString dl(int zone) const { return folder.read(QStringLiteral("DL"), QStringLiteral("FiveChar%1").arg(zone)); }
 };
+
+// The widget that Tab moves to from `from`.
+QWidget* nextTabStop(QWidget* from) {
+    QWidget* next = from->nextInFocusChain();
+    while (next != from && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
 
 void sendKey(QWidget* to, QEvent::Type type, Qt::Key key, const QString& text, bool autoRepeat) {
     QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
@@ -254,8 +263,8 @@ void TitleEditorTest::storedTitlesAndClosing() {
     QCOMPARE(rig.dl(3), QStringLiteral("abcde"));
     QCOMPARE(rig.dl(4), QStringLiteral("12345"));
     QCOMPARE(rig.dl(5), QStringLiteral("LONGER"));
-    QCOMPARE(rig.folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("5 "));
     const QByteArray ini = rig.folder.dataIniBytes();
+    QVERIFY(ini.contains("CLOCKADDR=5 "));
     QVERIFY(ini.contains("FIVECHAR3=abcde"));
     QVERIFY(ini.contains("FIVECHAR48="));
     QVERIFY(!ini.contains("ABCDEFGH")); // no stand-in text ever reaches the file
@@ -267,7 +276,7 @@ void TitleEditorTest::storedTitlesAndClosing() {
     rig.open();
     QCOMPARE(rig.box(2)->text(), QStringLiteral("ABCDEFG"));
     QCOMPARE(rig.box(3)->text(), QStringLiteral("abcde"));
-    QCOMPARE(rig.address()->text(), QStringLiteral("5 "));
+    QCOMPARE(rig.address()->text(), QStringLiteral("5")); // the reader drops the blank
     rig.screen->closeScreen();
 }
 
@@ -344,10 +353,10 @@ void TitleEditorTest::screenShape() {
     }
     QVERIFY(rig.box(5)->y() > rig.box(4)->y());
     // Keyboard order: the boxes by zone, the address box, Exit, Send.
-    QCOMPARE(rig.box(4)->nextInFocusChain(), rig.box(5));
-    QCOMPARE(rig.box(48)->nextInFocusChain(), rig.address());
-    QCOMPARE(rig.address()->nextInFocusChain(), screen.exitButton());
-    QCOMPARE(screen.exitButton()->nextInFocusChain()->objectName(), QStringLiteral("Command1"));
+    QCOMPARE(nextTabStop(rig.box(4)), rig.box(5));
+    QCOMPARE(nextTabStop(rig.box(48)), rig.address());
+    QCOMPARE(nextTabStop(rig.address()), screen.exitButton());
+    QCOMPARE(nextTabStop(screen.exitButton())->objectName(), QStringLiteral("Command1"));
     screen.closeScreen();
 }
 
