@@ -17,7 +17,7 @@ class TitleEditorScreen : public DeviceScreen {
 public:
     explicit TitleEditorScreen(const LetteringLayout& layout, QWidget* parent = nullptr);
 
-    const LetteringLayout& layout() const { return m_layout; }
+    const LetteringLayout& titleLayout() const { return m_layout; }
     QStringList titles() const;
 
 protected:

@@ -177,18 +177,18 @@ void TitleEditorTest::upperCasingVariantKeepsTheCaret() {
 
 void TitleEditorTest::fullSendOverBothTransports() {
     Rig rig(true, true);
-    rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
     rig.folder.write(QStringLiteral("DL"), QStringLiteral("FiveChar2"), QStringLiteral("ABCDEFG"));
     rig.open();
+    rig.address()->setText(QStringLiteral("5 ")); // the title frames keep the blank, the tail trims it
     rig.box(3)->setText(QStringLiteral("AB"));
     QVERIFY(app().serial().PortOpen());
 
     QList<QByteArray> expected;
     for (int zone = 1; zone <= 48; ++zone) {
         const QByteArray title = zone == 2 ? "ABCDE" : zone == 3 ? "AB" : "";
-        expected << titleFrame5(" 5", QByteArray::number(zone).rightJustified(2, ' '), title);
+        expected << titleFrame5("5 ", QByteArray::number(zone).rightJustified(2, ' '), title);
     }
-    expected << QByteArray("*! 53849") + QByteArray(15, ' ') + xs(21) + "#"; // the 45-character trailing frame
+    expected << QByteArray("*!5 3849") + QByteArray(15, ' ') + xs(21) + "#"; // the 45-character trailing frame
     expected << saveFrame(" 5") << resetFrame(" 5");
     QCOMPARE(expected[48].size(), 45);
 
