@@ -2,6 +2,7 @@
 // live sends, the full-title send, stored titles, closing, and closing in the middle of a send.
 #include "lettering/catalog.h"
 #include "lettering/title_editor.h"
+#include "shell/main_window.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
@@ -11,6 +12,7 @@
 #include "support/serial_peer.h"
 #include "support/test_folder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -283,28 +285,27 @@ void TitleEditorTest::storedTitlesAndClosing() {
 void TitleEditorTest::closingInTheMiddleOfTheFullSend() {
     Rig rig(true, true);
     rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
-    const ScreenFactory factory = screenCatalog().value(QStringLiteral("frmTZ5"));
-    QVERIFY(factory);
-    QPointer<QDialog> dialog = factory(nullptr);
-    auto* screen = qobject_cast<DeviceScreen*>(dialog.data());
-    QVERIFY(screen);
-    screen->openScreen();
-    screen->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("HELLO"));
+    MainWindow window;
+    QAction* item = window.menuItem(QStringLiteral("mnu5CharTitle"));
+    QVERIFY(item && item->isEnabled());
+    QVERIFY(!window.menuItem(QStringLiteral("mnu8CharTitle"))->isEnabled()); // later layouts come later
 
-    // Exit pressed while the send waits after its third title frame.
+    // From the menu: type a title, press "Send", and press "E&xit" while the send waits after
+    // its third title frame; the menu step then deletes the screen.
     QTimer exitLater;
-    connect(&exitLater, &QTimer::timeout, [&] {
-        if (rig.device.datagrams.size() >= 3) {
-            exitLater.stop();
-            clickChild(screen, QStringLiteral("cmdOK"));
-        }
-    });
-    whenModalShown([&](QWidget*) {
+    whenModalShown([&](QWidget* screen) {
+        QCOMPARE(screen->objectName(), QStringLiteral("frmTZ5"));
+        screen->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("HELLO"));
+        connect(&exitLater, &QTimer::timeout, [&, screen] {
+            if (rig.device.datagrams.size() >= 3) {
+                exitLater.stop();
+                clickChild(screen, QStringLiteral("cmdOK"));
+            }
+        });
         exitLater.start(1);
         clickChild(screen, QStringLiteral("Command1"));
     });
-    screen->exec();
-    delete dialog;
+    item->trigger();
     QTest::qWait(100);
     rig.device.drainSerial();
 
