@@ -1,6 +1,7 @@
 #include "counters/counter_frames.h"
 
 #include "platform/latin1.h"
+#include "setup/setup_frames.h"
 #include "shell/command_frame.h"
 
 QByteArray counterFrameCode(CounterFrameKind kind) {
@@ -30,16 +31,6 @@ QByteArray counterFrame(CounterFrameKind kind, const QByteArray& address, const 
     return CommandFrameTo(address, counterFrameCode(kind), data);
 }
 
-QByteArray trimBlanks(const QByteArray& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == ' ')
-        ++begin;
-    while (end > begin && text[end - 1] == ' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 namespace {
 QByteArray twoCharacterNumber(int n) {
     return rightJustified(QByteArray::number(n), 2);
@@ -47,7 +38,7 @@ QByteArray twoCharacterNumber(int n) {
 } // namespace
 
 QByteArray ValueField(const QString& boxText) {
-    return rightJustified(trimBlanks(toBytes(boxText)), 9);
+    return textField(boxText, 9);
 }
 
 QByteArray TimeField(const QTime& time) {

@@ -2,6 +2,8 @@
 
 #include "counters/truth_value.h"
 #include "platform/latin1.h"
+#include "platform/serial_port.h"
+#include "shell/comm_settings.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
 
@@ -9,7 +11,39 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QValidator>
+
+void CounterScreen::storeAddressOnChange(QString (*rule)(const QString&)) {
+    if (QLineEdit* box = addressBox())
+        connect(box, &QLineEdit::textChanged, this, [rule](const QString& text) { storeClockAddress(rule(text)); });
+}
+
+void CounterScreen::setReadback(SerialReadPlan plan, int (*pauseFor)(const QString&), QWidget* shown,
+                                QWidget* placeholder) {
+    m_readPlan = std::move(plan);
+    m_pauseFor = pauseFor;
+    m_readShown = shown;
+    m_readPlaceholder = placeholder;
+    m_readShown->hide();
+    m_readPlaceholder->show();
+}
+
+void CounterScreen::afterOpening() {
+    SerialPort& serial = app().serial();
+    // Only a port that this opening (re)opened is read: without it the screen works without the read-back.
+    if (!m_readShown || isClosed() || app().comm().check2() != 1 || !serial.PortOpen())
+        return;
+    SerialReadPlan plan = m_readPlan;
+    plan.pauseMs = m_pauseFor(serial.Settings());
+    m_poll = new SerialReplyPoll(serial, plan, this);
+    m_poll->start();
+    m_readShown->show();
+    m_readPlaceholder->hide();
+}
+
+void CounterScreen::afterClosing() {
+    if (m_poll)
+        m_poll->stop();
+}
 
 void CounterScreen::sendCounterFrame(CounterFrameKind kind, const QByteArray& field, SerialCopy copy,
                                      const QByteArray& fixedAddress) {
@@ -98,6 +132,9 @@ void CounterScreen::restoreSettings() {
 }
 
 void CounterScreen::saveSettings() {
+    // The closing has begun: no poll reads the port from here on.
+    if (m_poll)
+        m_poll->stop();
     for (const Kept& kept : m_kept) {
         switch (kept.kind) {
         case KeptKind::Text:
@@ -128,24 +165,4 @@ QLabel* CounterScreen::makeLabel(const QString& name, const QString& text, doubl
     if (pointSize > 0 || bold)
         label->setFont(fontOfSize(pointSize, bold));
     return label;
-}
-
-namespace {
-// Refuses an edit that would make the text longer than the limit, but lets a text that is already
-// longer (set in code) be shortened; setText itself is never validated.
-class TypingLimit : public QValidator {
-public:
-    TypingLimit(QLineEdit* box, int length) : QValidator(box), m_box(box), m_length(length) {}
-    State validate(QString& input, int&) const override {
-        return input.size() <= m_length || input.size() < m_box->text().size() ? Acceptable : Invalid;
-    }
-
-private:
-    QLineEdit* m_box;
-    int m_length;
-};
-} // namespace
-
-void CounterScreen::limitTyping(QLineEdit* box, int length) {
-    box->setValidator(new TypingLimit(box, length));
 }

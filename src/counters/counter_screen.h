@@ -1,6 +1,7 @@
 #pragma once
 #include "counters/counter_frames.h"
 #include "counters/date_time_picker.h"
+#include "setup/serial_poll.h"
 #include "shell/device_screen.h"
 
 #include <QFont>
@@ -21,6 +22,17 @@ public:
     using DeviceScreen::DeviceScreen;
 
 protected:
+    // The address box's Change: ClockAddress stored by the screen's rule; nothing is sent.
+    void storeAddressOnChange(QString (*rule)(const QString&));
+
+    // The serial read-back: from the end of the opening, when "Serial Communications" is ticked and
+    // the port is open, `shown` replaces `placeholder` and the poll runs until the screen closes.
+    // The pause after the lead "*" follows from the port's line settings.
+    void setReadback(SerialReadPlan plan, int (*pauseFor)(const QString& lineSettings), QWidget* shown,
+                     QWidget* placeholder);
+    void afterOpening() override;
+    void afterClosing() override;
+
     using FieldOfText = QByteArray (*)(const QString&);
 
     // The send step: ClockAddress stored from the address box by SpacePaddedAddress (a fixed
@@ -48,8 +60,6 @@ protected:
 
     static QLabel* makeLabel(const QString& name, const QString& text, double pointSize = 0, bool bold = false);
     static QFont fontOfSize(double pointSize, bool bold = false);
-    // Typing stops at `length` characters; a longer text set in code stays whole (and can be shortened).
-    static void limitTyping(QLineEdit* box, int length);
 
 private:
     enum class KeptKind { Text, Option, Picker };
@@ -60,4 +70,9 @@ private:
         QWidget* control;
     };
     std::vector<Kept> m_kept;
+    SerialReadPlan m_readPlan;
+    int (*m_pauseFor)(const QString&) = nullptr;
+    QWidget* m_readShown = nullptr;
+    QWidget* m_readPlaceholder = nullptr;
+    SerialReplyPoll* m_poll = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "counters/long_timer_screen.h"
 
+#include "setup/pc_time.h"
+#include "setup/setup_frames.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
 
@@ -81,6 +83,9 @@ LongTimerScreen::LongTimerScreen(QWidget* parent)
         grid->addWidget(ipAndNameLabel(), 5, 1, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
+    // This screen alone stores the untrimmed, zero-padded address on a change of its box.
+    storeAddressOnChange(&UntrimmedZeroPaddedAddress);
+
     const QString section = QStringLiteral("LongTimer");
     keepPicker(section, QStringLiteral("TargetTime"), m_targetTime);
     keepPicker(section, QStringLiteral("TargetDate"), m_targetDate);
@@ -92,7 +97,7 @@ void LongTimerScreen::afterIpAndName() {
 
 void LongTimerScreen::idleDisplay() {
     storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
-    sendFrame(CommandFrame(QByteArrayLiteral("17")));
+    sendFrame(IdleDisplayFrame());
 }
 
 void LongTimerScreen::showStatus(const QString& text) {
@@ -148,7 +153,8 @@ void LongTimerScreen::runSetRealTime() {
         return;
 
     m_status->setText(QStringLiteral("Sending PC Time"));
-    // TODO: the PC time frame, at the start of the next second
+    // Holds everything, dispatching nothing, until the next second begins; the frame leaves at once.
+    sendPcTime(TimeBase::Local, [this](const QByteArray& frame) { sendFrame(frame); });
     if (!pause(StepPauseMs))
         return;
 

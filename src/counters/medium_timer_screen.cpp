@@ -1,5 +1,8 @@
 #include "counters/medium_timer_screen.h"
 
+#include "shell/command_frame.h"
+#include "shell/typed_limit.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,9 +32,9 @@ MediumTimerScreen::MediumTimerScreen(QWidget* parent)
     QLineEdit* hours = makeValueBox(QStringLiteral("HourReset"), K::StartingHours, SerialCopy::OnlyWhenOpen);
     QLineEdit* minutes =
         makeValueBox(QStringLiteral("Min1"), K::StartingTime, SerialCopy::Always, {}, &MinutesTimeField);
-    limitTyping(days, 9);
-    limitTyping(hours, 9);
-    limitTyping(minutes, 2);
+    limitTypedLength(days, 9);
+    limitTypedLength(hours, 9);
+    limitTypedLength(minutes, 2);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("Medium Duration Timer Controller"), 13.5), 0, 0,
@@ -82,6 +85,8 @@ MediumTimerScreen::MediumTimerScreen(QWidget* parent)
     grid->addWidget(
         makeLabel({}, QStringLiteral("This control screen requires Kelvo firmware version 3.02 or later.")), 9, 0, 1, 6);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    storeAddressOnChange(&SpacePaddedAddress);
 
     const QString section = QStringLiteral("MediumTimer");
     keepPicker(section, QStringLiteral("StartingTime"), startingTime);

@@ -1,7 +1,7 @@
 #include "counters/readback_reply.h"
 
-#include "counters/counter_frames.h"
 #include "platform/latin1.h"
+#include "setup/setup_frames.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -27,7 +27,7 @@ int countReplyPauseMs(const QString& settings) {
 }
 
 QString cleanElapsedPart(const QByteArray& part) {
-    return fromBytes((QByteArrayLiteral(" 0") + trimBlanks(part)).right(2));
+    return (QStringLiteral(" 0") + trimBlanks(fromBytes(part))).right(2);
 }
 
 QString elapsedTimeText(const QByteArray& seconds, const QByteArray& minutes, const QByteArray& hours) {

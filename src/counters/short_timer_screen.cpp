@@ -1,5 +1,8 @@
 #include "counters/short_timer_screen.h"
 
+#include "counters/readback_reply.h"
+#include "shell/command_frame.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,9 +76,17 @@ ShortTimerScreen::ShortTimerScreen(QWidget* parent)
     keepOption(section, QStringLiteral("UpTimer"), up);
     keepOption(section, QStringLiteral("DownTimer"), down);
 
-    m_elapsed->hide();
-}
+    storeAddressOnChange(&SpacePaddedAddress);
 
-void ShortTimerScreen::afterOpening() {
-    // TODO read-back
+    // The elapsed-time reply: "*", then seconds, minutes and hours, two characters each.
+    SerialReadPlan plan;
+    plan.tickMs = ReadbackTickMs;
+    plan.stray = SerialReadPlan::Stray::DiscardAll;
+    plan.readReply = [this](SerialPort& port) {
+        const QByteArray seconds = SerialReplyPoll::take(port, 2);
+        const QByteArray minutes = SerialReplyPoll::take(port, 2);
+        const QByteArray hours = SerialReplyPoll::take(port, 2);
+        m_elapsed->setText(elapsedTimeText(seconds, minutes, hours));
+    };
+    setReadback(plan, [](const QString&) { return ElapsedReplyPauseMs; }, m_elapsed, m_serialOnly);
 }

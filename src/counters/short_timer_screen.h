@@ -11,9 +11,6 @@ class ShortTimerScreen : public CounterScreen {
 public:
     explicit ShortTimerScreen(QWidget* parent = nullptr);
 
-protected:
-    void afterOpening() override;
-
 private:
     QLineEdit* m_elapsed = nullptr; // Text1
     QLabel* m_serialOnly = nullptr; // Label8

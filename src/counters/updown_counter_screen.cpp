@@ -1,5 +1,9 @@
 #include "counters/updown_counter_screen.h"
 
+#include "counters/readback_reply.h"
+#include "platform/latin1.h"
+#include "shell/command_frame.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,9 +73,15 @@ UpDownCounterScreen::UpDownCounterScreen(QWidget* parent)
     keepText(section, QStringLiteral("Reset"), reset);
     keepText(section, QStringLiteral("Preset"), preset);
 
-    m_count->hide();
-}
+    storeAddressOnChange(&SpacePaddedAddress);
 
-void UpDownCounterScreen::afterOpening() {
-    // TODO read-back
+    // The count reply: "*", 14 characters dropped, the count in 9 shown exactly as received.
+    SerialReadPlan plan;
+    plan.tickMs = ReadbackTickMs;
+    plan.stray = SerialReadPlan::Stray::DiscardAll;
+    plan.readReply = [this](SerialPort& port) {
+        SerialReplyPoll::take(port, 14);
+        m_count->setText(fromBytes(SerialReplyPoll::take(port, 9)));
+    };
+    setReadback(plan, &countReplyPauseMs, m_count, m_serialOnly);
 }

@@ -11,9 +11,6 @@ class UpDownCounterScreen : public CounterScreen {
 public:
     explicit UpDownCounterScreen(QWidget* parent = nullptr);
 
-protected:
-    void afterOpening() override;
-
 private:
     QLineEdit* m_count = nullptr; // Text1
     QLabel* m_serialOnly = nullptr; // Label8

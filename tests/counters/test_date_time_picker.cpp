@@ -84,4 +84,4 @@ private slots:
 };
 
 QTEST_MAIN(TestDateTimePicker)
-#include "tst_date_time_picker.moc"
+#include "test_date_time_picker.moc"

@@ -145,4 +145,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestCounterValues)
-#include "tst_counter_values.moc"
+#include "test_counter_values.moc"

@@ -119,4 +119,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestCounterFrames)
-#include "tst_counter_frames.moc"
+#include "test_counter_frames.moc"
