@@ -5,7 +5,9 @@
 
 #include "support/screen_driver.h"
 
+#include <QDateTimeEdit>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -91,6 +93,20 @@ void perform(QWidget* screen, const QString& steps) {
         const QString& verb = parts[0];
         if (verb == QLatin1String("click")) {
             clickChild(screen, parts[1]);
+            continue;
+        }
+        if (verb == QLatin1String("step")) {
+            auto* picker = screen->findChild<QDateTimeEdit*>(parts[1]);
+            if (!picker)
+                qFatal("no picker %s", qPrintable(parts[1]));
+            static const QHash<QString, QDateTimeEdit::Section> sections{
+                {QStringLiteral("hour"), QDateTimeEdit::HourSection},
+                {QStringLiteral("minute"), QDateTimeEdit::MinuteSection},
+                {QStringLiteral("second"), QDateTimeEdit::SecondSection},
+                {QStringLiteral("day"), QDateTimeEdit::DaySection}};
+            picker->setFocus();
+            picker->setCurrentSection(sections.value(parts[2]));
+            QTest::keyClick(picker, parts[3] == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
             continue;
         }
         auto* box = screen->findChild<QLineEdit*>(parts[1]);

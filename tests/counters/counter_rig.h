@@ -42,7 +42,8 @@ public:
 };
 
 // Operator steps on a screen, comma-separated: "click:Command1", "type:Reset:12" (keys typed at
-// the end of the box), "clear:Preset" (select all, delete), "set:Address1:5 " (the text set whole).
+// the end of the box), "clear:Preset" (select all, delete), "set:Address1:5 " (the text set whole),
+// "step:DTPicker11(1):hour:up" (a picker's part stepped with the arrow key).
 void perform(QWidget* screen, const QString& steps);
 
 // A frame as the devices expect it: "*!", address, code, data, 'x' fill, "#".
