@@ -6,22 +6,38 @@
 
 QByteArray counterFrameCode(CounterFrameKind kind) {
     switch (kind) {
-    case CounterFrameKind::SetTimerToRealTime: return QByteArrayLiteral("10");
-    case CounterFrameKind::TargetDate: return QByteArrayLiteral("51");
-    case CounterFrameKind::EndingTime: return QByteArrayLiteral("52");
-    case CounterFrameKind::StartingTime: return QByteArrayLiteral("53");
-    case CounterFrameKind::StartingDays: return QByteArrayLiteral("54");
-    case CounterFrameKind::EndingCount: return QByteArrayLiteral("55");
-    case CounterFrameKind::StartingCount: return QByteArrayLiteral("56");
-    case CounterFrameKind::WarningTime: return QByteArrayLiteral("59");
-    case CounterFrameKind::StartingHours: return QByteArrayLiteral("60");
-    case CounterFrameKind::Increment: return QByteArrayLiteral("61");
-    case CounterFrameKind::Decrement: return QByteArrayLiteral("62");
-    case CounterFrameKind::ResetCount: return QByteArrayLiteral("63");
-    case CounterFrameKind::UpCounterMode: return QByteArrayLiteral("104");
-    case CounterFrameKind::DownCounterMode: return QByteArrayLiteral("105");
-    case CounterFrameKind::UpTimerMode: return QByteArrayLiteral("660");
-    case CounterFrameKind::DownTimerMode: return QByteArrayLiteral("661");
+    case CounterFrameKind::SetTimerToRealTime:
+        return QByteArrayLiteral("10");
+    case CounterFrameKind::TargetDate:
+        return QByteArrayLiteral("51");
+    case CounterFrameKind::EndingTime:
+        return QByteArrayLiteral("52");
+    case CounterFrameKind::StartingTime:
+        return QByteArrayLiteral("53");
+    case CounterFrameKind::StartingDays:
+        return QByteArrayLiteral("54");
+    case CounterFrameKind::EndingCount:
+        return QByteArrayLiteral("55");
+    case CounterFrameKind::StartingCount:
+        return QByteArrayLiteral("56");
+    case CounterFrameKind::WarningTime:
+        return QByteArrayLiteral("59");
+    case CounterFrameKind::StartingHours:
+        return QByteArrayLiteral("60");
+    case CounterFrameKind::Increment:
+        return QByteArrayLiteral("61");
+    case CounterFrameKind::Decrement:
+        return QByteArrayLiteral("62");
+    case CounterFrameKind::ResetCount:
+        return QByteArrayLiteral("63");
+    case CounterFrameKind::UpCounterMode:
+        return QByteArrayLiteral("104");
+    case CounterFrameKind::DownCounterMode:
+        return QByteArrayLiteral("105");
+    case CounterFrameKind::UpTimerMode:
+        return QByteArrayLiteral("660");
+    case CounterFrameKind::DownTimerMode:
+        return QByteArrayLiteral("661");
     }
     return {};
 }
@@ -42,7 +58,8 @@ QByteArray ValueField(const QString& boxText) {
 }
 
 QByteArray TimeField(const QTime& time) {
-    return twoCharacterNumber(time.second()) + twoCharacterNumber(time.minute()) + twoCharacterNumber(time.hour());
+    return twoCharacterNumber(time.second()) + twoCharacterNumber(time.minute()) +
+           twoCharacterNumber(time.hour());
 }
 
 QByteArray DateField(const QDate& date) {

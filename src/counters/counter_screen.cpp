@@ -1,25 +1,40 @@
 #include "counters/counter_screen.h"
 
+#include "counters/readback_reply.h"
 #include "counters/truth_value.h"
 #include "platform/latin1.h"
 #include "platform/serial_port.h"
-#include "shell/comm_settings.h"
 #include "shell/app_context.h"
+#include "shell/comm_settings.h"
 #include "shell/command_frame.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 void CounterScreen::storeAddressOnChange(QString (*rule)(const QString&)) {
     if (QLineEdit* box = addressBox())
-        connect(box, &QLineEdit::textChanged, this, [rule](const QString& text) { storeClockAddress(rule(text)); });
+        connect(box, &QLineEdit::textChanged, this,
+                [rule](const QString& text) { storeClockAddress(rule(text)); });
 }
 
-void CounterScreen::setReadback(SerialReadPlan plan, int (*pauseFor)(const QString&), QWidget* shown,
-                                QWidget* placeholder) {
-    m_readPlan = std::move(plan);
+ScreenPolicy CounterScreen::counterPolicy(ScreenPolicy::PortOpening opening,
+                                          ScreenPolicy::PortClosing closing) {
+    ScreenPolicy p;
+    p.portOpening = opening;
+    p.portStep = ScreenPolicy::PortStep::Last;
+    p.portClosing = closing;
+    return p;
+}
+
+void CounterScreen::setReadback(std::function<void(SerialPort&)> readReply, int (*pauseFor)(const QString&),
+                                QWidget* shown, QWidget* placeholder) {
+    m_readPlan.tickMs = ReadbackTickMs;
+    m_readPlan.stray = SerialReadPlan::Stray::DiscardAll;
+    m_readPlan.readReply = std::move(readReply);
     m_pauseFor = pauseFor;
     m_readShown = shown;
     m_readPlaceholder = placeholder;
@@ -87,11 +102,13 @@ QRadioButton* CounterScreen::makeOption(const QString& name, const QString& capt
     return option;
 }
 
-DateTimePicker* CounterScreen::makeTimePicker(const QString& name, DateTimePicker::Shows shows, PickerStoredForm form,
-                                              const QDateTime& initial, CounterFrameKind kind) {
+DateTimePicker* CounterScreen::makeTimePicker(const QString& name, DateTimePicker::Shows shows,
+                                              PickerStoredForm form, const QDateTime& initial,
+                                              CounterFrameKind kind) {
     auto* picker = new DateTimePicker(name, shows, form, initial, this);
-    connect(picker, &DateTimePicker::Change, this,
-            [this, picker, kind] { sendCounterFrame(kind, TimeField(picker->value().time()), SerialCopy::Always); });
+    connect(picker, &DateTimePicker::Change, this, [this, picker, kind] {
+        sendCounterFrame(kind, TimeField(picker->value().time()), SerialCopy::Always);
+    });
     return picker;
 }
 
@@ -141,13 +158,27 @@ void CounterScreen::saveSettings() {
             app().write(kept.section, kept.key, static_cast<QLineEdit*>(kept.control)->text());
             break;
         case KeptKind::Option:
-            app().write(kept.section, kept.key, truthText(static_cast<QRadioButton*>(kept.control)->isChecked()));
+            app().write(kept.section, kept.key,
+                        truthText(static_cast<QRadioButton*>(kept.control)->isChecked()));
             break;
         case KeptKind::Picker:
             static_cast<DateTimePicker*>(kept.control)->saveSetting(kept.section, kept.key);
             break;
         }
     }
+}
+
+void CounterScreen::addBottomRows(QGridLayout* grid, int row, int columns, QRadioButton* up,
+                                  QRadioButton* down) {
+    auto* options = new QVBoxLayout;
+    options->addWidget(up);
+    options->addWidget(down);
+    grid->addLayout(options, row, 0);
+    if (addressRow())
+        grid->addWidget(addressRow(), row, 1, 1, columns - 2, Qt::AlignHCenter);
+    grid->addWidget(exitButton(), row, columns - 1, Qt::AlignRight | Qt::AlignVCenter);
+    if (ipAndNameLabel())
+        grid->addWidget(ipAndNameLabel(), row + 1, 0, 1, columns);
 }
 
 QFont CounterScreen::fontOfSize(double pointSize, bool bold) {

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,18 +19,24 @@ class QRadioButton;
 // plus its layout.
 class CounterScreen : public DeviceScreen {
     Q_OBJECT
-public:
+  public:
     using DeviceScreen::DeviceScreen;
 
-protected:
+    // These screens restore their settings (which send) before the port step; each names how it
+    // opens and leaves the port.
+    static ScreenPolicy counterPolicy(ScreenPolicy::PortOpening opening, ScreenPolicy::PortClosing closing);
+
+  protected:
     // The address box's Change: ClockAddress stored by the screen's rule; nothing is sent.
     void storeAddressOnChange(QString (*rule)(const QString&));
 
     // The serial read-back: from the end of the opening, when "Serial Communications" is ticked and
-    // the port is open, `shown` replaces `placeholder` and the poll runs until the screen closes.
-    // The pause after the lead "*" follows from the port's line settings.
-    void setReadback(SerialReadPlan plan, int (*pauseFor)(const QString& lineSettings), QWidget* shown,
-                     QWidget* placeholder);
+    // the port is open, `shown` replaces `placeholder` and a poll every 100 ms runs until the screen
+    // closes. After a lead "*" and the pause (which follows from the port's line settings)
+    // `readReply` reads the reply; whatever else waits is then discarded, and so is everything
+    // waiting behind a first character other than "*".
+    void setReadback(std::function<void(SerialPort&)> readReply, int (*pauseFor)(const QString& lineSettings),
+                     QWidget* shown, QWidget* placeholder);
     void afterOpening() override;
     void afterClosing() override;
 
@@ -58,10 +65,15 @@ protected:
     void restoreSettings() override;
     void saveSettings() override;
 
-    static QLabel* makeLabel(const QString& name, const QString& text, double pointSize = 0, bool bold = false);
+    // The bottom of a screen: the two options on the left, the address box, "E&xit" on the right,
+    // and the ipandname line under them across `columns`.
+    void addBottomRows(QGridLayout* grid, int row, int columns, QRadioButton* up, QRadioButton* down);
+
+    static QLabel* makeLabel(const QString& name, const QString& text, double pointSize = 0,
+                             bool bold = false);
     static QFont fontOfSize(double pointSize, bool bold = false);
 
-private:
+  private:
     enum class KeptKind { Text, Option, Picker };
     struct Kept {
         QString section;

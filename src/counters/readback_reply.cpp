@@ -8,11 +8,14 @@
 
 int characterTenthBits(const QString& settings) {
     const QStringList parts = settings.split(QLatin1Char(','));
-    auto part = [&](int i, const QString& fallback) { return i < parts.size() ? parts[i].trimmed() : fallback; };
+    auto part = [&](int i, const QString& fallback) {
+        return i < parts.size() ? parts[i].trimmed() : fallback;
+    };
     const int data = part(2, QStringLiteral("8")).toInt();
     const bool parity = part(1, QStringLiteral("n")).compare(QLatin1String("n"), Qt::CaseInsensitive) != 0;
     const int stopTenths = qRound(part(3, QStringLiteral("1")).toDouble() * 10);
-    return 10 /* start */ + (data > 0 ? data : 8) * 10 + (parity ? 10 : 0) + (stopTenths > 0 ? stopTenths : 10);
+    return 10 /* start */ + (data > 0 ? data : 8) * 10 + (parity ? 10 : 0) +
+           (stopTenths > 0 ? stopTenths : 10);
 }
 
 int countReplyPauseMs(const QString& settings) {

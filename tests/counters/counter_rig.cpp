@@ -15,8 +15,10 @@
 CounterRig::CounterRig(bool ethernet, bool serial, Port port, bool withSettings) : folder(withSettings) {
     if (!withSettings)
         folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.2"));
-    folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), ethernet ? QStringLiteral("1") : QStringLiteral("0"));
-    folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), serial ? QStringLiteral("1") : QStringLiteral("0"));
+    folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"),
+                 ethernet ? QStringLiteral("1") : QStringLiteral("0"));
+    folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"),
+                 serial ? QStringLiteral("1") : QStringLiteral("0"));
     if (port == Port::Peer) {
         peer = std::make_unique<SerialPeer>(1);
         device.attachSerial(peer.get());

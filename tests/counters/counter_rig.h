@@ -15,13 +15,12 @@ class SerialReplyPoll;
 // fake device on the UDP side, the serial peer as COM1 (or a COM1 that cannot be opened), and the
 // message recorder.
 class CounterRig {
-public:
+  public:
     enum class Port { Peer, Missing };
     CounterRig(bool ethernet, bool serial, Port port = Port::Peer, bool withSettings = true);
     ~CounterRig();
 
-    template <typename Screen>
-    std::unique_ptr<Screen> open() {
+    template <typename Screen> std::unique_ptr<Screen> open() {
         auto screen = std::make_unique<Screen>();
         screen->openScreen();
         screen->show();

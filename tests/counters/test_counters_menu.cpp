@@ -11,16 +11,26 @@
 // closing frame (the address box restored "0").
 class TestCountersMenu : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void menuItemsOpenTheirScreens_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("up/down") << "mnuUpDownCounter" << "frmCounter" << "Up/Down Counter";
-        QTest::newRow("triple") << "mnuCounter3" << "frmCounter3" << "Triple Counter";
-        QTest::newRow("short") << "mnuShortTimer" << "frmShortTimer" << "Short Duration Timer";
-        QTest::newRow("medium") << "mnuMediumTimer" << "frmMediumTimer" << "Medium Duration Timer";
-        QTest::newRow("long") << "mnuLongTimer" << "frmLongTimer" << "Long Duration Timer";
+        QTest::newRow("up/down") << "mnuUpDownCounter"
+                                 << "frmCounter"
+                                 << "Up/Down Counter";
+        QTest::newRow("triple") << "mnuCounter3"
+                                << "frmCounter3"
+                                << "Triple Counter";
+        QTest::newRow("short") << "mnuShortTimer"
+                               << "frmShortTimer"
+                               << "Short Duration Timer";
+        QTest::newRow("medium") << "mnuMediumTimer"
+                                << "frmMediumTimer"
+                                << "Medium Duration Timer";
+        QTest::newRow("long") << "mnuLongTimer"
+                              << "frmLongTimer"
+                              << "Long Duration Timer";
     }
     void menuItemsOpenTheirScreens() {
         QFETCH(QString, item);

@@ -21,12 +21,14 @@ void storeTargets(TestFolder& folder, const QString& address) {
     folder.write(section, QStringLiteral("TargetDate"), QStringLiteral("2010-06-26"));
 }
 
-QPushButton* button(QWidget* screen, const char* name) { return screen->findChild<QPushButton*>(name); }
+QPushButton* button(QWidget* screen, const char* name) {
+    return screen->findChild<QPushButton*>(name);
+}
 } // namespace
 
 class TestLongTimer : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // A fresh data.ini: the pickers' values written back, an empty address box, ClockAddress " 0",
     // nothing sent until the closing frame (to two blanks).
     void firstOpening() {
@@ -55,12 +57,24 @@ private slots:
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("storedAfterSteps");
         QTest::addColumn<QByteArray>("frameAddress");
-        QTest::newRow("0: no change at opening") << "0" << "" << " 0" << QByteArray(" 0");
-        QTest::newRow("0 typed again") << "0" << "clear:Address1,type:Address1:0" << "00" << QByteArray(" 0");
-        QTest::newRow("5") << "5" << "" << "05" << QByteArray(" 5");
-        QTest::newRow("a blank and 5") << "" << "set:Address1: 5" << " 5" << QByteArray(" 5");
-        QTest::newRow("empty") << "" << "" << " 0" << QByteArray("  ");
-        QTest::newRow("longer restored text") << "123" << "" << "23" << QByteArray("23");
+        QTest::newRow("0: no change at opening") << "0"
+                                                 << ""
+                                                 << " 0" << QByteArray(" 0");
+        QTest::newRow("0 typed again") << "0"
+                                       << "clear:Address1,type:Address1:0"
+                                       << "00" << QByteArray(" 0");
+        QTest::newRow("5") << "5"
+                           << ""
+                           << "05" << QByteArray(" 5");
+        QTest::newRow("a blank and 5") << ""
+                                       << "set:Address1: 5"
+                                       << " 5" << QByteArray(" 5");
+        QTest::newRow("empty") << ""
+                               << ""
+                               << " 0" << QByteArray("  ");
+        QTest::newRow("longer restored text") << "123"
+                                              << ""
+                                              << "23" << QByteArray("23");
     }
     void addressRules() {
         QFETCH(QString, stored);
@@ -74,7 +88,8 @@ private slots:
         QCOMPARE(values().ClockAddress, storedAfterSteps);
         perform(screen.get(), QStringLiteral("click:Command3"));
         screen->closeScreen();
-        QCOMPARE(rig.datagrams(2), (QList<QByteArray>{expectedFrame(frameAddress, "17"), expectedFrame(frameAddress, "11")}));
+        QCOMPARE(rig.datagrams(2),
+                 (QList<QByteArray>{expectedFrame(frameAddress, "17"), expectedFrame(frameAddress, "11")}));
     }
 
     void unusableStoredTime() {
@@ -141,7 +156,8 @@ private slots:
 
         QStringList during;
         QTimer::singleShot(300, screen.get(), [&] {
-            during << status->text() << QString::number(start->isEnabled()) << QString::number(setRealTime->isEnabled());
+            during << status->text() << QString::number(start->isEnabled())
+                   << QString::number(setRealTime->isEnabled());
             QTimer::singleShot(1500, screen.get(), [&] {
                 during << status->text() << QString::number(start->isEnabled())
                        << QString::number(setRealTime->isEnabled());
@@ -151,7 +167,8 @@ private slots:
         QTest::mouseClick(setRealTime, Qt::LeftButton);
         watch.stop();
 
-        QCOMPARE(during, (QStringList{"Set Timer to Real Time", "1", "0", "Sending the Target Time", "0", "0"}));
+        QCOMPARE(during,
+                 (QStringList{"Set Timer to Real Time", "1", "0", "Sending the Target Time", "0", "0"}));
         QVERIFY(status->isHidden());
         QVERIFY(start->isEnabled());
         QVERIFY(setRealTime->isEnabled());
@@ -159,11 +176,13 @@ private slots:
         const QList<QByteArray> got = rig.datagrams(7);
         QCOMPARE(got.size(), 7);
         const QByteArray pc = got[5];
-        const QList<QByteArray> expected{
-            expectedFrame(" 5", "10", "01"),       expectedFrame(" 5", "52", " 3 2 1"),
-            expectedFrame("5 ", "51", "26 62010"), expectedFrame("5 ", "11"),
-            expectedFrame("5 ", "16"),             pc,
-            expectedFrame("5 ", "16")};
+        const QList<QByteArray> expected{expectedFrame(" 5", "10", "01"),
+                                         expectedFrame(" 5", "52", " 3 2 1"),
+                                         expectedFrame("5 ", "51", "26 62010"),
+                                         expectedFrame("5 ", "11"),
+                                         expectedFrame("5 ", "16"),
+                                         pc,
+                                         expectedFrame("5 ", "16")};
         QCOMPARE(got, expected);
         QCOMPARE(rig.serialFrames(7), expected);
         // Serial first: each datagram came after its own serial copy.
@@ -180,12 +199,16 @@ private slots:
         QCOMPARE(pc.size(), 35);
         QVERIFY(pc.startsWith('*'));
         QVERIFY(pc.endsWith("         1         #"));
-        const QDateTime sent = QDateTime::fromString(QString::fromLatin1(pc.mid(1, 14)), QStringLiteral("ssmmHHddMMyyyy"));
+        const QDateTime sent =
+            QDateTime::fromString(QString::fromLatin1(pc.mid(1, 14)), QStringLiteral("ssmmHHddMMyyyy"));
         QVERIFY2(sent.isValid(), pc.constData());
         QVERIFY2(sent <= seenAt[5] && seenAt[5] < sent.addMSecs(250),
-                 qPrintable(sent.toString(Qt::ISODateWithMs) + QLatin1Char(' ') + seenAt[5].toString(Qt::ISODateWithMs)));
+                 qPrintable(sent.toString(Qt::ISODateWithMs) + QLatin1Char(' ') +
+                            seenAt[5].toString(Qt::ISODateWithMs)));
 
-        const auto gap = [&](int from, int to) { return rig.device.datagrams[to].atMs - rig.device.datagrams[from].atMs; };
+        const auto gap = [&](int from, int to) {
+            return rig.device.datagrams[to].atMs - rig.device.datagrams[from].atMs;
+        };
         const int slack = 20;
         QVERIFY(gap(1, 2) >= 3000 - slack);
         QVERIFY(gap(2, 3) >= 3000 - slack);
@@ -211,7 +234,8 @@ private slots:
         QTest::mouseClick(button(screen.get(), "Command1"), Qt::LeftButton);
         QVERIFY(closed);
         rig.settle(200);
-        QCOMPARE(rig.device.payloads(), (QList<QByteArray>{expectedFrame(" 5", "52", " 3 2 1"), expectedFrame(" 5", "11")}));
+        QCOMPARE(rig.device.payloads(),
+                 (QList<QByteArray>{expectedFrame(" 5", "52", " 3 2 1"), expectedFrame(" 5", "11")}));
         QCOMPARE(rig.messages.messages.size(), 3);
         QVERIFY(!button(screen.get(), "Command1")->isEnabled());
         QCOMPARE(screen->findChild<QLabel*>("Label9")->text(), QStringLiteral("Sending the Target Time"));

@@ -25,27 +25,32 @@ void storeQuietTimer(TestFolder& folder) {
 
 class TestMediumTimer : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void actionsSendTheirFrames_data() {
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QList<QByteArray>>("frames");
-        const auto f = [](const char* code, const QByteArray& data = {}) { return expectedFrame(" 5", code, data); };
+        const auto f = [](const char* code, const QByteArray& data = {}) {
+            return expectedFrame(" 5", code, data);
+        };
         QTest::newRow("start") << "click:Command1" << QList<QByteArray>{f("62")};
         QTest::newRow("stop/resume") << "click:Command2" << QList<QByteArray>{f("61")};
         QTest::newRow("reset") << "click:Command3" << QList<QByteArray>{f("63")};
         QTest::newRow("days typed, one deleted, emptied")
             << "clear:Reset,type:Reset:123,type:Reset:\b,clear:Reset"
-            << QList<QByteArray>{f("54", x9), f("54", "        1"), f("54", "       12"), f("54", "      123"),
-                                 f("54", "       12"), f("54", x9)};
-        QTest::newRow("negative hours") << "clear:HourReset,type:HourReset:-4"
-                                        << QList<QByteArray>{f("60", x9), f("60", "        -"), f("60", "       -4")};
+            << QList<QByteArray>{f("54", x9),          f("54", "        1"), f("54", "       12"),
+                                 f("54", "      123"), f("54", "       12"), f("54", x9)};
+        QTest::newRow("negative hours")
+            << "clear:HourReset,type:HourReset:-4"
+            << QList<QByteArray>{f("60", x9), f("60", "        -"), f("60", "       -4")};
         QTest::newRow("minutes 7, 07, emptied")
             << "clear:Min1,type:Min1:7,clear:Min1,type:Min1:07,clear:Min1"
-            << QList<QByteArray>{f("53", "00  00"), f("53", "00 700"), f("53", "00  00"), f("53", "00 000"),
-                                 f("53", "000700"), f("53", "00  00")};
+            << QList<QByteArray>{f("53", "00  00"), f("53", "00 700"), f("53", "00  00"),
+                                 f("53", "00 000"), f("53", "000700"), f("53", "00  00")};
         // The picker shows 09:15; its seconds (12) go out with every change.
-        QTest::newRow("picker hours 09 to 10") << "step:DTPicker11(1):hour:up" << QList<QByteArray>{f("53", "121510")};
-        QTest::newRow("up, then down") << "click:Option1,click:Option2" << QList<QByteArray>{f("660"), f("661")};
+        QTest::newRow("picker hours 09 to 10")
+            << "step:DTPicker11(1):hour:up" << QList<QByteArray>{f("53", "121510")};
+        QTest::newRow("up, then down")
+            << "click:Option1,click:Option2" << QList<QByteArray>{f("660"), f("661")};
     }
     void actionsSendTheirFrames() {
         QFETCH(QString, steps);
@@ -69,10 +74,12 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("frames");
         QTest::newRow("days 5") << QStringList{"False", "False", "5", "0"}
                                 << QList<QByteArray>{expectedFrame(" 5", "54", "        5")};
-        QTest::newRow("boxes missing") << QStringList{"False", "False", "-", "-"}
-                                       << QList<QByteArray>{expectedFrame(" 5", "54", x9), expectedFrame(" 5", "60", x9)};
-        QTest::newRow("both options") << QStringList{"True", "True", "0", "0"}
-                                      << QList<QByteArray>{expectedFrame(" 5", "660"), expectedFrame(" 5", "661")};
+        QTest::newRow("boxes missing")
+            << QStringList{"False", "False", "-", "-"}
+            << QList<QByteArray>{expectedFrame(" 5", "54", x9), expectedFrame(" 5", "60", x9)};
+        QTest::newRow("both options")
+            << QStringList{"True", "True", "0", "0"}
+            << QList<QByteArray>{expectedFrame(" 5", "660"), expectedFrame(" 5", "661")};
     }
     void openingAndClosing() {
         QFETCH(QStringList, stored);
@@ -82,7 +89,8 @@ private slots:
         const QStringList keys{"UpTimer", "DownTimer", "Reset", "HourReset"};
         for (int i = 0; i < keys.size(); ++i) {
             if (stored[i] == QLatin1String("-"))
-                rig.folder.setDataIniBytes(rig.folder.dataIniBytes().replace("\n" + keys[i].toUpper().toLatin1() + "=0", ""));
+                rig.folder.setDataIniBytes(
+                    rig.folder.dataIniBytes().replace("\n" + keys[i].toUpper().toLatin1() + "=0", ""));
             else
                 rig.folder.write(section, keys[i], stored[i]);
         }
@@ -92,19 +100,22 @@ private slots:
         QCOMPARE(rig.device.payloads().size(), frames.size());
         perform(screen.get(), QStringLiteral("set:Min1:9,step:DTPicker11(1):minute:up"));
         screen->closeScreen();
-        QCOMPARE(rig.folder.read(section, QStringLiteral("StartingTime")), QStringLiteral("2004-02-17 09:16:12"));
+        QCOMPARE(rig.folder.read(section, QStringLiteral("StartingTime")),
+                 QStringLiteral("2004-02-17 09:16:12"));
         QCOMPARE(rig.folder.read(section, QStringLiteral("Min1")), QString());
     }
 
     void firstOpening() {
         CounterRig rig(true, false, CounterRig::Port::Peer, false);
         auto screen = rig.open<MediumTimerScreen>();
-        QCOMPARE(rig.folder.read(section, QStringLiteral("StartingTime")), QStringLiteral("2004-02-17 13:58:12"));
+        QCOMPARE(rig.folder.read(section, QStringLiteral("StartingTime")),
+                 QStringLiteral("2004-02-17 13:58:12"));
         QCOMPARE(rig.folder.read(section, QStringLiteral("UpTimer")), QStringLiteral("False"));
         QCOMPARE(rig.folder.read(section, QStringLiteral("DownTimer")), QStringLiteral("False"));
         QCOMPARE(screen->findChild<QLineEdit*>("Min1")->text(), QStringLiteral("0"));
         QCOMPARE(screen->findChild<DateTimePicker*>("DTPicker11(1)")->text(), QStringLiteral("13:58"));
-        QCOMPARE(rig.datagrams(2), (QList<QByteArray>{expectedFrame("  ", "54", x9), expectedFrame("  ", "60", x9)}));
+        QCOMPARE(rig.datagrams(2),
+                 (QList<QByteArray>{expectedFrame("  ", "54", x9), expectedFrame("  ", "60", x9)}));
         screen->closeScreen();
     }
 

@@ -26,7 +26,7 @@ void storeQuietTimer(TestFolder& folder) {
 
 class TestShortTimer : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void actionsSendTheirFrames_data() {
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QList<QByteArray>>("frames");
@@ -39,8 +39,9 @@ private slots:
         QTest::newRow("starting time to 12:05:30") << "step:DTPicker11(1):second:up" << one("53", "30 512");
         QTest::newRow("ending time to 00:00:00") << "step:DTPicker12(2):second:down" << one("52", " 0 0 0");
         QTest::newRow("warning time, hours stepped") << "step:DTPicker13(0):hour:down" << one("59", "595922");
-        QTest::newRow("up, then down") << "click:Option1,click:Option2"
-                                       << QList<QByteArray>{expectedFrame(" 5", "660"), expectedFrame(" 5", "661")};
+        QTest::newRow("up, then down")
+            << "click:Option1,click:Option2"
+            << QList<QByteArray>{expectedFrame(" 5", "660"), expectedFrame(" 5", "661")};
     }
     void actionsSendTheirFrames() {
         QFETCH(QString, steps);

@@ -21,7 +21,7 @@ void storeZeros(TestFolder& folder) {
 
 class TestTripleCounter : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // Each control's frame to its counter's fixed address; ClockAddress is left alone.
     void controlsSendToTheirCounters_data() {
         QTest::addColumn<QString>("steps");

@@ -27,31 +27,42 @@ void storeQuietCounter(TestFolder& folder, const QString& address) {
 
 class TestUpDownCounter : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // Every control's frame with the box's address (SpacePaddedAddress), then the closing frame
     // with the trimmed address.
     void actionsSendTheirFrames_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QList<QByteArray>>("frames");
-        QTest::newRow("increment to 5") << "5" << "click:Command1"
-                                        << QList<QByteArray>{expectedFrame(" 5", "61"), expectedFrame(" 5", "11")};
+        QTest::newRow("increment to 5")
+            << "5"
+            << "click:Command1" << QList<QByteArray>{expectedFrame(" 5", "61"), expectedFrame(" 5", "11")};
         QTest::newRow("decrement, 5 and a blank")
-            << "" << "set:Address1:5 ,click:Command2" << QList<QByteArray>{expectedFrame("5 ", "62"), expectedFrame(" 5", "11")};
-        QTest::newRow("reset, empty box") << "" << "click:Command3"
-                                          << QList<QByteArray>{expectedFrame("  ", "63"), expectedFrame("  ", "11")};
+            << ""
+            << "set:Address1:5 ,click:Command2"
+            << QList<QByteArray>{expectedFrame("5 ", "62"), expectedFrame(" 5", "11")};
+        QTest::newRow("reset, empty box")
+            << ""
+            << "click:Command3" << QList<QByteArray>{expectedFrame("  ", "63"), expectedFrame("  ", "11")};
         QTest::newRow("starting count typed")
-            << "7" << "clear:Reset,type:Reset:123,clear:Reset"
-            << QList<QByteArray>{expectedFrame(" 7", "56", x9), expectedFrame(" 7", "56", "        1"),
-                                 expectedFrame(" 7", "56", "       12"), expectedFrame(" 7", "56", "      123"),
-                                 expectedFrame(" 7", "56", x9), expectedFrame(" 7", "11")};
+            << "7"
+            << "clear:Reset,type:Reset:123,clear:Reset"
+            << QList<QByteArray>{
+                   expectedFrame(" 7", "56", x9),          expectedFrame(" 7", "56", "        1"),
+                   expectedFrame(" 7", "56", "       12"), expectedFrame(" 7", "56", "      123"),
+                   expectedFrame(" 7", "56", x9),          expectedFrame(" 7", "11")};
         QTest::newRow("ending count with a sign")
-            << "7" << "set:Preset:-250" << QList<QByteArray>{expectedFrame(" 7", "55", "     -250"), expectedFrame(" 7", "11")};
+            << "7"
+            << "set:Preset:-250"
+            << QList<QByteArray>{expectedFrame(" 7", "55", "     -250"), expectedFrame(" 7", "11")};
         QTest::newRow("up, then down: one frame each")
-            << "0" << "click:Option1,click:Option2,click:Option2"
-            << QList<QByteArray>{expectedFrame(" 0", "104"), expectedFrame(" 0", "105"), expectedFrame(" 0", "11")};
+            << "0"
+            << "click:Option1,click:Option2,click:Option2"
+            << QList<QByteArray>{expectedFrame(" 0", "104"), expectedFrame(" 0", "105"),
+                                 expectedFrame(" 0", "11")};
         QTest::newRow("address typed after opening")
-            << "" << "type:Address1:12,click:Command1"
+            << ""
+            << "type:Address1:12,click:Command1"
             << QList<QByteArray>{expectedFrame("12", "61"), expectedFrame("12", "11")};
     }
     void actionsSendTheirFrames() {
@@ -84,11 +95,12 @@ private slots:
             << QList<QByteArray>{expectedFrame(" 3", "104"), expectedFrame(" 3", "105")}
             << QStringList{"true", "-1", "0", "0"} << "Option2";
         QTest::newRow("no keys") << QStringList{"-", "-", "-", "-"}
-                                 << QList<QByteArray>{expectedFrame(" 3", "56", x9), expectedFrame(" 3", "55", x9)}
+                                 << QList<QByteArray>{expectedFrame(" 3", "56", x9),
+                                                      expectedFrame(" 3", "55", x9)}
                                  << QStringList{"False", "False", "", ""} << "";
-        QTest::newRow("unusable options") << QStringList{"yes", "2x", "0", "5"}
-                                          << QList<QByteArray>{expectedFrame(" 3", "55", "        5")}
-                                          << QStringList{"False", "False", "0", "5"} << "";
+        QTest::newRow("unusable options")
+            << QStringList{"yes", "2x", "0", "5"} << QList<QByteArray>{expectedFrame(" 3", "55", "        5")}
+            << QStringList{"False", "False", "0", "5"} << "";
     }
     void openingSendsRestoredValues() {
         QFETCH(QStringList, stored);
@@ -108,7 +120,8 @@ private slots:
         for (int i = 0; i < keys.size(); ++i)
             QCOMPARE(rig.folder.read(QStringLiteral("Counter"), keys[i]), keysAfterOpening[i]);
         for (const char* option : {"Option1", "Option2"})
-            QCOMPARE(screen->findChild<QRadioButton*>(option)->isChecked(), selected == QLatin1String(option));
+            QCOMPARE(screen->findChild<QRadioButton*>(option)->isChecked(),
+                     selected == QLatin1String(option));
         screen->closeScreen();
         QCOMPARE(rig.folder.read(QStringLiteral("Counter"), QStringLiteral("UpCounter")),
                  selected == QLatin1String("Option1") ? QStringLiteral("True") : QStringLiteral("False"));
@@ -135,8 +148,9 @@ private slots:
         QVERIFY(rig.messages.messages.isEmpty());
         perform(screen.get(), QStringLiteral("click:Command1"));
         screen->closeScreen();
-        QCOMPARE(rig.datagrams(4), (QList<QByteArray>{expectedFrame(" 5", "56", "        9"), expectedFrame(" 5", "105"),
-                                                      expectedFrame(" 5", "61"), expectedFrame(" 5", "11")}));
+        QCOMPARE(rig.datagrams(4),
+                 (QList<QByteArray>{expectedFrame(" 5", "56", "        9"), expectedFrame(" 5", "105"),
+                                    expectedFrame(" 5", "61"), expectedFrame(" 5", "11")}));
         QCOMPARE(rig.messages.messages.size(), 2);
         for (const auto& m : rig.messages.messages) {
             QCOMPARE(m.icon, MessageIcon::Critical);
@@ -232,7 +246,8 @@ private slots:
         QVERIFY(!app().serial().PortOpen());
         QCOMPARE(rig.folder.read(QStringLiteral("Counter"), QStringLiteral("Reset")), QStringLiteral("42"));
         // One closing frame only, the serial copy of the box's change having gone first.
-        QCOMPARE(rig.peer->frames(), (QList<QByteArray>{expectedFrame(" 1", "56", "       42"), expectedFrame(" 1", "11")}));
+        QCOMPARE(rig.peer->frames(),
+                 (QList<QByteArray>{expectedFrame(" 1", "56", "       42"), expectedFrame(" 1", "11")}));
         screen->closeScreen();
         rig.settle();
         QCOMPARE(rig.peer->frames().size(), 2);
