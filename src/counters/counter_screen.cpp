@@ -8,12 +8,12 @@
 #include "shell/comm_settings.h"
 #include "shell/command_frame.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 void CounterScreen::storeAddressOnChange(QString (*rule)(const QString&)) {
     if (QLineEdit* box = addressBox())
@@ -179,6 +179,24 @@ void CounterScreen::addBottomRows(QGridLayout* grid, int row, int columns, QRadi
     grid->addWidget(exitButton(), row, columns - 1, Qt::AlignRight | Qt::AlignVCenter);
     if (ipAndNameLabel())
         grid->addWidget(ipAndNameLabel(), row + 1, 0, 1, columns);
+}
+
+CounterScreen::TimerOptions CounterScreen::addTimerControls(QGridLayout* grid, int row, int columns) {
+    using K = CounterFrameKind;
+    // "Start" and "Stop/Resume" send the codes the counters send for "Decrement" and "Increment".
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(makeButton(QStringLiteral("Command1"), QStringLiteral("Start"), K::Decrement));
+    buttons->addWidget(makeButton(QStringLiteral("Command2"), QStringLiteral("Stop/Resume"), K::Increment));
+    buttons->addWidget(makeButton(QStringLiteral("Command3"), QStringLiteral("Reset"), K::ResetCount));
+    grid->addLayout(buttons, row, 0, 1, columns);
+    grid->addWidget(makeLabel({}, QStringLiteral("Set clock mode 32-4=2 to activate timer.  "
+                                                 "Set mode 13 and others as needed.")),
+                    row + 1, 0, 1, columns, Qt::AlignHCenter);
+    const TimerOptions options{
+        makeOption(QStringLiteral("Option1"), QStringLiteral("Up Timer"), K::UpTimerMode),
+        makeOption(QStringLiteral("Option2"), QStringLiteral("Down Timer"), K::DownTimerMode)};
+    addBottomRows(grid, row + 2, columns, options.up, options.down);
+    return options;
 }
 
 QFont CounterScreen::fontOfSize(double pointSize, bool bold) {

@@ -69,6 +69,14 @@ class CounterScreen : public DeviceScreen {
     // and the ipandname line under them across `columns`.
     void addBottomRows(QGridLayout* grid, int row, int columns, QRadioButton* up, QRadioButton* down);
 
+    // What the short and medium timers share from `row` down: "Start", "Stop/Resume" and "Reset" in a
+    // row, the mode hint under them, then the bottom rows with "Up Timer" and "Down Timer" (returned).
+    struct TimerOptions {
+        QRadioButton* up;
+        QRadioButton* down;
+    };
+    TimerOptions addTimerControls(QGridLayout* grid, int row, int columns);
+
     static QLabel* makeLabel(const QString& name, const QString& text, double pointSize = 0,
                              bool bold = false);
     static QFont fontOfSize(double pointSize, bool bold = false);

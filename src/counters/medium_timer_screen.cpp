@@ -3,12 +3,9 @@
 #include "shell/command_frame.h"
 #include "shell/typed_limit.h"
 
-#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
 MediumTimerScreen::MediumTimerScreen(QWidget* parent)
     : CounterScreen(
@@ -56,20 +53,7 @@ MediumTimerScreen::MediumTimerScreen(QWidget* parent)
     grid->addWidget(daysHint, 4, 0, 1, 2);
     grid->addWidget(hoursHint, 4, 3, 1, 3);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(makeButton(QStringLiteral("Command1"), QStringLiteral("Start"), K::Decrement));
-    buttons->addWidget(makeButton(QStringLiteral("Command2"), QStringLiteral("Stop/Resume"), K::Increment));
-    buttons->addWidget(makeButton(QStringLiteral("Command3"), QStringLiteral("Reset"), K::ResetCount));
-    grid->addLayout(buttons, 5, 0, 1, 6);
-    grid->addWidget(
-        makeLabel({}, QStringLiteral(
-                          "Set clock mode 32-4=2 to activate timer.  Set mode 13 and others as needed.")),
-        6, 0, 1, 6, Qt::AlignHCenter);
-
-    QRadioButton* up = makeOption(QStringLiteral("Option1"), QStringLiteral("Up Timer"), K::UpTimerMode);
-    QRadioButton* down =
-        makeOption(QStringLiteral("Option2"), QStringLiteral("Down Timer"), K::DownTimerMode);
-    addBottomRows(grid, 7, 6, up, down);
+    const TimerOptions options = addTimerControls(grid, 5, 6);
     grid->addWidget(
         makeLabel({}, QStringLiteral("This control screen requires Kelvo firmware version 3.02 or later.")),
         9, 0, 1, 6);
@@ -79,8 +63,8 @@ MediumTimerScreen::MediumTimerScreen(QWidget* parent)
 
     const QString section = QStringLiteral("MediumTimer");
     keepPicker(section, QStringLiteral("StartingTime"), startingTime);
-    keepOption(section, QStringLiteral("UpTimer"), up);
-    keepOption(section, QStringLiteral("DownTimer"), down);
+    keepOption(section, QStringLiteral("UpTimer"), options.up);
+    keepOption(section, QStringLiteral("DownTimer"), options.down);
     keepText(section, QStringLiteral("Reset"), days);
     keepText(section, QStringLiteral("HourReset"), hours);
 }

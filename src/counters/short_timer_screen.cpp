@@ -6,8 +6,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace {
 ScreenPolicy shortTimerPolicy() {
@@ -48,27 +46,15 @@ ShortTimerScreen::ShortTimerScreen(QWidget* parent)
     }
     grid->addWidget(m_serialOnly, 2, 3, Qt::AlignCenter);
 
-    grid->addWidget(makeButton(QStringLiteral("Command1"), QStringLiteral("Start"), K::Decrement), 4, 0);
-    grid->addWidget(makeButton(QStringLiteral("Command2"), QStringLiteral("Stop/Resume"), K::Increment), 4,
-                    1);
-    grid->addWidget(makeButton(QStringLiteral("Command3"), QStringLiteral("Reset"), K::ResetCount), 4, 2);
-    grid->addWidget(
-        makeLabel({}, QStringLiteral(
-                          "Set clock mode 32-4=2 to activate timer.  Set mode 13 and others as needed.")),
-        5, 0, 1, 4, Qt::AlignHCenter);
-
-    QRadioButton* up = makeOption(QStringLiteral("Option1"), QStringLiteral("Up Timer"), K::UpTimerMode);
-    QRadioButton* down =
-        makeOption(QStringLiteral("Option2"), QStringLiteral("Down Timer"), K::DownTimerMode);
-    addBottomRows(grid, 6, 4, up, down);
+    const TimerOptions options = addTimerControls(grid, 4, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     const QString section = QStringLiteral("ShortTimer");
     keepPicker(section, QStringLiteral("StartingTime"), starting);
     keepPicker(section, QStringLiteral("EndingTime"), ending);
     keepPicker(section, QStringLiteral("WarningTime"), warning);
-    keepOption(section, QStringLiteral("UpTimer"), up);
-    keepOption(section, QStringLiteral("DownTimer"), down);
+    keepOption(section, QStringLiteral("UpTimer"), options.up);
+    keepOption(section, QStringLiteral("DownTimer"), options.down);
 
     storeAddressOnChange(&SpacePaddedAddress);
 
