@@ -16,6 +16,15 @@
 
 namespace {
 
+// A greyed value comes only from the file: a click toggles between clear and ticked.
+class SwitchBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
 QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& items) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
@@ -32,18 +41,18 @@ QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& ite
 
 CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent), m_settings(settings) {
     setObjectName(QStringLiteral("frmCommunications"));
-    setWindowTitle(QStringLiteral("Communications Configuration"));
+    setWindowTitle(QStringLiteral("Configuration"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* outer = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Configuration"), this);
+    auto* heading = new QLabel(QStringLiteral("Communications Configuration"), this);
     outer->addWidget(heading);
 
     auto* commBox = new QGroupBox(QStringLiteral("Communication Settings"), this);
     auto* commGrid = new QGridLayout(commBox);
-    m_check[0] = new QCheckBox(QStringLiteral("Ethernet UDP"), commBox);
-    m_check[1] = new QCheckBox(QStringLiteral("Serial Communications"), commBox);
+    m_check[0] = new SwitchBox(QStringLiteral("Ethernet UDP"), commBox);
+    m_check[1] = new SwitchBox(QStringLiteral("Serial Communications"), commBox);
     commGrid->addWidget(m_check[0], 0, 0);
     commGrid->addWidget(m_check[1], 1, 0);
     commGrid->addWidget(new QLabel(QStringLiteral("Com Port"), commBox), 0, 1);
@@ -69,7 +78,7 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
 
     auto* mmBox = new QGroupBox(QStringLiteral("Message Marquee"), this);
     auto* mmGrid = new QGridLayout(mmBox);
-    m_check[2] = new QCheckBox(
+    m_check[2] = new SwitchBox(
         QStringLiteral("Send data directly to the message marquee.  Do not use when data passes through clock"), mmBox);
     m_combo[2] = makeList(mmBox, QStringLiteral("Combo3"), CommSettings::marqueeItems());
     mmGrid->addWidget(m_check[2], 0, 0, 1, 2);
@@ -102,9 +111,8 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     refresh();
     connect(&m_settings, &CommSettings::changed, this, &CommScreen::refresh);
     for (int i = 0; i < 3; ++i) {
-        // A click toggles between clear and ticked; a greyed value only comes from the file.
         connect(m_check[i], &QCheckBox::clicked, this,
-                [this, i](bool checked) { m_settings.setCheck(i + 1, checked ? 1 : 0); });
+                [this, i] { m_settings.setCheck(i + 1, m_check[i]->checkState() == Qt::Checked ? 1 : 0); });
     }
     connect(m_combo[0], &QComboBox::activated, this, [this](int index) { m_settings.pickPort(index); });
     connect(m_combo[1], &QComboBox::activated, this, [this](int index) { m_settings.pickBaud(index); });
@@ -136,7 +144,6 @@ void CommScreen::refresh() {
         const QSignalBlocker block(m_check[i]);
         const int v = m_settings.checkValue(i + 1);
         m_check[i]->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-        m_check[i]->setTristate(false); // greyed only from the file: a click never cycles to it
     }
     for (int i = 0; i < 3; ++i) {
         const QSignalBlocker block(m_combo[i]);

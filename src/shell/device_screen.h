@@ -54,7 +54,7 @@ public:
     void openScreen();
     // Runs the closing steps once and ends the dialog.
     void closeScreen();
-    bool isClosed() const { return m_closed; }
+    bool isClosed() const { return m_closing; } // closing has begun: sequences stop
 
     // The send step from this screen's socket; nothing goes out once the screen has closed.
     // OnlyWhenOpen: the serial copy is skipped silently while the port is closed (some controls
@@ -94,6 +94,7 @@ protected:
     virtual void afterOpening() {}         // everything done
     // Hooks of the closing.
     virtual void saveSettings() {}         // the screen's own keys (after ClockAddr)
+    virtual bool closingSaveWanted() const { return true; } // a screen may skip it by its own state
     virtual void afterClosing() {}         // after the port step, before the dialog ends
     // A datagram arrived on the screen's socket (all pending ones, one call each).
     virtual void datagramArrived(const QByteArray& datagram, const class QHostAddress& sender);
@@ -114,6 +115,5 @@ private:
     QWidget* m_addressRow = nullptr;
     QLabel* m_ipAndName = nullptr;
     QPushButton* m_exit = nullptr;
-    bool m_closed = false;
     bool m_closing = false;
 };
