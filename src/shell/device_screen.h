@@ -9,6 +9,11 @@ class QLineEdit;
 class QPushButton;
 class UdpSocket;
 
+// RestoreFormPosition: the window's place from the main window's saved MainLeft/MainTop.
+void restoreFormPosition(QWidget* window);
+// LoadRemoteIP: CurrentRemoteIP from [CommMethod] RemoteIP ("255.255.255.255", written back, when empty).
+QString loadRemoteIP();
+
 // How one device screen departs from the standard opening and closing steps.
 struct ScreenPolicy {
     enum class RemoteHost { FromRemoteIP, AllClocks };                    // LoadRemoteIP, or fixed broadcast
@@ -49,7 +54,7 @@ public:
     void openScreen();
     // Runs the closing steps once and ends the dialog.
     void closeScreen();
-    bool isClosed() const { return m_closed; }
+    bool isClosed() const { return m_closing; } // closing has begun: sequences stop
 
     // The send step from this screen's socket; nothing goes out once the screen has closed.
     // OnlyWhenOpen: the serial copy is skipped silently while the port is closed (some controls
@@ -109,6 +114,5 @@ private:
     QWidget* m_addressRow = nullptr;
     QLabel* m_ipAndName = nullptr;
     QPushButton* m_exit = nullptr;
-    bool m_closed = false;
     bool m_closing = false;
 };

@@ -1,0 +1,35 @@
+#include "shell/app_context.h"
+#include "platform/ini_file.h"
+#include "platform/serial_port.h"
+#include "shell/comm_settings.h"
+
+#include <QDir>
+
+namespace {
+AppContext* g_current = nullptr;
+}
+
+AppContext::AppContext(QString programFolder)
+    : m_folder(std::move(programFolder)), m_dataIni(m_folder + QStringLiteral("/data.ini")),
+      m_serial(std::make_unique<SerialPort>()), m_comm(std::make_unique<CommSettings>(m_dataIni, *m_serial)) {
+    QDir().mkpath(m_folder);
+    g_current = this;
+}
+
+AppContext::~AppContext() {
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+AppContext& AppContext::current() {
+    Q_ASSERT(g_current);
+    return *g_current;
+}
+
+bool AppContext::exists() { return g_current != nullptr; }
+
+QString AppContext::read(const QString& section, const QString& key) const { return ReadIni(section, key, m_dataIni); }
+
+void AppContext::write(const QString& section, const QString& key, const QString& value) const {
+    WriteIni(section, key, value, m_dataIni);
+}

@@ -1,0 +1,185 @@
+#include "shell/comm_screen.h"
+#include "shell/comm_settings.h"
+#include "shell/device_screen.h"
+#include "shell/typed_limit.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+// A greyed value comes only from the file: a click toggles between clear and ticked.
+class SwitchBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
+QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& items) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+    return combo;
+}
+
+} // namespace
+
+CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent), m_settings(settings) {
+    setObjectName(QStringLiteral("frmCommunications"));
+    setWindowTitle(QStringLiteral("Configuration"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("Communications Configuration"), this);
+    outer->addWidget(heading);
+
+    auto* commBox = new QGroupBox(QStringLiteral("Communication Settings"), this);
+    auto* commGrid = new QGridLayout(commBox);
+    m_check[0] = new SwitchBox(QStringLiteral("Ethernet UDP"), commBox);
+    m_check[1] = new SwitchBox(QStringLiteral("Serial Communications"), commBox);
+    commGrid->addWidget(m_check[0], 0, 0);
+    commGrid->addWidget(m_check[1], 1, 0);
+    commGrid->addWidget(new QLabel(QStringLiteral("Com Port"), commBox), 0, 1);
+    commGrid->addWidget(new QLabel(QStringLiteral("Baud Rate"), commBox), 0, 2);
+    m_combo[0] = makeList(commBox, QStringLiteral("Combo1"), CommSettings::portItems());
+    m_combo[1] = makeList(commBox, QStringLiteral("Combo2"), CommSettings::baudItems());
+    commGrid->addWidget(m_combo[0], 1, 1);
+    commGrid->addWidget(m_combo[1], 1, 2);
+    outer->addWidget(commBox);
+
+    auto* ipBox = new QGroupBox(QStringLiteral("UDP Clock IP Address"), this);
+    auto* ipGrid = new QGridLayout(ipBox);
+    m_ip = new QLineEdit(ipBox);
+    m_ip->setObjectName(QStringLiteral("Text1"));
+    limitTypedLength(m_ip, 15);
+    auto* allClocks = new QPushButton(QStringLiteral("Set IP to 255.255.255.255"), ipBox);
+    allClocks->setObjectName(QStringLiteral("Command1"));
+    allClocks->setAutoDefault(false);
+    ipGrid->addWidget(m_ip, 0, 0);
+    ipGrid->addWidget(allClocks, 0, 1);
+    ipGrid->addWidget(new QLabel(QStringLiteral("255.255.255.255 = all clocks on the subnet"), ipBox), 1, 0, 1, 2);
+    outer->addWidget(ipBox);
+
+    auto* mmBox = new QGroupBox(QStringLiteral("Message Marquee"), this);
+    auto* mmGrid = new QGridLayout(mmBox);
+    m_check[2] = new SwitchBox(
+        QStringLiteral("Send data directly to the message marquee.  Do not use when data passes through clock"), mmBox);
+    m_combo[2] = makeList(mmBox, QStringLiteral("Combo3"), CommSettings::marqueeItems());
+    mmGrid->addWidget(m_check[2], 0, 0, 1, 2);
+    mmGrid->addWidget(m_combo[2], 1, 0);
+    mmGrid->addWidget(new QLabel(QStringLiteral("Message Marquee Type - Change baud rate as required"), mmBox), 1, 1);
+    outer->addWidget(mmBox);
+
+    auto* delayBox = new QGroupBox(QStringLiteral("Packet Send Delay in Milliseconds"), this);
+    auto* delayGrid = new QGridLayout(delayBox);
+    const char* delayLabels[4] = {"Alarm Schedule Delay   (default=1000)", "Moving Message Delay  (default=1000)",
+                                  "NTP IP address delay    (default=1500)", "Digital Lettering Delay   (default=1000)"};
+    for (int i = 0; i < 4; ++i) {
+        m_delay[i] = new QLineEdit(delayBox);
+        m_delay[i]->setObjectName(QStringLiteral("Text%1").arg(i + 2));
+        delayGrid->addWidget(m_delay[i], i, 0);
+        delayGrid->addWidget(new QLabel(QString::fromLatin1(delayLabels[i]), delayBox), i, 1);
+    }
+    outer->addWidget(delayBox);
+
+    auto* exit = new QPushButton(QStringLiteral("E&xit"), this);
+    exit->setObjectName(QStringLiteral("cmdOK"));
+    exit->setAutoDefault(false);
+    outer->addWidget(exit, 0, Qt::AlignRight);
+
+    for (int i = 0; i < 3; ++i)
+        m_check[i]->setObjectName(QStringLiteral("Check%1").arg(i + 1));
+
+    // The screen shows what the settings hold; operator steps go to the settings.
+    m_settings.ensureLoaded();
+    refresh();
+    connect(&m_settings, &CommSettings::changed, this, &CommScreen::refresh);
+    for (int i = 0; i < 3; ++i) {
+        connect(m_check[i], &QCheckBox::clicked, this,
+                [this, i] { m_settings.setCheck(i + 1, m_check[i]->checkState() == Qt::Checked ? 1 : 0); });
+    }
+    connect(m_combo[0], &QComboBox::activated, this, [this](int index) { m_settings.pickPort(index); });
+    connect(m_combo[1], &QComboBox::activated, this, [this](int index) { m_settings.pickBaud(index); });
+    connect(m_combo[2], &QComboBox::activated, this,
+            [this](int index) { m_settings.pickMarqueeType(CommSettings::marqueeItems().value(index)); });
+    for (int i = 0; i < 3; ++i) {
+        connect(m_combo[i]->lineEdit(), &QLineEdit::textEdited, this,
+                [this, i](const QString& text) { m_settings.setComboText(i + 1, text); });
+    }
+    connect(m_ip, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text != m_settings.ipText())
+            m_settings.setIpText(text);
+    });
+    connect(allClocks, &QPushButton::clicked, this, [this] { m_settings.setAllClocks(); });
+    for (int i = 0; i < 4; ++i) {
+        connect(m_delay[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
+            if (text != m_settings.delayText(i + 2))
+                m_settings.setDelayText(i + 2, text);
+        });
+    }
+    connect(exit, &QPushButton::clicked, this, &CommScreen::closeScreen);
+
+    restoreFormPosition(this);
+    setFixedSize(sizeHint());
+}
+
+void CommScreen::refresh() {
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker block(m_check[i]);
+        const int v = m_settings.checkValue(i + 1);
+        m_check[i]->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker block(m_combo[i]);
+        const QString text = m_settings.comboText(i + 1);
+        if (m_combo[i]->currentText() != text) {
+            m_combo[i]->setCurrentIndex(m_combo[i]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            m_combo[i]->setEditText(text);
+        }
+    }
+    m_combo[0]->setEnabled(m_settings.listsEnabled());
+    m_combo[1]->setEnabled(m_settings.listsEnabled());
+    if (m_ip->text() != m_settings.ipText()) {
+        const QSignalBlocker block(m_ip);
+        m_ip->setText(m_settings.ipText());
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (m_delay[i]->text() != m_settings.delayText(i + 2)) {
+            const QSignalBlocker block(m_delay[i]);
+            m_delay[i]->setText(m_settings.delayText(i + 2));
+        }
+    }
+}
+
+void CommScreen::closeScreen() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_settings.unload();
+    QDialog::done(QDialog::Accepted);
+}
+
+void CommScreen::closeEvent(QCloseEvent* event) {
+    closeScreen();
+    event->accept();
+}
+
+void CommScreen::reject() {
+    // No Cancel button: Esc leaves the screen open.
+}

@@ -1,0 +1,175 @@
+#include "platform/serial_port.h"
+#include "shell/comm_screen.h"
+#include "shell/comm_settings.h"
+#include "shell/program_values.h"
+#include "support/message_recorder.h"
+#include "support/serial_peer.h"
+#include "support/test_folder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+class TestCommSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void firstLoadWritesExactlyTheDefaults() {
+        TestFolder folder(false);
+        CommSettings& comm = folder.context().comm();
+        QCOMPARE(comm.check1(), 1);
+        QCOMPARE(comm.checkValue(2), 0);
+        QCOMPARE(comm.checkValue(3), 0);
+        QCOMPARE(comm.delayText(2), QStringLiteral("1000"));
+        QCOMPARE(comm.delayText(4), QStringLiteral("1500"));
+        QCOMPARE(values().AlarmDelay, 1000);
+        QCOMPARE(values().MMDelay, 1000);
+        QCOMPARE(values().NtpIpDelay, 1500);
+        QCOMPARE(values().LetteringDelay, 1000);
+        QCOMPARE(values().CurrentRemoteIP, QStringLiteral("255.255.255.255"));
+        QCOMPARE(comm.comboText(1), QString());
+        QVERIFY(!comm.listsEnabled());
+        QCOMPARE(folder.dataIniBytes(), QByteArray("[CommMethod]\nALARM_DELAY=1000\nMM_DELAY=1000\nNTPIP_DELAY=1500\n"
+                                                   "DL_DELAY=1000\nETHERNET=1\nSERIAL=0\nMMPROTOCOL=0\n"
+                                                   "REMOTEIP=255.255.255.255\n"));
+    }
+
+    void unusableSwitchesAreReplacedAndWrittenBack() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), QStringLiteral("True"));
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("False"));
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("MMprotocol"), QStringLiteral("2"));
+        folder.write(QStringLiteral("Communications"), QStringLiteral("CommPort"), QStringLiteral("3"));
+        folder.write(QStringLiteral("Communications"), QStringLiteral("Baud"), QStringLiteral("19200"));
+        CommSettings& comm = folder.context().comm();
+        QCOMPARE(comm.check1(), 1);
+        QCOMPARE(comm.check2(), 0);
+        QCOMPARE(comm.check3(), 2); // greyed, and not selected
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("Ethernet")), QStringLiteral("1"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("Serial")), QStringLiteral("0"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("MMprotocol")), QStringLiteral("2"));
+        QCOMPARE(comm.comboText(1), QStringLiteral("Com3"));
+        QCOMPARE(comm.comboText(2), QStringLiteral("19200"));
+        QCOMPARE(values().LetteringDelay, 5);
+    }
+
+    void movingMessageDelayIsClampedByMarqueeType_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("AMS over 1000") << "AMS 7x80" << "2500" << "1000";
+        QTest::newRow("AMS within") << "AMS 7x80" << "800" << "800";
+        QTest::newRow("KWZ 2500 stays") << "KWZ - All" << "2500" << "2500";
+        QTest::newRow("KWZ over 3000") << "KWZ - All" << "3500" << "3000";
+        QTest::newRow("small letters: no clamp") << "ams 7x80" << "2500" << "2500";
+    }
+    void movingMessageDelayIsClampedByMarqueeType() {
+        QFETCH(QString, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        TestFolder folder;
+        CommSettings& comm = folder.context().comm();
+        comm.ensureLoaded();
+        comm.setComboText(3, type);
+        comm.setDelayText(3, typed);
+        QCOMPARE(comm.delayText(3), kept);
+        QCOMPARE(values().MMDelay, kept.toInt());
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("MM_Delay")), kept);
+    }
+
+    void delayBoxIsStoredAsTypedAndUsedByItsNumber() {
+        TestFolder folder;
+        CommSettings& comm = folder.context().comm();
+        comm.ensureLoaded();
+        comm.setDelayText(5, QStringLiteral("1000ms"));
+        QCOMPARE(values().LetteringDelay, 1000);
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("DL_Delay")), QStringLiteral("1000ms"));
+        comm.setDelayText(2, QString());
+        QCOMPARE(values().AlarmDelay, 0);
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("Alarm_Delay")), QString());
+        comm.unload();
+        comm.ensureLoaded(); // the next load puts the default back
+        QCOMPARE(comm.delayText(2), QStringLiteral("1000"));
+        QCOMPARE(values().AlarmDelay, 1000);
+    }
+
+    void closingWritesCurrentRemoteIPAndClosesThePort() {
+        TestFolder folder;
+        SerialPeer peer(1);
+        CommSettings& comm = folder.context().comm();
+        comm.ensureLoaded();
+        comm.setIpText(QString());
+        QCOMPARE(values().CurrentRemoteIP, QString());
+        values().CurrentRemoteIP = QStringLiteral("127.0.0.9"); // another screen changed it since
+        QVERIFY(folder.context().serial().open().ok());
+        comm.unload();
+        QVERIFY(!folder.context().serial().PortOpen());
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")), QStringLiteral("127.0.0.9"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("MMType")), QString());
+        QVERIFY(!comm.isLoaded());
+        QCOMPARE(comm.check1(), 1); // a read loads it again from the file
+        QCOMPARE(values().CurrentRemoteIP, QStringLiteral("127.0.0.9"));
+    }
+
+    void portPickTestOpensAndClearsSerialOnFailure() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
+        MessageRecorder messages;
+        SerialPeer peer(3);
+        CommSettings& comm = folder.context().comm();
+        comm.ensureLoaded();
+        comm.pickPort(2); // Com3: the pseudo-terminal opens
+        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("CommPort")), QStringLiteral("3"));
+        QCOMPARE(folder.context().serial().CommPort(), 3);
+        QVERIFY(!folder.context().serial().PortOpen());
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(comm.check2(), 1);
+
+        qputenv("PELLIX_COM5", "/nonexistent/tty");
+        comm.pickPort(4);
+        qunsetenv("PELLIX_COM5");
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].title, QStringLiteral("ERROR"));
+        QCOMPARE(messages.messages[0].text, QStringLiteral("Please check your comm settings"));
+        QCOMPARE(messages.messages[0].icon, MessageIcon::Exclamation);
+        QCOMPARE(comm.check2(), 0);
+        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("CommPort")), QStringLiteral("5"));
+
+        comm.pickBaud(2); // serial now clear: written and set, no test open
+        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("Baud")), QStringLiteral("19200"));
+        QCOMPARE(folder.context().serial().Settings(), QStringLiteral("19200,n,8,1"));
+        QCOMPARE(messages.messages.size(), 1);
+    }
+
+    void screenShowsAndEditsTheSettings() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("2"));
+        CommScreen screen(folder.context().comm());
+        screen.show();
+        auto* check2 = screen.findChild<QCheckBox*>(QStringLiteral("Check2"));
+        QCOMPARE(check2->checkState(), Qt::PartiallyChecked);
+        QVERIFY(screen.findChild<QComboBox*>(QStringLiteral("Combo1"))->isEnabled()); // not clear
+        QTest::mouseClick(check2, Qt::LeftButton);
+        QVERIFY(check2->checkState() != Qt::PartiallyChecked);
+        QTest::mouseClick(check2, Qt::LeftButton);
+        QVERIFY(check2->checkState() != Qt::PartiallyChecked); // clicks never cycle back to greyed
+
+        auto* ip = screen.findChild<QLineEdit*>(QStringLiteral("Text1"));
+        ip->clear();
+        QTest::keyClicks(ip, QStringLiteral("127.0.0.5"));
+        QCOMPARE(values().CurrentRemoteIP, QStringLiteral("127.0.0.5"));
+        auto* delay = screen.findChild<QLineEdit*>(QStringLiteral("Text5"));
+        delay->selectAll();
+        QTest::keyClicks(delay, QStringLiteral("250"));
+        QCOMPARE(values().LetteringDelay, 250);
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("DL_Delay")), QStringLiteral("250"));
+        QTest::keyClick(&screen, Qt::Key_Escape); // no Cancel: Esc does not close it
+        QVERIFY(screen.isVisible());
+        screen.close();
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")), QStringLiteral("127.0.0.5"));
+        QVERIFY(!folder.context().comm().isLoaded());
+    }
+};
+
+QTEST_MAIN(TestCommSettings)
+#include "test_comm_settings.moc"

@@ -1,0 +1,207 @@
+#include "platform/serial_port.h"
+#include "platform/udp_socket.h"
+#include "platform/user_store.h"
+#include "shell/app_context.h"
+#include "shell/command_frame.h"
+#include "shell/common_frames.h"
+#include "shell/device_screen.h"
+#include "shell/program_values.h"
+#include "support/fake_device.h"
+#include "support/message_recorder.h"
+#include "support/serial_peer.h"
+#include "support/test_folder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A minimal device screen: one setting, and a button that sends a paced batch.
+class SampleScreen : public DeviceScreen {
+public:
+    explicit SampleScreen(ScreenPolicy policy = {}) : DeviceScreen(QStringLiteral("frmSample"), QStringLiteral("Sample"), policy) {
+        auto* layout = new QVBoxLayout(this);
+        value = new QLineEdit(this);
+        value->setObjectName(QStringLiteral("Text1"));
+        batch = new QPushButton(QStringLiteral("Send"), this);
+        batch->setObjectName(QStringLiteral("Command1"));
+        if (addressRow())
+            layout->addWidget(addressRow());
+        layout->addWidget(value);
+        layout->addWidget(batch);
+        if (ipAndNameLabel())
+            layout->addWidget(ipAndNameLabel());
+        layout->addWidget(exitButton());
+        connect(batch, &QPushButton::clicked, this, [this] { sendBatch(); });
+    }
+    void sendBatch() {
+        for (int i = 1; i <= 5; ++i) {
+            storeClockAddress(SpacePaddedAddress(addressText()));
+            sendFrame(CommandFrame("21", ZoneNumberBlankPadded(i) + " 1"));
+            if (!pause(100))
+                return;
+            ++batchSteps;
+        }
+    }
+    void restoreSettings() override {
+        value->setText(app().read(QStringLiteral("Sample"), QStringLiteral("Value")));
+        ++restores;
+    }
+    void saveSettings() override {
+        app().write(QStringLiteral("Sample"), QStringLiteral("Value"), value->text());
+        ++saves;
+    }
+    QLineEdit* value;
+    QPushButton* batch;
+    int restores = 0;
+    int saves = 0;
+    int batchSteps = 0;
+};
+
+QByteArray saveFrameTo(const char* address) { return QByteArray("*!") + address + "11" + QByteArray(28, 'x') + "#"; }
+
+} // namespace
+
+class TestDeviceScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void openingAndClosingStandardSteps() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QString());
+        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
+        folder.write(QStringLiteral("Sample"), QStringLiteral("Value"), QStringLiteral("kept"));
+        UserStore(folder.path()).writeInt(QStringLiteral("MainLeft"), 1500);
+        UserStore(folder.path()).writeInt(QStringLiteral("MainTop"), 3000);
+        FakeDevice device;
+        SampleScreen screen;
+        screen.openScreen();
+        // An empty RemoteIP becomes the broadcast address, written back at once.
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")), QStringLiteral("255.255.255.255"));
+        QCOMPARE(screen.ipAndNameLabel()->text(), QStringLiteral("255.255.255.255 - "));
+        QCOMPARE(screen.pos(), QPoint(100, 200));
+        QCOMPARE(screen.addressBox()->text(), QStringLiteral("5"));
+        QCOMPARE(screen.value->text(), QStringLiteral("kept"));
+
+        // Point the screen's socket at the fake device, as a stored loopback address would.
+        screen.socket().setRemoteHost(QStringLiteral("127.0.0.2"));
+        screen.value->setText(QStringLiteral("changed"));
+        screen.show();
+        QTest::mouseClick(screen.exitButton(), Qt::LeftButton);
+        QVERIFY(device.waitForDatagrams(1));
+        QCOMPARE(device.datagrams[0].data, saveFrameTo(" 5"));
+        QCOMPARE(values().ClockAddress, QStringLiteral(" 5"));
+        QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("5"));
+        QCOMPARE(folder.read(QStringLiteral("Sample"), QStringLiteral("Value")), QStringLiteral("changed"));
+        QVERIFY(!screen.isVisible());
+        QCOMPARE(screen.saves, 1);
+    }
+
+    void serialPortOpeningAndClosing() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), QStringLiteral("0"));
+        folder.restart();
+        MessageRecorder messages;
+        {
+            // No device behind COM1: the message, and the opening goes on.
+            qputenv("PELLIX_COM1", "/nonexistent/tty");
+            SampleScreen screen;
+            screen.openScreen();
+            qunsetenv("PELLIX_COM1");
+            QCOMPARE(messages.messages.size(), 1);
+            QCOMPARE(messages.messages[0].title, QStringLiteral("ERROR"));
+            QCOMPARE(messages.messages[0].icon, MessageIcon::Exclamation);
+            QCOMPARE(screen.restores, 1);
+            QCOMPARE(screen.ipAndNameLabel()->text(), QString()); // Ethernet not ticked
+            screen.closeScreen(); // the closing save's serial write fails and is reported
+            QCOMPARE(messages.messages.size(), 2);
+            QCOMPARE(messages.messages[1].title, QString::number(ErrorNumber::SerialPortNotOpen));
+        }
+        messages.clear();
+        SerialPeer peer(1);
+        {
+            SampleScreen screen;
+            screen.openScreen();
+            QVERIFY(folder.context().serial().PortOpen());
+            screen.closeScreen();
+            QVERIFY(peer.waitForBytes(35));
+            QCOMPARE(peer.received, saveFrameTo("  ")); // no stored address: an empty box
+            QVERIFY(!folder.context().serial().PortOpen());
+        }
+        {
+            ScreenPolicy keep;
+            keep.portClosing = ScreenPolicy::PortClosing::WhenBothTicked;
+            SampleScreen screen(keep);
+            screen.openScreen();
+            screen.closeScreen();
+            QVERIFY(folder.context().serial().PortOpen()); // serial alone: the port stays open
+            SampleScreen next;
+            next.openScreen(); // already open: no second opening, no message
+            QVERIFY(messages.messages.isEmpty());
+            next.closeScreen();
+        }
+    }
+
+    void escapeDoesNotCloseAndCloseBoxRunsTheClosing() {
+        TestFolder folder;
+        FakeDevice device;
+        SampleScreen screen;
+        screen.openScreen();
+        screen.show();
+        QTest::keyClick(&screen, Qt::Key_Escape);
+        QVERIFY(screen.isVisible());
+        screen.close();
+        QVERIFY(device.waitForDatagrams(1));
+        QCOMPARE(screen.saves, 1);
+        QVERIFY(screen.isClosed());
+    }
+
+    void closingDuringAWaitEndsTheSendAndClosesOnce() {
+        TestFolder folder;
+        FakeDevice device;
+        auto* screen = new SampleScreen;
+        screen->openScreen();
+        QTimer::singleShot(0, screen, [screen] { QTest::mouseClick(screen->batch, Qt::LeftButton); });
+        QTimer::singleShot(250, screen, [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
+        screen->exec(); // returns once the batch has seen the closing and stopped
+        QTest::qWait(300);
+        const QList<QByteArray> sent = device.payloads();
+        QCOMPARE(screen->saves, 1);
+        QVERIFY(screen->batchSteps < 5);
+        // The batch frames that went before the closing, then the closing save, and nothing after.
+        QVERIFY(sent.size() >= 2);
+        QCOMPARE(sent.last(), saveFrameTo("  "));
+        for (int i = 0; i + 1 < sent.size(); ++i)
+            QVERIFY(sent[i].startsWith("*!  21"));
+        delete screen;
+    }
+
+    void tailSavesPausesResetsAndClosesThePortWithBothTransports() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
+        folder.restart();
+        SerialPeer peer(1);
+        FakeDevice device;
+        device.attachSerial(&peer);
+        SampleScreen screen;
+        screen.openScreen();
+        screen.socket().setRemoteHost(QStringLiteral("127.0.0.2"));
+        screen.addressBox()->setText(QStringLiteral("7 "));
+        const qint64 start = testClockMs();
+        QVERIFY(screen.sendSaveAndResetTail({.pauseBeforeSave = 50, .pauseAfterSave = 300}));
+        QVERIFY(device.waitForDatagrams(2));
+        QCOMPARE(device.payloads(), (QList<QByteArray>{saveFrameTo(" 7"), ResetClockFrame()}));
+        QCOMPARE(device.datagrams[0].atMs - start >= 50, true);
+        QVERIFY(device.datagrams[1].atMs - device.datagrams[0].atMs >= 290);
+        QCOMPARE(device.wire[0].kind, WireEvent::Serial);
+        QVERIFY(!folder.context().serial().PortOpen());
+        screen.closeScreen();
+    }
+};
+
+QTEST_MAIN(TestDeviceScreen)
+#include "test_device_screen.moc"

@@ -1,0 +1,85 @@
+#include "support/serial_peer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <cerrno>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+SerialPeer::SerialPeer(int port) : m_port(port) {
+    char name[256] = {};
+    if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
+        qFatal("serial peer: openpty failed");
+    termios t{};
+    tcgetattr(m_slave, &t);
+    cfmakeraw(&t);
+    tcsetattr(m_slave, TCSANOW, &t);
+    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    m_slavePath = QString::fromLocal8Bit(name);
+    // Our own slave descriptor stays open, so the line does not hang up when the program closes it.
+    qputenv(qPrintable(QStringLiteral("PELLIX_COM%1").arg(port)), name);
+}
+
+SerialPeer::~SerialPeer() {
+    qunsetenv(qPrintable(QStringLiteral("PELLIX_COM%1").arg(m_port)));
+    ::close(m_master);
+    ::close(m_slave);
+}
+
+QByteArray SerialPeer::takeAvailable() {
+    QByteArray out;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        break;
+    }
+    received += out;
+    return out;
+}
+
+bool SerialPeer::waitForBytes(int count, int timeoutMs) {
+    return QTest::qWaitFor(
+        [&] {
+            takeAvailable();
+            return received.size() >= count;
+        },
+        timeoutMs);
+}
+
+QList<QByteArray> SerialPeer::frames(int length) const {
+    QList<QByteArray> out;
+    for (qsizetype i = 0; i + length <= received.size(); i += length)
+        out.append(received.mid(i, length));
+    return out;
+}
+
+void SerialPeer::write(const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno != EINTR && errno != EAGAIN)
+            return;
+    }
+}
+
+void SerialPeer::writePaced(const QByteArray& bytes, int baud) {
+    const double msPerChar = 10000.0 / baud;
+    QElapsedTimer clock;
+    clock.start();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const qint64 due = qint64((i + 1) * msPerChar);
+        while (clock.elapsed() < due)
+            QTest::qWait(1);
+        write(bytes.mid(i, 1));
+    }
+}
