@@ -145,7 +145,8 @@ class TestMediumTimer : public QObject {
         QVERIFY(app().serial().PortOpen());
         auto* hours = screen->findChild<QLineEdit*>("HourReset");
         QCOMPARE(hours->text(), QStringLiteral("123456789012"));
-        perform(screen.get(), QStringLiteral("clear:Min1,type:Min1:123"));
+        perform(screen.get(), QStringLiteral("type:HourReset:5,clear:Min1,type:Min1:123"));
+        QCOMPARE(hours->text(), QStringLiteral("123456789012"));
         QCOMPARE(screen->findChild<QLineEdit*>("Min1")->text(), QStringLiteral("12"));
         screen->closeScreen();
         QVERIFY(app().serial().PortOpen());
