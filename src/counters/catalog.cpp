@@ -7,8 +7,7 @@
 #include "counters/updown_counter_screen.h"
 
 namespace {
-template <typename Screen>
-ScreenFactory factory() {
+template <typename Screen> ScreenFactory factory() {
     return [](QWidget* parent) -> QDialog* { return new Screen(parent); };
 }
 } // namespace

@@ -31,9 +31,6 @@ QByteArray counterFrameCode(CounterFrameKind kind);
 // kind carries its fixed "01" itself. Nothing is validated: the devices get what stands.
 QByteArray counterFrame(CounterFrameKind kind, const QByteArray& address, const QByteArray& field = {});
 
-// Blanks trimmed from both ends; other white space stays as it stands.
-QByteArray trimBlanks(const QByteArray& text);
-
 // A value box: blanks trimmed from both ends, right-justified in 9 with blanks, a longer text
 // keeping its last 9 characters.
 QByteArray ValueField(const QString& boxText);

@@ -1,15 +1,64 @@
 #include "counters/counter_screen.h"
 
+#include "counters/readback_reply.h"
 #include "counters/truth_value.h"
 #include "platform/latin1.h"
+#include "platform/serial_port.h"
 #include "shell/app_context.h"
+#include "shell/comm_settings.h"
 #include "shell/command_frame.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QValidator>
+
+void CounterScreen::storeAddressOnChange(QString (*rule)(const QString&)) {
+    if (QLineEdit* box = addressBox())
+        connect(box, &QLineEdit::textChanged, this,
+                [rule](const QString& text) { storeClockAddress(rule(text)); });
+}
+
+ScreenPolicy CounterScreen::counterPolicy(ScreenPolicy::PortOpening opening,
+                                          ScreenPolicy::PortClosing closing) {
+    ScreenPolicy p;
+    p.portOpening = opening;
+    p.portStep = ScreenPolicy::PortStep::Last;
+    p.portClosing = closing;
+    return p;
+}
+
+void CounterScreen::setReadback(std::function<void(SerialPort&)> readReply, int (*pauseFor)(const QString&),
+                                QWidget* shown, QWidget* placeholder) {
+    m_readPlan.tickMs = ReadbackTickMs;
+    m_readPlan.stray = SerialReadPlan::Stray::DiscardAll;
+    m_readPlan.readReply = std::move(readReply);
+    m_pauseFor = pauseFor;
+    m_readShown = shown;
+    m_readPlaceholder = placeholder;
+    m_readShown->hide();
+    m_readPlaceholder->show();
+}
+
+void CounterScreen::afterOpening() {
+    SerialPort& serial = app().serial();
+    // Only a port that this opening (re)opened is read: without it the screen works without the read-back.
+    if (!m_readShown || isClosed() || app().comm().check2() != 1 || !serial.PortOpen())
+        return;
+    SerialReadPlan plan = m_readPlan;
+    plan.pauseMs = m_pauseFor(serial.Settings());
+    m_poll = new SerialReplyPoll(serial, plan, this);
+    m_poll->start();
+    m_readShown->show();
+    m_readPlaceholder->hide();
+}
+
+void CounterScreen::afterClosing() {
+    if (m_poll)
+        m_poll->stop();
+}
 
 void CounterScreen::sendCounterFrame(CounterFrameKind kind, const QByteArray& field, SerialCopy copy,
                                      const QByteArray& fixedAddress) {
@@ -53,11 +102,13 @@ QRadioButton* CounterScreen::makeOption(const QString& name, const QString& capt
     return option;
 }
 
-DateTimePicker* CounterScreen::makeTimePicker(const QString& name, DateTimePicker::Shows shows, PickerStoredForm form,
-                                              const QDateTime& initial, CounterFrameKind kind) {
+DateTimePicker* CounterScreen::makeTimePicker(const QString& name, DateTimePicker::Shows shows,
+                                              PickerStoredForm form, const QDateTime& initial,
+                                              CounterFrameKind kind) {
     auto* picker = new DateTimePicker(name, shows, form, initial, this);
-    connect(picker, &DateTimePicker::Change, this,
-            [this, picker, kind] { sendCounterFrame(kind, TimeField(picker->value().time()), SerialCopy::Always); });
+    connect(picker, &DateTimePicker::Change, this, [this, picker, kind] {
+        sendCounterFrame(kind, TimeField(picker->value().time()), SerialCopy::Always);
+    });
     return picker;
 }
 
@@ -98,19 +149,54 @@ void CounterScreen::restoreSettings() {
 }
 
 void CounterScreen::saveSettings() {
+    // The closing has begun: no poll reads the port from here on.
+    if (m_poll)
+        m_poll->stop();
     for (const Kept& kept : m_kept) {
         switch (kept.kind) {
         case KeptKind::Text:
             app().write(kept.section, kept.key, static_cast<QLineEdit*>(kept.control)->text());
             break;
         case KeptKind::Option:
-            app().write(kept.section, kept.key, truthText(static_cast<QRadioButton*>(kept.control)->isChecked()));
+            app().write(kept.section, kept.key,
+                        truthText(static_cast<QRadioButton*>(kept.control)->isChecked()));
             break;
         case KeptKind::Picker:
             static_cast<DateTimePicker*>(kept.control)->saveSetting(kept.section, kept.key);
             break;
         }
     }
+}
+
+void CounterScreen::addBottomRows(QGridLayout* grid, int row, int columns, QRadioButton* up,
+                                  QRadioButton* down) {
+    auto* options = new QVBoxLayout;
+    options->addWidget(up);
+    options->addWidget(down);
+    grid->addLayout(options, row, 0);
+    if (addressRow())
+        grid->addWidget(addressRow(), row, 1, 1, columns - 2, Qt::AlignHCenter);
+    grid->addWidget(exitButton(), row, columns - 1, Qt::AlignRight | Qt::AlignVCenter);
+    if (ipAndNameLabel())
+        grid->addWidget(ipAndNameLabel(), row + 1, 0, 1, columns);
+}
+
+CounterScreen::TimerOptions CounterScreen::addTimerControls(QGridLayout* grid, int row, int columns) {
+    using K = CounterFrameKind;
+    // "Start" and "Stop/Resume" send the codes the counters send for "Decrement" and "Increment".
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(makeButton(QStringLiteral("Command1"), QStringLiteral("Start"), K::Decrement));
+    buttons->addWidget(makeButton(QStringLiteral("Command2"), QStringLiteral("Stop/Resume"), K::Increment));
+    buttons->addWidget(makeButton(QStringLiteral("Command3"), QStringLiteral("Reset"), K::ResetCount));
+    grid->addLayout(buttons, row, 0, 1, columns);
+    grid->addWidget(makeLabel({}, QStringLiteral("Set clock mode 32-4=2 to activate timer.  "
+                                                 "Set mode 13 and others as needed.")),
+                    row + 1, 0, 1, columns, Qt::AlignHCenter);
+    const TimerOptions options{
+        makeOption(QStringLiteral("Option1"), QStringLiteral("Up Timer"), K::UpTimerMode),
+        makeOption(QStringLiteral("Option2"), QStringLiteral("Down Timer"), K::DownTimerMode)};
+    addBottomRows(grid, row + 2, columns, options.up, options.down);
+    return options;
 }
 
 QFont CounterScreen::fontOfSize(double pointSize, bool bold) {
@@ -128,24 +214,4 @@ QLabel* CounterScreen::makeLabel(const QString& name, const QString& text, doubl
     if (pointSize > 0 || bold)
         label->setFont(fontOfSize(pointSize, bold));
     return label;
-}
-
-namespace {
-// Refuses an edit that would make the text longer than the limit, but lets a text that is already
-// longer (set in code) be shortened; setText itself is never validated.
-class TypingLimit : public QValidator {
-public:
-    TypingLimit(QLineEdit* box, int length) : QValidator(box), m_box(box), m_length(length) {}
-    State validate(QString& input, int&) const override {
-        return input.size() <= m_length || input.size() < m_box->text().size() ? Acceptable : Invalid;
-    }
-
-private:
-    QLineEdit* m_box;
-    int m_length;
-};
-} // namespace
-
-void CounterScreen::limitTyping(QLineEdit* box, int length) {
-    box->setValidator(new TypingLimit(box, length));
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include "counters/counter_frames.h"
 #include "counters/date_time_picker.h"
+#include "setup/serial_poll.h"
 #include "shell/device_screen.h"
 
 #include <QFont>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,10 +19,27 @@ class QRadioButton;
 // plus its layout.
 class CounterScreen : public DeviceScreen {
     Q_OBJECT
-public:
+  public:
     using DeviceScreen::DeviceScreen;
 
-protected:
+    // These screens restore their settings (which send) before the port step; each names how it
+    // opens and leaves the port.
+    static ScreenPolicy counterPolicy(ScreenPolicy::PortOpening opening, ScreenPolicy::PortClosing closing);
+
+  protected:
+    // The address box's Change: ClockAddress stored by the screen's rule; nothing is sent.
+    void storeAddressOnChange(QString (*rule)(const QString&));
+
+    // The serial read-back: from the end of the opening, when "Serial Communications" is ticked and
+    // the port is open, `shown` replaces `placeholder` and a poll every 100 ms runs until the screen
+    // closes. After a lead "*" and the pause (which follows from the port's line settings)
+    // `readReply` reads the reply; whatever else waits is then discarded, and so is everything
+    // waiting behind a first character other than "*".
+    void setReadback(std::function<void(SerialPort&)> readReply, int (*pauseFor)(const QString& lineSettings),
+                     QWidget* shown, QWidget* placeholder);
+    void afterOpening() override;
+    void afterClosing() override;
+
     using FieldOfText = QByteArray (*)(const QString&);
 
     // The send step: ClockAddress stored from the address box by SpacePaddedAddress (a fixed
@@ -46,12 +65,23 @@ protected:
     void restoreSettings() override;
     void saveSettings() override;
 
-    static QLabel* makeLabel(const QString& name, const QString& text, double pointSize = 0, bool bold = false);
-    static QFont fontOfSize(double pointSize, bool bold = false);
-    // Typing stops at `length` characters; a longer text set in code stays whole (and can be shortened).
-    static void limitTyping(QLineEdit* box, int length);
+    // The bottom of a screen: the two options on the left, the address box, "E&xit" on the right,
+    // and the ipandname line under them across `columns`.
+    void addBottomRows(QGridLayout* grid, int row, int columns, QRadioButton* up, QRadioButton* down);
 
-private:
+    // What the short and medium timers share from `row` down: "Start", "Stop/Resume" and "Reset" in a
+    // row, the mode hint under them, then the bottom rows with "Up Timer" and "Down Timer" (returned).
+    struct TimerOptions {
+        QRadioButton* up;
+        QRadioButton* down;
+    };
+    TimerOptions addTimerControls(QGridLayout* grid, int row, int columns);
+
+    static QLabel* makeLabel(const QString& name, const QString& text, double pointSize = 0,
+                             bool bold = false);
+    static QFont fontOfSize(double pointSize, bool bold = false);
+
+  private:
     enum class KeptKind { Text, Option, Picker };
     struct Kept {
         QString section;
@@ -60,4 +90,9 @@ private:
         QWidget* control;
     };
     std::vector<Kept> m_kept;
+    SerialReadPlan m_readPlan;
+    int (*m_pauseFor)(const QString&) = nullptr;
+    QWidget* m_readShown = nullptr;
+    QWidget* m_readPlaceholder = nullptr;
+    SerialReplyPoll* m_poll = nullptr;
 };

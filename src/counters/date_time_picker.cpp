@@ -18,8 +18,12 @@ DateTimePicker::DateTimePicker(const QString& objectName, Shows shows, PickerSto
     setObjectName(objectName);
     setTimeSpec(Qt::UTC);
     switch (shows) {
-    case Shows::Time: setDisplayFormat(QStringLiteral("HH:mm:ss")); break;
-    case Shows::HoursMinutes: setDisplayFormat(QStringLiteral("HH:mm")); break;
+    case Shows::Time:
+        setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        break;
+    case Shows::HoursMinutes:
+        setDisplayFormat(QStringLiteral("HH:mm"));
+        break;
     case Shows::Date:
         setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
         setCalendarPopup(true);
@@ -82,7 +86,10 @@ void DateTimePicker::focusOutEvent(QFocusEvent* event) {
     case Qt::BacktabFocusReason:
     case Qt::MouseFocusReason:
     case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason: emit Validate(); break;
-    default: break;
+    case Qt::OtherFocusReason:
+        emit Validate();
+        break;
+    default:
+        break;
     }
 }

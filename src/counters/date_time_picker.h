@@ -15,7 +15,7 @@
 // restores) raises nothing. Use these setters, never QDateTimeEdit's own (they would raise it).
 class DateTimePicker : public QDateTimeEdit {
     Q_OBJECT
-public:
+  public:
     enum class Shows {
         Time,         // hours, minutes and seconds
         HoursMinutes, // hours and minutes; the seconds are kept, not shown
@@ -28,8 +28,8 @@ public:
     static QDateTime minimumValue();
     static QDateTime maximumValue();
 
-    DateTimePicker(const QString& objectName, Shows shows, PickerStoredForm storedForm, const QDateTime& initial,
-                   QWidget* parent = nullptr);
+    DateTimePicker(const QString& objectName, Shows shows, PickerStoredForm storedForm,
+                   const QDateTime& initial, QWidget* parent = nullptr);
 
     QDateTime value() const { return dateTime(); }
     // Sets the value in code. False, and the value stays, when it is invalid or out of range.
@@ -55,14 +55,14 @@ public:
     void restoreSetting(const QString& section, const QString& key);
     void saveSetting(const QString& section, const QString& key) const;
 
-signals:
+  signals:
     void Change();   // the operator changed the value
     void Validate(); // the focus left for another control of the screen
 
-protected:
+  protected:
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
+  private:
     PickerStoredForm m_storedForm;
     bool m_inCode = false;
 };

@@ -1,5 +1,7 @@
 #include "counters/long_timer_screen.h"
 
+#include "setup/pc_time.h"
+#include "setup/setup_frames.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
 
@@ -9,26 +11,22 @@
 #include <QVBoxLayout>
 
 namespace {
-ScreenPolicy longTimerPolicy() {
-    ScreenPolicy p;
-    p.portOpening = ScreenPolicy::PortOpening::OpenIfClosed;
-    p.portStep = ScreenPolicy::PortStep::Last;
-    p.portClosing = ScreenPolicy::PortClosing::KeepWhenEthernet;
-    return p;
-}
-
 constexpr int StepPauseMs = 3000;
 constexpr int RestartPauseMs = 1000;
 } // namespace
 
 LongTimerScreen::LongTimerScreen(QWidget* parent)
-    : CounterScreen(QStringLiteral("frmLongTimer"), QStringLiteral("Long Duration Timer"), longTimerPolicy(), parent) {
+    : CounterScreen(
+          QStringLiteral("frmLongTimer"), QStringLiteral("Long Duration Timer"),
+          counterPolicy(ScreenPolicy::PortOpening::OpenIfClosed, ScreenPolicy::PortClosing::KeepWhenEthernet),
+          parent) {
     // The pickers send nothing on change: the start sequence sends them, the closing stores them.
-    m_targetTime = new DateTimePicker(QStringLiteral("DTPicker11(1)"), DateTimePicker::Shows::Time,
-                                      PickerStoredForm::Time,
-                                      QDateTime(DateTimePicker::zeroDate(), QTime(23, 59, 59), Qt::UTC), this);
-    m_targetDate = new DateTimePicker(QStringLiteral("DTPicker12(2)"), DateTimePicker::Shows::Date,
-                                      PickerStoredForm::Date, QDateTime(QDate(2002, 1, 1), QTime(0, 0), Qt::UTC), this);
+    m_targetTime = new DateTimePicker(
+        QStringLiteral("DTPicker11(1)"), DateTimePicker::Shows::Time, PickerStoredForm::Time,
+        QDateTime(DateTimePicker::zeroDate(), QTime(23, 59, 59), Qt::UTC), this);
+    m_targetDate =
+        new DateTimePicker(QStringLiteral("DTPicker12(2)"), DateTimePicker::Shows::Date,
+                           PickerStoredForm::Date, QDateTime(QDate(2002, 1, 1), QTime(0, 0), Qt::UTC), this);
     const QFont buttonFont = fontOfSize(9.75);
     m_start = new QPushButton(QStringLiteral("Start"), this);
     m_start->setObjectName(QStringLiteral("Command1"));
@@ -48,8 +46,9 @@ LongTimerScreen::LongTimerScreen(QWidget* parent)
     connect(idle, &QPushButton::clicked, this, &LongTimerScreen::idleDisplay);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("Long Duration Timer Controller"), 13.5), 0, 0, 1,
-                    3, Qt::AlignHCenter);
+    grid->addWidget(
+        makeLabel(QStringLiteral("Label1"), QStringLiteral("Long Duration Timer Controller"), 13.5), 0, 0, 1,
+        3, Qt::AlignHCenter);
     auto* pickers = new QGridLayout;
     pickers->addWidget(makeLabel(QStringLiteral("Label4(4)"), QStringLiteral("Target Time"), 9.75), 0, 0,
                        Qt::AlignHCenter);
@@ -68,8 +67,9 @@ LongTimerScreen::LongTimerScreen(QWidget* parent)
     idleColumn->addWidget(makeLabel(QStringLiteral("Label7"), QStringLiteral("Temporary Display Idle")));
     auto* realTimeColumn = new QVBoxLayout;
     realTimeColumn->addWidget(m_setRealTime, 0, Qt::AlignHCenter);
-    QLabel* realTimeHint = makeLabel(QStringLiteral("Label8"),
-                                     QStringLiteral("Send the PC's time to update the timer's internal real time clock."));
+    QLabel* realTimeHint =
+        makeLabel(QStringLiteral("Label8"),
+                  QStringLiteral("Send the PC's time to update the timer's internal real time clock."));
     realTimeHint->setWordWrap(true);
     realTimeColumn->addWidget(realTimeHint);
     grid->addLayout(idleColumn, 4, 0);
@@ -80,6 +80,9 @@ LongTimerScreen::LongTimerScreen(QWidget* parent)
     if (ipAndNameLabel())
         grid->addWidget(ipAndNameLabel(), 5, 1, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    // This screen alone stores the untrimmed, zero-padded address on a change of its box.
+    storeAddressOnChange(&UntrimmedZeroPaddedAddress);
 
     const QString section = QStringLiteral("LongTimer");
     keepPicker(section, QStringLiteral("TargetTime"), m_targetTime);
@@ -92,7 +95,7 @@ void LongTimerScreen::afterIpAndName() {
 
 void LongTimerScreen::idleDisplay() {
     storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
-    sendFrame(CommandFrame(QByteArrayLiteral("17")));
+    sendFrame(IdleDisplayFrame());
 }
 
 void LongTimerScreen::showStatus(const QString& text) {
@@ -110,13 +113,15 @@ void LongTimerScreen::runStart() {
     storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
     m_start->setEnabled(false);
     showStatus(QStringLiteral("Sending the Target Time"));
-    sendFrame(counterFrame(CounterFrameKind::EndingTime, frameAddress(), TimeField(m_targetTime->value().time())));
+    sendFrame(
+        counterFrame(CounterFrameKind::EndingTime, frameAddress(), TimeField(m_targetTime->value().time())));
     if (!pause(StepPauseMs))
         return;
 
     m_status->setText(QStringLiteral("Sending the Target Date"));
     storeClockAddress(SpacePaddedAddress(addressText()));
-    sendFrame(counterFrame(CounterFrameKind::TargetDate, frameAddress(), DateField(m_targetDate->value().date())));
+    sendFrame(
+        counterFrame(CounterFrameKind::TargetDate, frameAddress(), DateField(m_targetDate->value().date())));
     if (!pause(StepPauseMs))
         return;
 
@@ -148,7 +153,8 @@ void LongTimerScreen::runSetRealTime() {
         return;
 
     m_status->setText(QStringLiteral("Sending PC Time"));
-    // TODO: the PC time frame, at the start of the next second
+    // Holds everything, dispatching nothing, until the next second begins; the frame leaves at once.
+    sendPcTime(TimeBase::Local, [this](const QByteArray& frame) { sendFrame(frame); });
     if (!pause(StepPauseMs))
         return;
 

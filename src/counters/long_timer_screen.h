@@ -8,7 +8,7 @@ class QPushButton;
 // set from the PC by "Set Real Time", and "Idle Display".
 class LongTimerScreen : public CounterScreen {
     Q_OBJECT
-public:
+  public:
     explicit LongTimerScreen(QWidget* parent = nullptr);
 
     // The two paced sequences. Each disables only its own button while it runs; the screen stays
@@ -17,10 +17,10 @@ public:
     void runStart();
     void runSetRealTime();
 
-protected:
+  protected:
     void afterIpAndName() override;
 
-private:
+  private:
     void idleDisplay();
     void showStatus(const QString& text);
     void hideStatus();

@@ -1,41 +1,34 @@
 #include "counters/medium_timer_screen.h"
 
+#include "shell/command_frame.h"
+#include "shell/typed_limit.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
-
-namespace {
-ScreenPolicy mediumTimerPolicy() {
-    ScreenPolicy p;
-    p.portOpening = ScreenPolicy::PortOpening::OpenIfClosed;
-    p.portStep = ScreenPolicy::PortStep::Last;
-    p.portClosing = ScreenPolicy::PortClosing::KeepWhenEthernet;
-    return p;
-}
-} // namespace
 
 MediumTimerScreen::MediumTimerScreen(QWidget* parent)
-    : CounterScreen(QStringLiteral("frmMediumTimer"), QStringLiteral("Medium Duration Timer"), mediumTimerPolicy(),
-                    parent) {
+    : CounterScreen(
+          QStringLiteral("frmMediumTimer"), QStringLiteral("Medium Duration Timer"),
+          counterPolicy(ScreenPolicy::PortOpening::OpenIfClosed, ScreenPolicy::PortClosing::KeepWhenEthernet),
+          parent) {
     using K = CounterFrameKind;
     QLineEdit* days = makeValueBox(QStringLiteral("Reset"), K::StartingDays, SerialCopy::OnlyWhenOpen);
     // Shows hours and minutes; its date and seconds are kept and its seconds sent.
-    DateTimePicker* startingTime =
-        makeTimePicker(QStringLiteral("DTPicker11(1)"), DateTimePicker::Shows::HoursMinutes, PickerStoredForm::DateTime,
-                       QDateTime(QDate(2004, 2, 17), QTime(13, 58, 12), Qt::UTC), K::StartingTime);
+    DateTimePicker* startingTime = makeTimePicker(
+        QStringLiteral("DTPicker11(1)"), DateTimePicker::Shows::HoursMinutes, PickerStoredForm::DateTime,
+        QDateTime(QDate(2004, 2, 17), QTime(13, 58, 12), Qt::UTC), K::StartingTime);
     QLineEdit* hours = makeValueBox(QStringLiteral("HourReset"), K::StartingHours, SerialCopy::OnlyWhenOpen);
     QLineEdit* minutes =
         makeValueBox(QStringLiteral("Min1"), K::StartingTime, SerialCopy::Always, {}, &MinutesTimeField);
-    limitTyping(days, 9);
-    limitTyping(hours, 9);
-    limitTyping(minutes, 2);
+    limitTypedLength(days, 9);
+    limitTypedLength(hours, 9);
+    limitTypedLength(minutes, 2);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("Medium Duration Timer Controller"), 13.5), 0, 0,
-                    1, 6, Qt::AlignHCenter);
+    grid->addWidget(
+        makeLabel(QStringLiteral("Label1"), QStringLiteral("Medium Duration Timer Controller"), 13.5), 0, 0,
+        1, 6, Qt::AlignHCenter);
     grid->addWidget(makeLabel({}, QStringLiteral("Starting Day")), 1, 0, Qt::AlignHCenter);
     grid->addWidget(makeLabel({}, QStringLiteral("Starting Time")), 1, 1, Qt::AlignHCenter);
     grid->addWidget(makeLabel({}, QStringLiteral("Starting Hours and Min")), 1, 3, 1, 3, Qt::AlignHCenter);
@@ -49,44 +42,29 @@ MediumTimerScreen::MediumTimerScreen(QWidget* parent)
     grid->addWidget(makeLabel({}, QStringLiteral("  Hrs   Min")), 3, 1, Qt::AlignHCenter);
     grid->addWidget(makeLabel({}, QStringLiteral("Hours")), 3, 3, Qt::AlignHCenter);
     grid->addWidget(makeLabel({}, QStringLiteral("Min")), 3, 5, Qt::AlignHCenter);
-    QLabel* daysHint = makeLabel({}, QStringLiteral("Use display mode 21 for days and 2 or 3 for the hours and minutes.  "
-                                                    "See also display mode 50, 55 and 60.  Use a negative days for down "
-                                                    "timers."));
-    QLabel* hoursHint =
-        makeLabel({}, QStringLiteral("Use with display modes 22, 27, 65 and 66.  Use negative hours for down timers."));
+    QLabel* daysHint =
+        makeLabel({}, QStringLiteral("Use display mode 21 for days and 2 or 3 for the hours and minutes.  "
+                                     "See also display mode 50, 55 and 60.  Use a negative days for down "
+                                     "timers."));
+    QLabel* hoursHint = makeLabel(
+        {}, QStringLiteral("Use with display modes 22, 27, 65 and 66.  Use negative hours for down timers."));
     daysHint->setWordWrap(true);
     hoursHint->setWordWrap(true);
     grid->addWidget(daysHint, 4, 0, 1, 2);
     grid->addWidget(hoursHint, 4, 3, 1, 3);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(makeButton(QStringLiteral("Command1"), QStringLiteral("Start"), K::Decrement));
-    buttons->addWidget(makeButton(QStringLiteral("Command2"), QStringLiteral("Stop/Resume"), K::Increment));
-    buttons->addWidget(makeButton(QStringLiteral("Command3"), QStringLiteral("Reset"), K::ResetCount));
-    grid->addLayout(buttons, 5, 0, 1, 6);
+    const TimerOptions options = addTimerControls(grid, 5, 6);
     grid->addWidget(
-        makeLabel({}, QStringLiteral("Set clock mode 32-4=2 to activate timer.  Set mode 13 and others as needed.")), 6,
-        0, 1, 6, Qt::AlignHCenter);
-
-    QRadioButton* up = makeOption(QStringLiteral("Option1"), QStringLiteral("Up Timer"), K::UpTimerMode);
-    QRadioButton* down = makeOption(QStringLiteral("Option2"), QStringLiteral("Down Timer"), K::DownTimerMode);
-    auto* options = new QVBoxLayout;
-    options->addWidget(up);
-    options->addWidget(down);
-    grid->addLayout(options, 7, 0);
-    if (addressRow())
-        grid->addWidget(addressRow(), 7, 1, 1, 3, Qt::AlignHCenter);
-    grid->addWidget(exitButton(), 7, 4, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
-    if (ipAndNameLabel())
-        grid->addWidget(ipAndNameLabel(), 8, 0, 1, 6);
-    grid->addWidget(
-        makeLabel({}, QStringLiteral("This control screen requires Kelvo firmware version 3.02 or later.")), 9, 0, 1, 6);
+        makeLabel({}, QStringLiteral("This control screen requires Kelvo firmware version 3.02 or later.")),
+        9, 0, 1, 6);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    storeAddressOnChange(&SpacePaddedAddress);
 
     const QString section = QStringLiteral("MediumTimer");
     keepPicker(section, QStringLiteral("StartingTime"), startingTime);
-    keepOption(section, QStringLiteral("UpTimer"), up);
-    keepOption(section, QStringLiteral("DownTimer"), down);
+    keepOption(section, QStringLiteral("UpTimer"), options.up);
+    keepOption(section, QStringLiteral("DownTimer"), options.down);
     keepText(section, QStringLiteral("Reset"), days);
     keepText(section, QStringLiteral("HourReset"), hours);
 }

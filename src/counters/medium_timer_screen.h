@@ -5,6 +5,6 @@
 // stop/resume, reset, up or down. Nothing is read back.
 class MediumTimerScreen : public CounterScreen {
     Q_OBJECT
-public:
+  public:
     explicit MediumTimerScreen(QWidget* parent = nullptr);
 };

@@ -31,9 +31,12 @@ void addForm(QStringList& forms, const QString& format) {
 
 QString pickerStoredText(PickerStoredForm form, const QDateTime& value) {
     switch (form) {
-    case PickerStoredForm::Time: return value.time().toString(isoTime);
-    case PickerStoredForm::Date: return value.date().toString(isoDate);
-    case PickerStoredForm::DateTime: return value.date().toString(isoDate) + QLatin1Char(' ') + value.time().toString(isoTime);
+    case PickerStoredForm::Time:
+        return value.time().toString(isoTime);
+    case PickerStoredForm::Date:
+        return value.date().toString(isoDate);
+    case PickerStoredForm::DateTime:
+        return value.date().toString(isoDate) + QLatin1Char(' ') + value.time().toString(isoTime);
     }
     return {};
 }
@@ -62,50 +65,46 @@ QStringList pickerLocaleForms(PickerStoredForm form, const QLocale& locale) {
     return forms;
 }
 
-std::optional<QDateTime> readPickerStoredText(PickerStoredForm form, const QString& text, const QDateTime& current,
-                                              const QLocale& locale) {
-    const QDate currentDate = current.date();
-    const QTime currentTime = current.time();
+namespace {
+// Our own form first, then each of the locale's forms, until one reads.
+template <typename Value, typename Read>
+Value firstReading(const QString& text, Value own, const QStringList& forms, Read readWith) {
+    for (const QString& form : forms) {
+        if (own.isValid())
+            break;
+        own = readWith(text, form);
+    }
+    return own;
+}
+
+std::optional<QDateTime> ifValid(const QDateTime& value) {
+    return value.isValid() ? std::optional<QDateTime>(value) : std::nullopt;
+}
+} // namespace
+
+std::optional<QDateTime> readPickerStoredText(PickerStoredForm form, const QString& text,
+                                              const QDateTime& current, const QLocale& locale) {
+    const QStringList forms = pickerLocaleForms(form, locale);
     switch (form) {
     case PickerStoredForm::Time: {
-        QTime t = QTime::fromString(text, isoTime);
-        for (const QString& f : pickerLocaleForms(form, locale)) {
-            if (t.isValid())
-                break;
-            t = locale.toTime(text, f);
-        }
-        if (!t.isValid())
-            return std::nullopt;
-        return plainValue(currentDate, t);
+        const QTime t = firstReading(text, QTime::fromString(text, isoTime), forms,
+                                     [&](const QString& s, const QString& f) { return locale.toTime(s, f); });
+        return t.isValid() ? ifValid(plainValue(current.date(), t)) : std::nullopt;
     }
     case PickerStoredForm::Date: {
-        QDate d = QDate::fromString(text, isoDate);
-        for (const QString& f : pickerLocaleForms(form, locale)) {
-            if (d.isValid())
-                break;
-            d = locale.toDate(text, f);
-        }
-        if (!d.isValid())
-            return std::nullopt;
-        return plainValue(d, currentTime);
+        const QDate d = firstReading(text, QDate::fromString(text, isoDate), forms,
+                                     [&](const QString& s, const QString& f) { return locale.toDate(s, f); });
+        return d.isValid() ? ifValid(plainValue(d, current.time())) : std::nullopt;
     }
     case PickerStoredForm::DateTime: {
         // Date and time apart: read as one local value, a time in a daylight-saving gap would shift.
-        QDateTime v;
-        if (text.size() == 19 && text[10] == QLatin1Char(' ')) {
-            const QDate d = QDate::fromString(text.left(10), isoDate);
-            const QTime t = QTime::fromString(text.mid(11), isoTime);
-            if (d.isValid() && t.isValid())
-                v = plainValue(d, t);
-        }
-        for (const QString& f : pickerLocaleForms(form, locale)) {
-            if (v.isValid())
-                break;
-            v = locale.toDateTime(text, f);
-        }
-        if (!v.isValid())
-            return std::nullopt;
-        return plainValue(v.date(), v.time());
+        QDateTime own;
+        if (text.size() == 19 && text[10] == QLatin1Char(' '))
+            own = plainValue(QDate::fromString(text.left(10), isoDate),
+                             QTime::fromString(text.mid(11), isoTime));
+        const QDateTime v = firstReading(
+            text, own, forms, [&](const QString& s, const QString& f) { return locale.toDateTime(s, f); });
+        return v.isValid() ? ifValid(plainValue(v.date(), v.time())) : std::nullopt;
     }
     }
     return std::nullopt;

@@ -17,7 +17,8 @@ QString pickerStoredText(PickerStoredForm form, const QDateTime& value);
 // by a program that stored the regional form). The parts a form does not carry come from
 // `current` (a time keeps the picker's date). nullopt: the text cannot be used. Day and month
 // are only ever read in the order the form gives; nothing is guessed.
-std::optional<QDateTime> readPickerStoredText(PickerStoredForm form, const QString& text, const QDateTime& current,
+std::optional<QDateTime> readPickerStoredText(PickerStoredForm form, const QString& text,
+                                              const QDateTime& current,
                                               const QLocale& locale = QLocale::system());
 
 // The locale's forms tried after our own, in order (without a time-zone part, which a stored

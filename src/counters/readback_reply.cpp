@@ -1,18 +1,21 @@
 #include "counters/readback_reply.h"
 
-#include "counters/counter_frames.h"
 #include "platform/latin1.h"
+#include "setup/setup_frames.h"
 
 #include <QStringList>
 #include <algorithm>
 
 int characterTenthBits(const QString& settings) {
     const QStringList parts = settings.split(QLatin1Char(','));
-    auto part = [&](int i, const QString& fallback) { return i < parts.size() ? parts[i].trimmed() : fallback; };
+    auto part = [&](int i, const QString& fallback) {
+        return i < parts.size() ? parts[i].trimmed() : fallback;
+    };
     const int data = part(2, QStringLiteral("8")).toInt();
     const bool parity = part(1, QStringLiteral("n")).compare(QLatin1String("n"), Qt::CaseInsensitive) != 0;
     const int stopTenths = qRound(part(3, QStringLiteral("1")).toDouble() * 10);
-    return 10 /* start */ + (data > 0 ? data : 8) * 10 + (parity ? 10 : 0) + (stopTenths > 0 ? stopTenths : 10);
+    return 10 /* start */ + (data > 0 ? data : 8) * 10 + (parity ? 10 : 0) +
+           (stopTenths > 0 ? stopTenths : 10);
 }
 
 int countReplyPauseMs(const QString& settings) {
@@ -27,7 +30,7 @@ int countReplyPauseMs(const QString& settings) {
 }
 
 QString cleanElapsedPart(const QByteArray& part) {
-    return fromBytes((QByteArrayLiteral(" 0") + trimBlanks(part)).right(2));
+    return (QStringLiteral(" 0") + trimBlanks(fromBytes(part))).right(2);
 }
 
 QString elapsedTimeText(const QByteArray& seconds, const QByteArray& minutes, const QByteArray& hours) {

@@ -4,6 +4,9 @@
 
 // The serial read-backs of the up/down counter (its count) and the short timer (its elapsed time).
 
+// A poll every 100 ms looks for the lead "*" of a reply.
+constexpr int ReadbackTickMs = 100;
+
 // Bits one character takes on the line for a settings text such as "9600,n,8,1": the start bit,
 // the data bits, a parity bit unless "n", and the stop bits; in tenths of a bit (1.5 stop bits).
 int characterTenthBits(const QString& settings);

@@ -1,25 +1,24 @@
 #include "counters/short_timer_screen.h"
 
+#include "counters/readback_reply.h"
+#include "shell/command_frame.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 ScreenPolicy shortTimerPolicy() {
-    ScreenPolicy p;
-    p.portOpening = ScreenPolicy::PortOpening::CloseAndReopen;
-    p.portStep = ScreenPolicy::PortStep::Last;
+    ScreenPolicy p = CounterScreen::counterPolicy(ScreenPolicy::PortOpening::CloseAndReopen,
+                                                  ScreenPolicy::PortClosing::KeepWhenEthernet);
     p.endOpeningOnPortFailure = true;
-    p.portClosing = ScreenPolicy::PortClosing::KeepWhenEthernet;
     return p;
 }
 } // namespace
 
 ShortTimerScreen::ShortTimerScreen(QWidget* parent)
-    : CounterScreen(QStringLiteral("frmShortTimer"), QStringLiteral("Short Duration Timer"), shortTimerPolicy(), parent) {
+    : CounterScreen(QStringLiteral("frmShortTimer"), QStringLiteral("Short Duration Timer"),
+                    shortTimerPolicy(), parent) {
     using K = CounterFrameKind;
     const QDateTime initial(DateTimePicker::zeroDate(), QTime(23, 59, 59), Qt::UTC);
     const auto picker = [&](const QString& name, K kind) {
@@ -33,8 +32,9 @@ ShortTimerScreen::ShortTimerScreen(QWidget* parent)
     m_serialOnly = makeLabel(QStringLiteral("Label8"), QStringLiteral("(Serial port control only)"));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("Short Duration Timer Controller"), 13.5), 0, 0,
-                    1, 4, Qt::AlignHCenter);
+    grid->addWidget(
+        makeLabel(QStringLiteral("Label1"), QStringLiteral("Short Duration Timer Controller"), 13.5), 0, 0, 1,
+        4, Qt::AlignHCenter);
     const QString fieldNames = QStringLiteral("  Hrs   Min   Sec");
     const QString headings[] = {QStringLiteral("Starting Time"), QStringLiteral("Ending Time"),
                                 QStringLiteral("Warning Time"), QStringLiteral("Elapsed Time")};
@@ -46,36 +46,25 @@ ShortTimerScreen::ShortTimerScreen(QWidget* parent)
     }
     grid->addWidget(m_serialOnly, 2, 3, Qt::AlignCenter);
 
-    grid->addWidget(makeButton(QStringLiteral("Command1"), QStringLiteral("Start"), K::Decrement), 4, 0);
-    grid->addWidget(makeButton(QStringLiteral("Command2"), QStringLiteral("Stop/Resume"), K::Increment), 4, 1);
-    grid->addWidget(makeButton(QStringLiteral("Command3"), QStringLiteral("Reset"), K::ResetCount), 4, 2);
-    grid->addWidget(
-        makeLabel({}, QStringLiteral("Set clock mode 32-4=2 to activate timer.  Set mode 13 and others as needed.")), 5,
-        0, 1, 4, Qt::AlignHCenter);
-
-    QRadioButton* up = makeOption(QStringLiteral("Option1"), QStringLiteral("Up Timer"), K::UpTimerMode);
-    QRadioButton* down = makeOption(QStringLiteral("Option2"), QStringLiteral("Down Timer"), K::DownTimerMode);
-    auto* options = new QVBoxLayout;
-    options->addWidget(up);
-    options->addWidget(down);
-    grid->addLayout(options, 6, 0);
-    if (addressRow())
-        grid->addWidget(addressRow(), 6, 1, 1, 2, Qt::AlignHCenter);
-    grid->addWidget(exitButton(), 6, 3, Qt::AlignRight | Qt::AlignVCenter);
-    if (ipAndNameLabel())
-        grid->addWidget(ipAndNameLabel(), 7, 0, 1, 4);
+    const TimerOptions options = addTimerControls(grid, 4, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     const QString section = QStringLiteral("ShortTimer");
     keepPicker(section, QStringLiteral("StartingTime"), starting);
     keepPicker(section, QStringLiteral("EndingTime"), ending);
     keepPicker(section, QStringLiteral("WarningTime"), warning);
-    keepOption(section, QStringLiteral("UpTimer"), up);
-    keepOption(section, QStringLiteral("DownTimer"), down);
+    keepOption(section, QStringLiteral("UpTimer"), options.up);
+    keepOption(section, QStringLiteral("DownTimer"), options.down);
 
-    m_elapsed->hide();
-}
+    storeAddressOnChange(&SpacePaddedAddress);
 
-void ShortTimerScreen::afterOpening() {
-    // TODO read-back
+    // The elapsed-time reply: "*", then seconds, minutes and hours, two characters each.
+    const auto readElapsed = [this](SerialPort& port) {
+        const QByteArray seconds = SerialReplyPoll::take(port, 2);
+        const QByteArray minutes = SerialReplyPoll::take(port, 2);
+        const QByteArray hours = SerialReplyPoll::take(port, 2);
+        m_elapsed->setText(elapsedTimeText(seconds, minutes, hours));
+    };
+    setReadback(
+        readElapsed, [](const QString&) { return ElapsedReplyPauseMs; }, m_elapsed, m_serialOnly);
 }

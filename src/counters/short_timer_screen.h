@@ -8,13 +8,10 @@ class QLineEdit;
 // elapsed time is read back over the serial line.
 class ShortTimerScreen : public CounterScreen {
     Q_OBJECT
-public:
+  public:
     explicit ShortTimerScreen(QWidget* parent = nullptr);
 
-protected:
-    void afterOpening() override;
-
-private:
+  private:
     QLineEdit* m_elapsed = nullptr; // Text1
     QLabel* m_serialOnly = nullptr; // Label8
 };

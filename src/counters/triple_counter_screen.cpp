@@ -8,12 +8,10 @@
 
 namespace {
 ScreenPolicy tripleCounterPolicy() {
-    ScreenPolicy p;
+    ScreenPolicy p = CounterScreen::counterPolicy(ScreenPolicy::PortOpening::CloseAndReopen,
+                                                  ScreenPolicy::PortClosing::CounterOrder);
     p.hasAddressBox = false;
-    p.portOpening = ScreenPolicy::PortOpening::CloseAndReopen;
-    p.portStep = ScreenPolicy::PortStep::Last;
     p.saveAddress = ScreenPolicy::SaveAddress::FixedAllClocks;
-    p.portClosing = ScreenPolicy::PortClosing::CounterOrder;
     return p;
 }
 
@@ -24,14 +22,16 @@ const QByteArray goal = QByteArrayLiteral(" 4");
 } // namespace
 
 TripleCounterScreen::TripleCounterScreen(QWidget* parent)
-    : CounterScreen(QStringLiteral("frmCounter3"), QStringLiteral("Triple Counter"), tripleCounterPolicy(), parent) {
+    : CounterScreen(QStringLiteral("frmCounter3"), QStringLiteral("Triple Counter"), tripleCounterPolicy(),
+                    parent) {
     using K = CounterFrameKind;
     const auto box = [this](const QString& name, K kind, const QByteArray& address) {
         QLineEdit* b = makeValueBox(name, kind, SerialCopy::OnlyWhenOpen, address);
         b->setFont(fontOfSize(12));
         return b;
     };
-    const auto button = [this](const QString& name, const QString& caption, K kind, const QByteArray& address) {
+    const auto button = [this](const QString& name, const QString& caption, K kind,
+                               const QByteArray& address) {
         QPushButton* b = makeButton(name, caption, kind, address);
         b->setFont(fontOfSize(9.75));
         return b;
@@ -49,21 +49,26 @@ TripleCounterScreen::TripleCounterScreen(QWidget* parent)
     QLineEdit* monthlyReset = box(QStringLiteral("Reset3"), K::StartingCount, monthly);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("Triple Counter Controller"), 13.5), 0, 0, 1, 3,
+    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("Triple Counter Controller"), 13.5), 0,
+                    0, 1, 3, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(QStringLiteral("Label9"), QStringLiteral("Daily"), 9.75, true), 1, 0,
                     Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label9"), QStringLiteral("Daily"), 9.75, true), 1, 0, Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label10"), QStringLiteral("Weekly"), 9.75, true), 1, 1, Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label11"), QStringLiteral("Monthly"), 9.75, true), 1, 2, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(QStringLiteral("Label10"), QStringLiteral("Weekly"), 9.75, true), 1, 1,
+                    Qt::AlignHCenter);
+    grid->addWidget(makeLabel(QStringLiteral("Label11"), QStringLiteral("Monthly"), 9.75, true), 1, 2,
+                    Qt::AlignHCenter);
 
     grid->addWidget(goalBox, 2, 0);
     grid->addWidget(weeklyGoal, 2, 1);
     grid->addWidget(monthlyGoal, 2, 2);
-    grid->addWidget(makeLabel(QStringLiteral("Label3"), QStringLiteral("Auto-Incrementing Goal")), 3, 0, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(QStringLiteral("Label3"), QStringLiteral("Auto-Incrementing Goal")), 3, 0,
+                    Qt::AlignHCenter);
     grid->addWidget(makeLabel(QStringLiteral("Label4"), QStringLiteral("Goal")), 3, 1, Qt::AlignHCenter);
     grid->addWidget(makeLabel(QStringLiteral("Label5"), QStringLiteral("Goal")), 3, 2, Qt::AlignHCenter);
 
     auto* goalButtons = new QHBoxLayout;
-    goalButtons->addWidget(makeButton(QStringLiteral("Command11"), QStringLiteral("Start/Pause"), K::Increment, goal));
+    goalButtons->addWidget(
+        makeButton(QStringLiteral("Command11"), QStringLiteral("Start/Pause"), K::Increment, goal));
     goalButtons->addWidget(makeButton(QStringLiteral("Command10"), reset, K::ResetCount, goal));
     grid->addLayout(goalButtons, 4, 0);
 

@@ -5,6 +5,6 @@
 // address; no address box.
 class TripleCounterScreen : public CounterScreen {
     Q_OBJECT
-public:
+  public:
     explicit TripleCounterScreen(QWidget* parent = nullptr);
 };

@@ -1,24 +1,20 @@
 #include "counters/updown_counter_screen.h"
 
+#include "counters/readback_reply.h"
+#include "platform/latin1.h"
+#include "shell/command_frame.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
-
-namespace {
-ScreenPolicy counterPolicy() {
-    ScreenPolicy p;
-    p.portOpening = ScreenPolicy::PortOpening::CloseAndReopen;
-    p.portStep = ScreenPolicy::PortStep::Last;
-    p.portClosing = ScreenPolicy::PortClosing::CounterOrder;
-    return p;
-}
-} // namespace
 
 UpDownCounterScreen::UpDownCounterScreen(QWidget* parent)
-    : CounterScreen(QStringLiteral("frmCounter"), QStringLiteral("Up/Down Counter"), counterPolicy(), parent) {
+    : CounterScreen(
+          QStringLiteral("frmCounter"), QStringLiteral("Up/Down Counter"),
+          counterPolicy(ScreenPolicy::PortOpening::CloseAndReopen, ScreenPolicy::PortClosing::CounterOrder),
+          parent) {
     using K = CounterFrameKind;
     const QString section = QStringLiteral("Counter");
     const QFont boxFont = fontOfSize(12);
@@ -32,36 +28,34 @@ UpDownCounterScreen::UpDownCounterScreen(QWidget* parent)
         box->setFont(boxFont);
     m_serialOnly = makeLabel(QStringLiteral("Label8"), QStringLiteral("(Serial port control only)"));
 
-    QPushButton* increment = makeButton(QStringLiteral("Command1"), QStringLiteral("Increment"), K::Increment);
-    QPushButton* decrement = makeButton(QStringLiteral("Command2"), QStringLiteral("Decrement"), K::Decrement);
+    QPushButton* increment =
+        makeButton(QStringLiteral("Command1"), QStringLiteral("Increment"), K::Increment);
+    QPushButton* decrement =
+        makeButton(QStringLiteral("Command2"), QStringLiteral("Decrement"), K::Decrement);
     QPushButton* resetCount = makeButton(QStringLiteral("Command3"), QStringLiteral("Reset"), K::ResetCount);
     for (QPushButton* b : {increment, decrement, resetCount})
         b->setFont(buttonFont);
     QRadioButton* up = makeOption(QStringLiteral("Option1"), QStringLiteral("Up Counter"), K::UpCounterMode);
-    QRadioButton* down = makeOption(QStringLiteral("Option2"), QStringLiteral("Down Counter"), K::DownCounterMode);
+    QRadioButton* down =
+        makeOption(QStringLiteral("Option2"), QStringLiteral("Down Counter"), K::DownCounterMode);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("Counter Controller"), 13.5), 0, 0, 1, 3,
-                    Qt::AlignHCenter);
+    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("Counter Controller"), 13.5), 0, 0, 1,
+                    3, Qt::AlignHCenter);
     grid->addWidget(reset, 1, 0);
     grid->addWidget(preset, 1, 1);
     grid->addWidget(m_count, 1, 2);
     grid->addWidget(m_serialOnly, 1, 2, Qt::AlignCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label3"), QStringLiteral("Starting Count")), 2, 0, Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label4"), QStringLiteral("Ending Count")), 2, 1, Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label0(1)"), QStringLiteral("Current Count")), 2, 2, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(QStringLiteral("Label3"), QStringLiteral("Starting Count")), 2, 0,
+                    Qt::AlignHCenter);
+    grid->addWidget(makeLabel(QStringLiteral("Label4"), QStringLiteral("Ending Count")), 2, 1,
+                    Qt::AlignHCenter);
+    grid->addWidget(makeLabel(QStringLiteral("Label0(1)"), QStringLiteral("Current Count")), 2, 2,
+                    Qt::AlignHCenter);
     grid->addWidget(increment, 3, 0);
     grid->addWidget(decrement, 3, 1);
     grid->addWidget(resetCount, 3, 2);
-    auto* options = new QVBoxLayout;
-    options->addWidget(up);
-    options->addWidget(down);
-    grid->addLayout(options, 4, 0);
-    if (addressRow())
-        grid->addWidget(addressRow(), 4, 1, Qt::AlignHCenter);
-    grid->addWidget(exitButton(), 4, 2, Qt::AlignRight | Qt::AlignVCenter);
-    if (ipAndNameLabel())
-        grid->addWidget(ipAndNameLabel(), 5, 0, 1, 3);
+    addBottomRows(grid, 4, 3, up, down);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     keepOption(section, QStringLiteral("UpCounter"), up);
@@ -69,9 +63,12 @@ UpDownCounterScreen::UpDownCounterScreen(QWidget* parent)
     keepText(section, QStringLiteral("Reset"), reset);
     keepText(section, QStringLiteral("Preset"), preset);
 
-    m_count->hide();
-}
+    storeAddressOnChange(&SpacePaddedAddress);
 
-void UpDownCounterScreen::afterOpening() {
-    // TODO read-back
+    // The count reply: "*", 14 characters dropped, the count in 9 shown exactly as received.
+    const auto readCount = [this](SerialPort& port) {
+        SerialReplyPoll::take(port, 14);
+        m_count->setText(fromBytes(SerialReplyPoll::take(port, 9)));
+    };
+    setReadback(readCount, &countReplyPauseMs, m_count, m_serialOnly);
 }

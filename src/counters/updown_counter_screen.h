@@ -8,13 +8,10 @@ class QLabel;
 // its count is read back over the serial line.
 class UpDownCounterScreen : public CounterScreen {
     Q_OBJECT
-public:
+  public:
     explicit UpDownCounterScreen(QWidget* parent = nullptr);
 
-protected:
-    void afterOpening() override;
-
-private:
-    QLineEdit* m_count = nullptr; // Text1
+  private:
+    QLineEdit* m_count = nullptr;   // Text1
     QLabel* m_serialOnly = nullptr; // Label8
 };

@@ -15,7 +15,7 @@ QByteArray dateTimeFields(const QDateTime& t) {
 }
 
 // How long before the second the sleep ends; the rest is a precise look at the clock.
-constexpr int SpinMarginMs = 1;
+constexpr int SpinMarginMs = 3; // a loaded system oversleeps by a millisecond or two
 
 } // namespace
 

@@ -1,47 +1,14 @@
 #include "platform/serial_port.h"
 #include "platform/wait_ms.h"
 #include "setup/serial_poll.h"
+#include "support/serial_peer.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <time.h>
-#include <unistd.h>
 
 namespace {
-
-// The far end of the serial line: the master side of a pseudo-terminal.
-class PtyPeer {
-public:
-    PtyPeer() {
-        int slave = -1;
-        char name[256] = {};
-        if (openpty(&m_master, &slave, name, nullptr, nullptr) == 0) {
-            termios t{};
-            tcgetattr(slave, &t);
-            cfmakeraw(&t);
-            tcsetattr(slave, TCSANOW, &t);
-            m_path = QString::fromLocal8Bit(name);
-            m_slave = slave; // kept open so the line stays up between openings
-        }
-    }
-    ~PtyPeer() {
-        if (m_master >= 0)
-            ::close(m_master);
-        if (m_slave >= 0)
-            ::close(m_slave);
-    }
-    QString path() const { return m_path; }
-    void write(const QByteArray& bytes) { QVERIFY(::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size()); }
-
-private:
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_path;
-};
 
 double processCpuMs() {
     timespec ts{};
@@ -71,7 +38,7 @@ void whenReady(QObject* context, std::function<bool()> ready, std::function<void
 class TestSerialPoll : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<PtyPeer> m_peer;
+    std::unique_ptr<SerialPeer> m_peer;
     std::unique_ptr<SerialPort> m_port;
     QList<QByteArray> m_read;
 
@@ -86,9 +53,7 @@ private:
 
 private slots:
     void init() {
-        m_peer = std::make_unique<PtyPeer>();
-        QVERIFY(!m_peer->path().isEmpty());
-        qputenv("PELLIX_COM3", m_peer->path().toLocal8Bit());
+        m_peer = std::make_unique<SerialPeer>(3);
         m_port = std::make_unique<SerialPort>();
         QVERIFY(m_port->setCommPort(3));
         QVERIFY(m_port->open().ok());

@@ -11,7 +11,7 @@ QDateTime plain(int y, int mo, int d, int h, int mi, int s) {
 
 class TestDateTimePicker : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // A picker that shows HH:mm keeps the seconds and the date of its value whatever the operator does.
     void hoursMinutesKeepSecondsAndDate() {
         DateTimePicker picker(QStringLiteral("DTPicker11"), DateTimePicker::Shows::HoursMinutes,
@@ -33,8 +33,8 @@ private slots:
 
     // Values set in code raise no Change; an operator's change does.
     void changeOnlyForTheOperator() {
-        DateTimePicker picker(QStringLiteral("DTPicker12"), DateTimePicker::Shows::Time, PickerStoredForm::Time,
-                              plain(1899, 12, 30, 23, 59, 59));
+        DateTimePicker picker(QStringLiteral("DTPicker12"), DateTimePicker::Shows::Time,
+                              PickerStoredForm::Time, plain(1899, 12, 30, 23, 59, 59));
         QSignalSpy changes(&picker, &DateTimePicker::Change);
         QVERIFY(picker.setValue(plain(1899, 12, 30, 1, 2, 3)));
         QVERIFY(picker.setTimeOfDay(QTime(4, 5, 6)));
@@ -62,8 +62,8 @@ private slots:
     }
     void unusableValuesAreRefused() {
         QFETCH(QString, stored);
-        DateTimePicker picker(QStringLiteral("DTPicker12"), DateTimePicker::Shows::Date, PickerStoredForm::Date,
-                              plain(2002, 1, 1, 0, 0, 0));
+        DateTimePicker picker(QStringLiteral("DTPicker12"), DateTimePicker::Shows::Date,
+                              PickerStoredForm::Date, plain(2002, 1, 1, 0, 0, 0));
         QVERIFY(!picker.restoreStoredText(stored, QLocale::c()));
         QCOMPARE(picker.value(), plain(2002, 1, 1, 0, 0, 0));
         QVERIFY(!picker.setValue(QDateTime()));
@@ -72,8 +72,8 @@ private slots:
     }
 
     void datePickerKeepsItsTime() {
-        DateTimePicker picker(QStringLiteral("DTPicker12"), DateTimePicker::Shows::Date, PickerStoredForm::Date,
-                              plain(2002, 1, 1, 0, 0, 0));
+        DateTimePicker picker(QStringLiteral("DTPicker12"), DateTimePicker::Shows::Date,
+                              PickerStoredForm::Date, plain(2002, 1, 1, 0, 0, 0));
         QVERIFY(picker.restoreStoredText(QStringLiteral("2010-06-26")));
         QCOMPARE(picker.Day(), 26);
         QCOMPARE(picker.Month(), 6);
@@ -84,4 +84,4 @@ private slots:
 };
 
 QTEST_MAIN(TestDateTimePicker)
-#include "tst_date_time_picker.moc"
+#include "test_date_time_picker.moc"

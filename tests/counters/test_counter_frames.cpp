@@ -7,7 +7,7 @@ Q_DECLARE_METATYPE(CounterFrameKind)
 
 class TestCounterFrames : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void valueField_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("field");
@@ -80,30 +80,40 @@ private slots:
         QTest::addColumn<QByteArray>("frame");
         const QByteArray x28(28, 'x');
         const QByteArray x27(27, 'x');
-        QTest::newRow("increment to 5") << K::Increment << QByteArray(" 5") << QByteArray() << "*! 561" + x28 + "#";
-        QTest::newRow("decrement") << K::Decrement << QByteArray(" 1") << QByteArray() << "*! 162" + x28 + "#";
-        QTest::newRow("reset count, empty box") << K::ResetCount << QByteArray("  ") << QByteArray() << "*!  63" + x28 + "#";
-        QTest::newRow("up counter mode to 0") << K::UpCounterMode << QByteArray(" 0") << QByteArray() << "*! 0104" + x27 + "#";
-        QTest::newRow("down counter mode") << K::DownCounterMode << QByteArray("05") << QByteArray() << "*!05105" + x27 + "#";
-        QTest::newRow("up timer mode") << K::UpTimerMode << QByteArray(" 5") << QByteArray() << "*! 5660" + x27 + "#";
-        QTest::newRow("down timer mode") << K::DownTimerMode << QByteArray(" 5") << QByteArray() << "*! 5661" + x27 + "#";
+        QTest::newRow("increment to 5")
+            << K::Increment << QByteArray(" 5") << QByteArray() << "*! 561" + x28 + "#";
+        QTest::newRow("decrement") << K::Decrement << QByteArray(" 1") << QByteArray()
+                                   << "*! 162" + x28 + "#";
+        QTest::newRow("reset count, empty box")
+            << K::ResetCount << QByteArray("  ") << QByteArray() << "*!  63" + x28 + "#";
+        QTest::newRow("up counter mode to 0")
+            << K::UpCounterMode << QByteArray(" 0") << QByteArray() << "*! 0104" + x27 + "#";
+        QTest::newRow("down counter mode")
+            << K::DownCounterMode << QByteArray("05") << QByteArray() << "*!05105" + x27 + "#";
+        QTest::newRow("up timer mode")
+            << K::UpTimerMode << QByteArray(" 5") << QByteArray() << "*! 5660" + x27 + "#";
+        QTest::newRow("down timer mode")
+            << K::DownTimerMode << QByteArray(" 5") << QByteArray() << "*! 5661" + x27 + "#";
         QTest::newRow("set timer to real time") << K::SetTimerToRealTime << QByteArray(" 5") << QByteArray()
                                                 << "*! 51001" + QByteArray(26, 'x') + "#";
         QTest::newRow("target date") << K::TargetDate << QByteArray(" 5") << DateField(QDate(2010, 6, 26))
                                      << "*! 55126 62010" + QByteArray(20, 'x') + "#";
         QTest::newRow("ending time") << K::EndingTime << QByteArray(" 5") << TimeField(QTime(23, 59, 59))
                                      << "*! 552595923" + QByteArray(22, 'x') + "#";
-        QTest::newRow("starting time, minutes") << K::StartingTime << QByteArray(" 5") << MinutesTimeField(QStringLiteral("7"))
-                                                << "*! 55300 700" + QByteArray(22, 'x') + "#";
+        QTest::newRow("starting time, minutes")
+            << K::StartingTime << QByteArray(" 5") << MinutesTimeField(QStringLiteral("7"))
+            << "*! 55300 700" + QByteArray(22, 'x') + "#";
         QTest::newRow("warning time") << K::WarningTime << QByteArray(" 5") << TimeField(QTime(0, 0, 0))
                                       << "*! 559 0 0 0" + QByteArray(22, 'x') + "#";
-        QTest::newRow("starting days") << K::StartingDays << QByteArray(" 5") << ValueField(QStringLiteral("-3"))
-                                       << "*! 554       -3" + QByteArray(19, 'x') + "#";
-        QTest::newRow("ending count") << K::EndingCount << QByteArray(" 2") << ValueField(QStringLiteral("12"))
-                                      << "*! 255       12" + QByteArray(19, 'x') + "#";
-        QTest::newRow("starting count, twenty characters") << K::StartingCount << QByteArray(" 4")
-                                                           << ValueField(QStringLiteral("abcdefghijklmnopqrst"))
-                                                           << "*! 456lmnopqrst" + QByteArray(19, 'x') + "#";
+        QTest::newRow("starting days")
+            << K::StartingDays << QByteArray(" 5") << ValueField(QStringLiteral("-3"))
+            << "*! 554       -3" + QByteArray(19, 'x') + "#";
+        QTest::newRow("ending count")
+            << K::EndingCount << QByteArray(" 2") << ValueField(QStringLiteral("12"))
+            << "*! 255       12" + QByteArray(19, 'x') + "#";
+        QTest::newRow("starting count, twenty characters")
+            << K::StartingCount << QByteArray(" 4") << ValueField(QStringLiteral("abcdefghijklmnopqrst"))
+            << "*! 456lmnopqrst" + QByteArray(19, 'x') + "#";
         QTest::newRow("starting hours") << K::StartingHours << QByteArray("  ") << ValueField(QString())
                                         << "*!  60         " + QByteArray(19, 'x') + "#";
     }
@@ -119,4 +129,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestCounterFrames)
-#include "tst_counter_frames.moc"
+#include "test_counter_frames.moc"

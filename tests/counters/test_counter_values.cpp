@@ -16,7 +16,7 @@ QDateTime plain(int y, int mo, int d, int h, int mi, int s) {
 // The stored forms of picker values, the option truth values and the read-back helpers.
 class TestCounterValues : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void storedTextRoundTrip_data() {
         QTest::addColumn<PickerStoredForm>("form");
         QTest::addColumn<QDateTime>("value");
@@ -24,7 +24,8 @@ private slots:
         QTest::newRow("time") << F::Time << plain(1899, 12, 30, 23, 59, 59) << "23:59:59";
         QTest::newRow("time, early") << F::Time << plain(1899, 12, 30, 0, 5, 7) << "00:05:07";
         QTest::newRow("date") << F::Date << plain(2002, 1, 1, 0, 0, 0) << "2002-01-01";
-        QTest::newRow("date and time") << F::DateTime << plain(2004, 2, 17, 13, 58, 12) << "2004-02-17 13:58:12";
+        QTest::newRow("date and time")
+            << F::DateTime << plain(2004, 2, 17, 13, 58, 12) << "2004-02-17 13:58:12";
     }
     void storedTextRoundTrip() {
         QFETCH(PickerStoredForm, form);
@@ -50,15 +51,20 @@ private slots:
         QTest::addColumn<PickerStoredForm>("form");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("value"); // invalid: cannot be used
-        QTest::newRow("US long time") << "en_US" << F::Time << "11:59:59 PM" << plain(2004, 2, 17, 23, 59, 59);
+        QTest::newRow("US long time")
+            << "en_US" << F::Time << "11:59:59 PM" << plain(2004, 2, 17, 23, 59, 59);
         QTest::newRow("US short time") << "en_US" << F::Time << "1:05 AM" << plain(2004, 2, 17, 1, 5, 0);
         QTest::newRow("US short date") << "en_US" << F::Date << "1/2/2002" << plain(2002, 1, 2, 13, 58, 12);
-        QTest::newRow("US long date") << "en_US" << F::Date << "Wednesday, January 2, 2002" << plain(2002, 1, 2, 13, 58, 12);
-        QTest::newRow("US date and time") << "en_US" << F::DateTime << "2/17/2004 1:58:12 PM" << plain(2004, 2, 17, 13, 58, 12);
+        QTest::newRow("US long date")
+            << "en_US" << F::Date << "Wednesday, January 2, 2002" << plain(2002, 1, 2, 13, 58, 12);
+        QTest::newRow("US date and time")
+            << "en_US" << F::DateTime << "2/17/2004 1:58:12 PM" << plain(2004, 2, 17, 13, 58, 12);
         QTest::newRow("German date") << "de_DE" << F::Date << "02.01.2002" << plain(2002, 1, 2, 13, 58, 12);
-        QTest::newRow("German date and time") << "de_DE" << F::DateTime << "17.02.2004 13:58:12" << plain(2004, 2, 17, 13, 58, 12);
+        QTest::newRow("German date and time")
+            << "de_DE" << F::DateTime << "17.02.2004 13:58:12" << plain(2004, 2, 17, 13, 58, 12);
         // Our own form is read whatever the locale.
-        QTest::newRow("ISO under German") << "de_DE" << F::Date << "2002-01-02" << plain(2002, 1, 2, 13, 58, 12);
+        QTest::newRow("ISO under German")
+            << "de_DE" << F::Date << "2002-01-02" << plain(2002, 1, 2, 13, 58, 12);
         // Day and month never swap: a British date under a US locale is not read as US.
         QTest::newRow("British date under US") << "en_US" << F::Date << "26/06/2010" << QDateTime();
         QTest::newRow("two-digit year") << "en_US" << F::Date << "1/2/02" << QDateTime();
@@ -130,8 +136,10 @@ private slots:
         QTest::addColumn<QByteArray>("minutes");
         QTest::addColumn<QByteArray>("hours");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("whole reply") << QByteArray("05") << QByteArray("12") << QByteArray("01") << "01:12:05";
-        QTest::newRow("blanks and a lone digit") << QByteArray("5 ") << QByteArray(" 3") << QByteArray("1") << "01:03:05";
+        QTest::newRow("whole reply") << QByteArray("05") << QByteArray("12") << QByteArray("01")
+                                     << "01:12:05";
+        QTest::newRow("blanks and a lone digit")
+            << QByteArray("5 ") << QByteArray(" 3") << QByteArray("1") << "01:03:05";
         QTest::newRow("nothing arrived") << QByteArray() << QByteArray() << QByteArray() << " 0: 0: 0";
         QTest::newRow("all blanks") << QByteArray("  ") << QByteArray("59") << QByteArray("  ") << " 0:59: 0";
     }
@@ -145,4 +153,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestCounterValues)
-#include "tst_counter_values.moc"
+#include "test_counter_values.moc"

@@ -1,0 +1,47 @@
+#include "setup/editable_list.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+EditableList::EditableList(const QString& objectName, QWidget* parent) : QComboBox(parent) {
+    setObjectName(objectName);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setMaxVisibleItems(12);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_selected = -1; });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        m_selected = index;
+        emit picked(index);
+    });
+}
+
+void EditableList::fill(const QStringList& items) {
+    const QString kept = text();
+    const QSignalBlocker block(this);
+    addItems(items);
+    setCurrentIndex(-1);
+    setEditText(kept);
+}
+
+void EditableList::setText(const QString& text) {
+    m_selected = -1;
+    setEditText(text);
+}
+
+void EditableList::setSelectedIndex(int index) {
+    if (index < 0 || index >= count()) {
+        m_selected = -1;
+        return;
+    }
+    m_selected = index;
+    setCurrentIndex(index);
+    setEditText(itemText(index)); // the current index may already be this one, with other text
+}
+
+int EditableList::itemIndexOf(const QString& text) const {
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i) == text)
+            return i;
+    return -1;
+}

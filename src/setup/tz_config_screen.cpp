@@ -1,0 +1,203 @@
+#include "setup/tz_config_screen.h"
+
+#include "platform/udp_socket.h"
+#include "setup/editable_list.h"
+#include "setup/reply_check.h"
+#include "setup/screen_passes.h"
+#include "setup/settings_restore.h"
+#include "setup/setup_frames.h"
+#include "setup/widgets.h"
+#include "setup/zone_rules.h"
+#include "shell/app_context.h"
+#include "shell/command_frame.h"
+#include "shell/program_values.h"
+#include "shell/send_step.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Section = QStringLiteral("TZConfig");
+
+QStringList numbers(int from, int to) {
+    QStringList list;
+    for (int i = from; i <= to; ++i)
+        list << QString::number(i);
+    return list;
+}
+
+// A list with its label above it and, where it has one, the mode label below.
+QWidget* labelled(QWidget* parent, const QString& caption, QWidget* list, const QString& mode = {}) {
+    auto* cell = new QWidget(parent);
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption, cell);
+    label->setTextFormat(Qt::PlainText);
+    column->addWidget(label);
+    column->addWidget(list);
+    if (!mode.isEmpty()) {
+        auto* modeLabel = new QLabel(mode, cell);
+        modeLabel->setTextFormat(Qt::PlainText);
+        column->addWidget(modeLabel);
+    }
+    return cell;
+}
+
+bool isDisplayIndex(const QString& value) {
+    bool ok = false;
+    const int index = value.trimmed().toInt(&ok);
+    return ok && index >= -1 && index <= 69;
+}
+
+bool isUsableOffset(const QString& value) { return SplitUtcOffset(value).has_value(); }
+
+} // namespace
+
+TzConfigScreen::TzConfigScreen(QWidget* parent)
+    : DeviceScreen(QStringLiteral("frmTZConfig"), QStringLiteral("Display Format"), ScreenPolicy{
+                                                                                        .portStep = ScreenPolicy::PortStep::Last,
+                                                                                    },
+                   parent) {
+    auto* outer = new QVBoxLayout(this);
+    auto* heading = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Display Format"));
+    setPointSize(heading, 13.5);
+    outer->addWidget(heading, 0, Qt::AlignHCenter);
+
+    m_zone = new EditableList(QStringLiteral("ZoneNumber"), this);
+    m_offset = new EditableList(QStringLiteral("HourOffset2"), this);
+    m_pointer = new EditableList(QStringLiteral("ZonePointer"), this);
+    m_display = new EditableList(QStringLiteral("DisplayFormat"), this);
+    m_format = new EditableList(QStringLiteral("Format1224"), this);
+    m_daylight = new EditableList(QStringLiteral("DaylightSavings"), this);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(labelled(this, QStringLiteral("Display/Zone Number"), m_zone));
+    top->addWidget(labelled(this, QStringLiteral("UTC Hour Offset"), m_offset));
+    top->addWidget(labelled(this, QStringLiteral("Zone Pointer"), m_pointer, QStringLiteral("(Mode 22)")));
+    outer->addLayout(top);
+    m_display->setMinimumContentsLength(60);
+    outer->addWidget(labelled(this, QStringLiteral("Display Format"), m_display, QStringLiteral("(Mode 20)")));
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(labelled(this, QStringLiteral("12/24 Format"), m_format, QStringLiteral("(Mode 23)")));
+    middle->addWidget(labelled(this, QStringLiteral("Daylight Savings"), m_daylight, QStringLiteral("(Mode 24)")));
+    outer->addLayout(middle);
+
+    m_status = makeLabel(this, QStringLiteral("SendStatus"), QString());
+    m_status->setAlignment(Qt::AlignCenter);
+    setPointSize(m_status, 12, true);
+    outer->addWidget(m_status);
+
+    auto* bottom = new QHBoxLayout;
+    m_send = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Send"));
+    bottom->addWidget(addressRow());
+    bottom->addStretch();
+    bottom->addWidget(m_send);
+    bottom->addWidget(exitButton());
+    outer->addLayout(bottom);
+    outer->addWidget(ipAndNameLabel());
+    makeFixedDialog(this);
+
+    m_receivedTimer = new QTimer(this);
+    m_receivedTimer->setSingleShot(true);
+    m_receivedTimer->setInterval(1500);
+    connect(m_receivedTimer, &QTimer::timeout, m_status, &QLabel::clear);
+
+    connect(addressBox(), &QLineEdit::textChanged, this,
+            [](const QString& text) { storeClockAddress(ZeroPaddedAddress(text)); });
+    connect(m_zone, &EditableList::picked, this, [this] {
+        const QString zone = QString::fromLatin1(textField(m_zone->text(), 2));
+        m_zone->setText(zone);
+        m_pointer->setText(zone);
+    });
+    connect(m_offset, &EditableList::picked, this, [this] {
+        if (const auto split = SplitUtcOffset(m_offset->text()))
+            storeUtcSplit(*split);
+    });
+    connect(m_send, &QPushButton::clicked, this, &TzConfigScreen::sendRules);
+}
+
+TzConfigScreen::~TzConfigScreen() = default;
+
+void TzConfigScreen::afterIpAndName() {
+    storeClockAddress(QStringLiteral(" 0"));
+    m_zone->fill(numbers(1, 24));
+    m_display->fill(displayModeTexts());
+    m_offset->fill(utcOffsetItems());
+    m_pointer->fill(numbers(1, 24));
+    m_format->fill({QStringLiteral("12"), QStringLiteral("24")});
+    m_daylight->fill(numbers(0, 24));
+}
+
+void TzConfigScreen::restoreSettings() {
+    m_zone->setText(restoreSetting(Section, QStringLiteral("ZoneNumber"), QStringLiteral("  1"), notEmpty));
+    m_display->setText(restoreSetting(Section, QStringLiteral("DisplayFormat"), QStringLiteral(" 2"), notEmpty));
+    m_display->setSelectedIndex(
+        restoreSetting(Section, QStringLiteral("DisplayFormatIndex"), QStringLiteral(" 0"), isDisplayIndex).trimmed().toInt());
+    m_offset->setText(restoreSetting(Section, QStringLiteral("HourOffset"), QStringLiteral("  0"), isUsableOffset));
+    m_pointer->setText(restoreSetting(Section, QStringLiteral("ZonePointer"), QStringLiteral(" 1"), notEmpty));
+    m_format->setText(restoreSetting(Section, QStringLiteral("Format1224"), QStringLiteral("12"), notEmpty));
+    m_daylight->setText(restoreSetting(Section, QStringLiteral("DaylightSavings"), QStringLiteral(" 1"), notEmpty));
+    storeUtcSplit(SplitUtcOffset(m_offset->text()).value_or(UtcSplit{}));
+}
+
+void TzConfigScreen::saveSettings() {
+    app().write(Section, QStringLiteral("ZoneNumber"), m_zone->text());
+    app().write(Section, QStringLiteral("DisplayFormat"), m_display->text());
+    app().write(Section, QStringLiteral("DisplayFormatIndex"), QString::number(m_display->selectedIndex()));
+    app().write(Section, QStringLiteral("HourOffset"), m_offset->text());
+    app().write(Section, QStringLiteral("ZonePointer"), m_pointer->text());
+    app().write(Section, QStringLiteral("Format1224"), m_format->text());
+    app().write(Section, QStringLiteral("DaylightSavings"), m_daylight->text());
+}
+
+void TzConfigScreen::afterClosing() { m_receivedTimer->stop(); }
+
+QByteArray TzConfigScreen::zoneField() const {
+    // Justified once as the send starts; a zone typed during the send is fitted again, so that
+    // every frame keeps its 35 characters.
+    return textField(m_zone->text(), 2);
+}
+
+void TzConfigScreen::sendRules() {
+    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
+    m_zone->setText(QString::fromLatin1(zoneField()));
+    m_status->setText(QStringLiteral("Sending "));
+    m_send->setEnabled(false);
+
+    const int pause = 500;
+    auto step = [this, pause](auto build) { return PassStep{0, [this, build](Pass) { return build(zoneField()); }, pause}; };
+    const std::vector<PassStep> steps{
+        step([](const QByteArray& zone) { return UtcHoursFrame(zone, values().UtcWholeHours); }),
+        step([this](const QByteArray& zone) { return ZonePointerFrame(zone, m_pointer->text()); }),
+        step([this](const QByteArray& zone) { return DisplayModeFrame(zone, m_display->selectedIndex()); }),
+        step([this](const QByteArray& zone) { return HourFormatFrame(zone, m_format->text()); }),
+        step([this](const QByteArray& zone) { return DaylightRuleFrame(zone, m_daylight->text()); }),
+        step([](const QByteArray& zone) { return HalfHourFrame(zone, values().HalfHourFlag); }),
+    };
+    const PassResult sent = sendByPasses(passIoFor(*this), steps);
+    if (!sent.completed)
+        return; // the screen closed during a pause: nothing more goes out
+    m_status->clear();
+    m_send->setEnabled(true);
+    if (sent.udpRan)
+        writeDatagram(IdentifyQueryFrame(), socket());
+}
+
+void TzConfigScreen::datagramArrived(const QByteArray& datagram, const QHostAddress& sender) {
+    const QString asked = values().CurrentRemoteIP;
+    if (!replyFromAskedClock(sender, asked))
+        return;
+    const auto carried = identifyReplyAddress(datagram);
+    const auto expected = parseDottedIPv4(asked);
+    if (!carried || !expected || carried->toIPv4Address() != expected->toIPv4Address())
+        return;
+    // Shown for 1500 ms after the last matching answer; a timer, so that arrivals go on meanwhile.
+    m_status->setText(QStringLiteral("Data Received"));
+    m_receivedTimer->start();
+}

@@ -1,0 +1,250 @@
+#include "counter_rig.h"
+
+#include "counters/date_time_picker.h"
+#include "counters/long_timer_screen.h"
+#include "platform/serial_port.h"
+#include "shell/app_context.h"
+#include "shell/program_values.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+const QString section = QStringLiteral("LongTimer");
+
+void storeTargets(TestFolder& folder, const QString& address) {
+    folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), address);
+    folder.write(section, QStringLiteral("TargetTime"), QStringLiteral("01:02:03"));
+    folder.write(section, QStringLiteral("TargetDate"), QStringLiteral("2010-06-26"));
+}
+
+QPushButton* button(QWidget* screen, const char* name) {
+    return screen->findChild<QPushButton*>(name);
+}
+} // namespace
+
+class TestLongTimer : public QObject {
+    Q_OBJECT
+  private slots:
+    // A fresh data.ini: the pickers' values written back, an empty address box, ClockAddress " 0",
+    // nothing sent until the closing frame (to two blanks).
+    void firstOpening() {
+        CounterRig rig(true, false, CounterRig::Port::Peer, false);
+        auto screen = rig.open<LongTimerScreen>();
+        QCOMPARE(rig.folder.read(section, QStringLiteral("TargetTime")), QStringLiteral("23:59:59"));
+        QCOMPARE(rig.folder.read(section, QStringLiteral("TargetDate")), QStringLiteral("2002-01-01"));
+        QCOMPARE(screen->addressText(), QString());
+        QCOMPARE(values().ClockAddress, QStringLiteral(" 0"));
+        QVERIFY(screen->findChild<QLabel*>("Label9")->isHidden());
+        rig.settle();
+        QCOMPARE(rig.device.payloads(), QList<QByteArray>{});
+        perform(screen.get(), QStringLiteral("step:DTPicker11(1):hour:down,step:DTPicker12(2):day:up"));
+        rig.settle();
+        QCOMPARE(rig.device.payloads(), QList<QByteArray>{}); // pickers send nothing
+        screen->closeScreen();
+        QCOMPARE(rig.datagrams(1), QList<QByteArray>{expectedFrame("  ", "11")});
+        QCOMPARE(rig.folder.read(section, QStringLiteral("TargetTime")), QStringLiteral("22:59:59"));
+        QCOMPARE(rig.folder.read(section, QStringLiteral("TargetDate")), QStringLiteral("2002-01-02"));
+    }
+
+    // The box's change stores the untrimmed zero-padded address; "Idle Display" and the closing
+    // frame use the trimmed space-padded one.
+    void addressRules_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("storedAfterSteps");
+        QTest::addColumn<QByteArray>("frameAddress");
+        QTest::newRow("0: no change at opening") << "0"
+                                                 << ""
+                                                 << " 0" << QByteArray(" 0");
+        QTest::newRow("0 typed again") << "0"
+                                       << "clear:Address1,type:Address1:0"
+                                       << "00" << QByteArray(" 0");
+        QTest::newRow("5") << "5"
+                           << ""
+                           << "05" << QByteArray(" 5");
+        QTest::newRow("a blank and 5") << ""
+                                       << "set:Address1: 5"
+                                       << " 5" << QByteArray(" 5");
+        QTest::newRow("empty") << ""
+                               << ""
+                               << " 0" << QByteArray("  ");
+        QTest::newRow("longer restored text") << "123"
+                                              << ""
+                                              << "23" << QByteArray("23");
+    }
+    void addressRules() {
+        QFETCH(QString, stored);
+        QFETCH(QString, steps);
+        QFETCH(QString, storedAfterSteps);
+        QFETCH(QByteArray, frameAddress);
+        CounterRig rig(true, false);
+        storeTargets(rig.folder, stored);
+        auto screen = rig.open<LongTimerScreen>();
+        perform(screen.get(), steps);
+        QCOMPARE(values().ClockAddress, storedAfterSteps);
+        perform(screen.get(), QStringLiteral("click:Command3"));
+        screen->closeScreen();
+        QCOMPARE(rig.datagrams(2),
+                 (QList<QByteArray>{expectedFrame(frameAddress, "17"), expectedFrame(frameAddress, "11")}));
+    }
+
+    void unusableStoredTime() {
+        CounterRig rig(true, false);
+        storeTargets(rig.folder, QStringLiteral("5"));
+        rig.folder.write(section, QStringLiteral("TargetTime"), QStringLiteral("noon"));
+        auto screen = rig.open<LongTimerScreen>();
+        QCOMPARE(rig.folder.read(section, QStringLiteral("TargetTime")), QStringLiteral("23:59:59"));
+        QCOMPARE(screen->findChild<DateTimePicker*>("DTPicker12(2)")->value().date(), QDate(2010, 6, 26));
+        QCOMPARE(screen->addressText(), QStringLiteral("5"));
+        screen->closeScreen();
+    }
+
+    // Both transports: every frame twice, serial first; the port stays open at closing. Serial
+    // alone: the closing frame, then the port closed.
+    void transportsAndThePort() {
+        {
+            CounterRig rig(true, true);
+            storeTargets(rig.folder, QStringLiteral("5"));
+            auto screen = rig.open<LongTimerScreen>();
+            perform(screen.get(), QStringLiteral("click:Command3"));
+            rig.datagrams(1);
+            screen->closeScreen();
+            rig.datagrams(2);
+            QVERIFY(app().serial().PortOpen());
+            QCOMPARE(rig.device.wire.size(), 4);
+            QCOMPARE(rig.device.wire[0].kind, WireEvent::Serial);
+            QCOMPARE(rig.device.wire[0].bytes, expectedFrame(" 5", "17"));
+            QCOMPARE(rig.device.wire[2].kind, WireEvent::Serial);
+            QCOMPARE(rig.device.wire[3].bytes, expectedFrame(" 5", "11"));
+        }
+        {
+            CounterRig rig(false, true);
+            storeTargets(rig.folder, QStringLiteral("5"));
+            auto screen = rig.open<LongTimerScreen>();
+            QVERIFY(app().serial().PortOpen());
+            screen->closeScreen();
+            QVERIFY(!app().serial().PortOpen());
+            QCOMPARE(rig.serialFrames(1), QList<QByteArray>{expectedFrame(" 5", "11")});
+        }
+    }
+
+    // "Start" clicked during the first wait of "Set Real Time": 10, 52, 51, 11, 16, then the PC
+    // time at the start of a second and 16 with the address Start stored last; each sequence
+    // disables only its own button; the waits are 3 s, 3 s, 3 s and 1 s.
+    void startDuringSetRealTime() {
+        CounterRig rig(true, true);
+        storeTargets(rig.folder, QString());
+        auto screen = rig.open<LongTimerScreen>();
+        perform(screen.get(), QStringLiteral("set:Address1:5 "));
+        QPushButton* start = button(screen.get(), "Command1");
+        QPushButton* setRealTime = button(screen.get(), "Command2");
+        auto* status = screen->findChild<QLabel*>("Label9");
+
+        QList<QDateTime> seenAt; // wall-clock time at which each datagram was seen
+        QTimer watch;
+        watch.setTimerType(Qt::PreciseTimer);
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            while (seenAt.size() < rig.device.datagrams.size())
+                seenAt.append(QDateTime::currentDateTime());
+        });
+        watch.start();
+
+        QStringList during;
+        QTimer::singleShot(300, screen.get(), [&] {
+            during << status->text() << QString::number(start->isEnabled())
+                   << QString::number(setRealTime->isEnabled());
+            QTimer::singleShot(1500, screen.get(), [&] {
+                during << status->text() << QString::number(start->isEnabled())
+                       << QString::number(setRealTime->isEnabled());
+            });
+            QTest::mouseClick(start, Qt::LeftButton);
+        });
+        QTest::mouseClick(setRealTime, Qt::LeftButton);
+        watch.stop();
+
+        QCOMPARE(during,
+                 (QStringList{"Set Timer to Real Time", "1", "0", "Sending the Target Time", "0", "0"}));
+        QVERIFY(status->isHidden());
+        QVERIFY(start->isEnabled());
+        QVERIFY(setRealTime->isEnabled());
+
+        const QList<QByteArray> got = rig.datagrams(7);
+        QCOMPARE(got.size(), 7);
+        const QByteArray pc = got[5];
+        const QList<QByteArray> expected{expectedFrame(" 5", "10", "01"),
+                                         expectedFrame(" 5", "52", " 3 2 1"),
+                                         expectedFrame("5 ", "51", "26 62010"),
+                                         expectedFrame("5 ", "11"),
+                                         expectedFrame("5 ", "16"),
+                                         pc,
+                                         expectedFrame("5 ", "16")};
+        QCOMPARE(got, expected);
+        QCOMPARE(rig.serialFrames(7), expected);
+        // Serial first: each datagram came after its own serial copy.
+        qsizetype serialBytes = 0;
+        int datagramCount = 0;
+        for (const WireEvent& w : rig.device.wire) {
+            if (w.kind == WireEvent::Serial)
+                serialBytes += w.bytes.size();
+            else
+                QVERIFY(serialBytes >= 35 * ++datagramCount);
+        }
+
+        // The PC time: local time of the second just begun, then the fixed tail.
+        QCOMPARE(pc.size(), 35);
+        QVERIFY(pc.startsWith('*'));
+        QVERIFY(pc.endsWith("         1         #"));
+        const QDateTime sent =
+            QDateTime::fromString(QString::fromLatin1(pc.mid(1, 14)), QStringLiteral("ssmmHHddMMyyyy"));
+        QVERIFY2(sent.isValid(), pc.constData());
+        QVERIFY2(sent <= seenAt[5] && seenAt[5] < sent.addMSecs(250),
+                 qPrintable(sent.toString(Qt::ISODateWithMs) + QLatin1Char(' ') +
+                            seenAt[5].toString(Qt::ISODateWithMs)));
+
+        const auto gap = [&](int from, int to) {
+            return rig.device.datagrams[to].atMs - rig.device.datagrams[from].atMs;
+        };
+        const int slack = 20;
+        QVERIFY(gap(1, 2) >= 3000 - slack);
+        QVERIFY(gap(2, 3) >= 3000 - slack);
+        QVERIFY(gap(3, 4) >= 4000 - slack);
+        QVERIFY(gap(4, 5) <= 1100); // Set Real Time's wait had long passed: only the turn of the second
+        QVERIFY(gap(5, 6) >= 4000 - slack);
+        screen->closeScreen();
+    }
+
+    // Closing in a wait of "Start": the closing steps run once, at once; the sequence then sends
+    // nothing more and leaves the controls as they were. With the port unopened each serial write
+    // is reported and the datagrams still go.
+    void closingDuringAWait() {
+        CounterRig rig(true, true, CounterRig::Port::Missing);
+        storeTargets(rig.folder, QStringLiteral("5"));
+        auto screen = rig.open<LongTimerScreen>();
+        QCOMPARE(rig.messages.messages.size(), 1);
+        bool closed = false;
+        QTimer::singleShot(300, screen.get(), [&] {
+            screen->closeScreen();
+            closed = true;
+        });
+        QTest::mouseClick(button(screen.get(), "Command1"), Qt::LeftButton);
+        QVERIFY(closed);
+        rig.settle(200);
+        QCOMPARE(rig.device.payloads(),
+                 (QList<QByteArray>{expectedFrame(" 5", "52", " 3 2 1"), expectedFrame(" 5", "11")}));
+        QCOMPARE(rig.messages.messages.size(), 3);
+        QVERIFY(!button(screen.get(), "Command1")->isEnabled());
+        QCOMPARE(screen->findChild<QLabel*>("Label9")->text(), QStringLiteral("Sending the Target Time"));
+        QCOMPARE(rig.folder.read(section, QStringLiteral("TargetDate")), QStringLiteral("2010-06-26"));
+        screen->closeScreen();
+        rig.settle();
+        QCOMPARE(rig.device.payloads().size(), 2);
+    }
+};
+
+QTEST_MAIN(TestLongTimer)
+#include "test_long_timer.moc"

@@ -1,0 +1,29 @@
+#pragma once
+#include "setup/editable_list.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+// The operator picks item `index` of a list: opens its drop-down and clicks the item.
+inline bool pickItem(EditableList* list, int index) {
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    if (!QTest::qWaitForWindowExposed(view->window()))
+        return false;
+    const QModelIndex item = view->model()->index(index, 0);
+    view->scrollTo(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    return QTest::qWaitFor([list] { return !list->view()->isVisible(); }, 2000);
+}
+
+template <typename T> T* child(QWidget* screen, const char* name) {
+    T* w = screen->findChild<T*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+inline QByteArray xs(int n) { return QByteArray(n, 'x'); }
+inline QByteArray blanks(int n) { return QByteArray(n, ' '); }

@@ -1,0 +1,151 @@
+#include "platform/message_box.h"
+#include "setup/sunrise_screen.h"
+#include "shell/app_context.h"
+#include "shell/program_values.h"
+#include "support/fake_device.h"
+#include "support/message_recorder.h"
+#include "support/test_folder.h"
+#include "setup_test_util.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+const QString Section = QStringLiteral("SunriseSunset");
+const char* const ValueLists[] = {"Latmsb", "Latlsb", "Latdir", "Longmsb", "Longlsb", "Longdir", "Indicator", "NightIntensity"};
+
+EditableList* list(QWidget* screen, const char* name) { return child<EditableList>(screen, name); }
+
+void storeWorkedExample(TestFolder& folder, const QString& longDirection) {
+    folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("7"));
+    const std::pair<const char*, QString> keys[] = {
+        {"ZoneNumber", QStringLiteral("12")}, {"Latmsb", QStringLiteral("35")},   {"Latlsb", QStringLiteral("41")},
+        {"Latdir", QStringLiteral("North")},  {"Longmsb", QStringLiteral("139")}, {"Longlsb", QStringLiteral("45")},
+        {"Longdir", longDirection},           {"Indicator", QStringLiteral("Decimal Point")},
+        {"NightIntensity", QStringLiteral("3")},
+    };
+    for (const auto& [key, value] : keys)
+        folder.write(Section, QString::fromLatin1(key), value);
+}
+
+class SnapshotSink : public MessageSink {
+public:
+    std::function<QString()> snapshot;
+    QStringList taken;
+    MessageSink* previous = messageSink();
+    SnapshotSink() { setMessageSink(this); }
+    ~SnapshotSink() override { setMessageSink(previous); }
+    void show(MessageIcon, const QString&, const QString&) override { taken << snapshot(); }
+};
+
+} // namespace
+
+class TestSunriseScreen : public QObject {
+    Q_OBJECT
+private slots:
+    // No settings: empty lists, the lists filled, and nothing written or sent while opening.
+    void firstOpening() {
+        TestFolder folder;
+        FakeDevice device;
+        const QByteArray before = folder.dataIniBytes();
+        SunriseScreen screen;
+        screen.openScreen();
+        QCOMPARE(folder.dataIniBytes(), before);
+        QCOMPARE(screen.addressBox()->text(), QString());
+        QCOMPARE(list(&screen, "ZoneNumber")->text(), QString());
+        QCOMPARE(list(&screen, "ZoneNumber")->count(), 24);
+        QCOMPARE(list(&screen, "Longmsb")->count(), 181);
+        for (const char* name : ValueLists) {
+            QCOMPARE(list(&screen, name)->text(), QString());
+            QCOMPARE(list(&screen, name)->selectedIndex(), -1);
+        }
+        QCOMPARE(screen.windowTitle(), QStringLiteral("Sunrise/Setset Configuration"));
+        QVERIFY(!device.waitForDatagrams(1, 100));
+        screen.closeScreen();
+    }
+
+    // The port opens last: its message finds the values restored.
+    void portOpensAfterTheValues() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
+        storeWorkedExample(folder, QStringLiteral("East"));
+        folder.restart();
+        qputenv("PELLIX_COM1", "/nonexistent/tty");
+        SunriseScreen screen;
+        SnapshotSink sink;
+        sink.snapshot = [&] { return list(&screen, "NightIntensity")->text() + screen.addressBox()->text(); };
+        screen.openScreen();
+        qunsetenv("PELLIX_COM1");
+        QCOMPARE(sink.taken, QStringList{QStringLiteral("37")});
+        setMessageSink(nullptr);
+        screen.closeScreen();
+    }
+
+    // A pick in any value list sends the whole set; a direction or indicator restored as one of
+    // its items counts as that item, other text as no item ("1").
+    void pickSends_data() {
+        QTest::addColumn<QString>("longDirection");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("worked example") << "East" << "*! 77012 354101394502 3" + xs(11) + "#";
+        QTest::newRow("text of no item") << "Eastish" << "*! 77012 354101394512 3" + xs(11) + "#";
+        QTest::newRow("case differs") << "east" << "*! 77012 354101394512 3" + xs(11) + "#";
+    }
+    void pickSends() {
+        QFETCH(QString, longDirection);
+        QFETCH(QByteArray, frame);
+        TestFolder folder;
+        storeWorkedExample(folder, longDirection);
+        FakeDevice device;
+        SunriseScreen screen;
+        screen.openScreen();
+        screen.show();
+        QVERIFY(pickItem(list(&screen, "Latdir"), 0));
+        QVERIFY(device.waitForDatagrams(1));
+        QCOMPARE(device.datagrams[0].data, frame);
+        screen.closeScreen();
+    }
+
+    // Every value list sends on a pick; the zone list only justifies its text.
+    void everyValueListSends() {
+        TestFolder folder;
+        FakeDevice device;
+        SunriseScreen screen;
+        screen.openScreen();
+        screen.show();
+        auto* zone = list(&screen, "ZoneNumber");
+        QVERIFY(pickItem(zone, 4));
+        QCOMPARE(zone->text(), QStringLiteral(" 5"));
+        zone->lineEdit()->clear();
+        QTest::keyClicks(zone->lineEdit(), QStringLiteral("123"));
+        QCOMPARE(zone->text(), QStringLiteral("23"));
+        QVERIFY(!device.waitForDatagrams(1, 100));
+        int sent = 0;
+        for (const char* name : ValueLists) {
+            QVERIFY(pickItem(list(&screen, name), 1));
+            QVERIFY2(device.waitForDatagrams(++sent), name);
+        }
+        QCOMPARE(device.datagrams.last().data, "*!  7023  1 11  1 111 2" + xs(11) + "#");
+        screen.closeScreen();
+    }
+
+    // Closing writes all ten keys, changed or not, and sends the save frame.
+    void closingWritesAndSaves() {
+        TestFolder folder;
+        storeWorkedExample(folder, QStringLiteral("West"));
+        FakeDevice device;
+        SunriseScreen screen;
+        screen.openScreen();
+        screen.addressBox()->setText(QStringLiteral("9"));
+        screen.closeScreen();
+        QVERIFY(device.waitForDatagrams(1));
+        QCOMPARE(device.datagrams[0].data, "*! 911" + xs(28) + "#");
+        QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("9"));
+        QCOMPARE(folder.read(Section, QStringLiteral("Longdir")), QStringLiteral("West"));
+        QCOMPARE(folder.read(Section, QStringLiteral("Indicator")), QStringLiteral("Decimal Point"));
+        QCOMPARE(folder.read(Section, QStringLiteral("ZoneNumber")), QStringLiteral("12"));
+    }
+};
+
+QTEST_MAIN(TestSunriseScreen)
+#include "tst_sunrise_screen.moc"

@@ -1,0 +1,259 @@
+#include "platform/message_box.h"
+#include "platform/serial_port.h"
+#include "setup/reply_check.h"
+#include "setup/tz_config_screen.h"
+#include "setup/zone_rules.h"
+#include "shell/app_context.h"
+#include "shell/program_values.h"
+#include "support/fake_device.h"
+#include "support/message_recorder.h"
+#include "support/serial_peer.h"
+#include "support/test_folder.h"
+#include "setup_test_util.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString Section = QStringLiteral("TZConfig");
+
+QByteArray identifyReply(const QByteArray& ip) { return "*$ 0012AB34CD56 " + ip + " Hall clock          "; }
+
+EditableList* list(QWidget* screen, const char* name) { return child<EditableList>(screen, name); }
+
+QByteArray sectionText(const QByteArray& ini, const QByteArray& section) {
+    const qsizetype at = ini.indexOf("[" + section + "]");
+    if (at < 0)
+        return {};
+    const qsizetype end = ini.indexOf("\n[", at + 1);
+    return ini.mid(at, end < 0 ? -1 : end - at + 1);
+}
+
+// Takes the state of the screen at the moment the port message is shown.
+class SnapshotSink : public MessageSink {
+public:
+    std::function<QString()> snapshot;
+    QStringList taken;
+    MessageSink* previous = messageSink();
+    SnapshotSink() { setMessageSink(this); }
+    ~SnapshotSink() override { setMessageSink(previous); }
+    void show(MessageIcon, const QString&, const QString& text) override { taken << text + QStringLiteral("|") + snapshot(); }
+};
+
+} // namespace
+
+class TestTzConfigScreen : public QObject {
+    Q_OBJECT
+private slots:
+    // The first opening: every default in the box and written back exactly, blanks included.
+    void firstOpeningWritesItsDefaults() {
+        TestFolder folder;
+        FakeDevice device;
+        TzConfigScreen screen;
+        screen.openScreen();
+        QCOMPARE(list(&screen, "ZoneNumber")->text(), QStringLiteral("1"));
+        QCOMPARE(list(&screen, "DisplayFormat")->selectedIndex(), 0);
+        QCOMPARE(list(&screen, "DisplayFormat")->text(), displayModeTexts().first());
+        QCOMPARE(list(&screen, "HourOffset2")->text(), QStringLiteral("0"));
+        QCOMPARE(list(&screen, "ZonePointer")->text(), QStringLiteral("1"));
+        QCOMPARE(list(&screen, "Format1224")->text(), QStringLiteral("12"));
+        QCOMPARE(list(&screen, "DaylightSavings")->text(), QStringLiteral("1"));
+        QCOMPARE(list(&screen, "HourOffset2")->count(), 49);
+        QCOMPARE(list(&screen, "DisplayFormat")->count(), 70);
+        QCOMPARE(values().UtcWholeHours, 0);
+        QCOMPARE(values().HalfHourFlag, 0);
+        QCOMPARE(sectionText(folder.dataIniBytes(), "TZConfig").replace("\r\n", "\n"),
+                 QByteArray("[TZConfig]\nZONENUMBER=  1\nDISPLAYFORMAT= 2\nDISPLAYFORMATINDEX= 0\nHOUROFFSET=  0\n"
+                            "ZONEPOINTER= 1\nFORMAT1224=12\nDAYLIGHTSAVINGS= 1\n"));
+        QVERIFY(!device.waitForDatagrams(1, 100)); // opening sends nothing
+        screen.closeScreen();
+    }
+
+    // Stored values that cannot be used fall back to their key's default; the others stay.
+    void storedValues_data() {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("offset");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("indexBack");
+        QTest::addColumn<QString>("offsetBack");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<int>("flag");
+        QTest::newRow("index 70") << "70" << "5.5" << 0 << " 0" << "5.5" << 5 << 1;
+        QTest::newRow("index -2") << "-2" << "-0.5" << 0 << " 0" << "-0.5" << -1 << 1;
+        QTest::newRow("index -1 selects nothing") << "-1" << "-12" << -1 << "-1" << "-12" << -12 << 0;
+        QTest::newRow("index 5, offset not a number") << "5" << "abc" << 5 << "5" << "  0" << 0 << 0;
+        QTest::newRow("whole offset followed by text") << "69" << "8h" << 69 << "69" << "  0" << 0 << 0;
+    }
+    void storedValues() {
+        QFETCH(QString, index);
+        QFETCH(QString, offset);
+        QFETCH(int, selected);
+        QFETCH(QString, indexBack);
+        QFETCH(QString, offsetBack);
+        QFETCH(int, hours);
+        QFETCH(int, flag);
+        TestFolder folder;
+        folder.write(Section, QStringLiteral("ZoneNumber"), QStringLiteral("7"));
+        folder.write(Section, QStringLiteral("DisplayFormat"), QStringLiteral("typed"));
+        folder.write(Section, QStringLiteral("DisplayFormatIndex"), index);
+        folder.write(Section, QStringLiteral("HourOffset"), offset);
+        folder.write(Section, QStringLiteral("ZonePointer"), QStringLiteral("9"));
+        folder.write(Section, QStringLiteral("Format1224"), QStringLiteral("24"));
+        folder.write(Section, QStringLiteral("DaylightSavings"), QStringLiteral("3"));
+        TzConfigScreen screen;
+        screen.openScreen();
+        auto* display = list(&screen, "DisplayFormat");
+        QCOMPARE(display->selectedIndex(), selected);
+        QCOMPARE(display->text(), selected < 0 ? QStringLiteral("typed") : displayModeTexts()[selected]);
+        QCOMPARE(values().UtcWholeHours, hours);
+        QCOMPARE(values().HalfHourFlag, flag);
+        const QByteArray ini = folder.dataIniBytes();
+        QVERIFY(ini.contains("DISPLAYFORMATINDEX=" + indexBack.toLatin1() + "\n")
+                || ini.contains("DisplayFormatIndex=" + indexBack.toLatin1() + "\n"));
+        QVERIFY(ini.contains("HOUROFFSET=" + offsetBack.toLatin1() + "\n") || ini.contains("HourOffset=" + offsetBack.toLatin1() + "\n"));
+        QCOMPARE(list(&screen, "ZoneNumber")->text(), QStringLiteral("7"));
+        QCOMPARE(list(&screen, "ZonePointer")->text(), QStringLiteral("9"));
+        QCOMPARE(list(&screen, "Format1224")->text(), QStringLiteral("24"));
+        QCOMPARE(list(&screen, "DaylightSavings")->text(), QStringLiteral("3"));
+        screen.closeScreen();
+    }
+
+    // The serial port opens last, after the settings are restored.
+    void portOpensAfterTheSettings() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
+        folder.write(Section, QStringLiteral("ZoneNumber"), QStringLiteral("7"));
+        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("4"));
+        folder.restart();
+        qputenv("PELLIX_COM1", "/nonexistent/tty");
+        TzConfigScreen screen;
+        SnapshotSink sink;
+        sink.snapshot = [&] { return list(&screen, "ZoneNumber")->text() + screen.addressBox()->text(); };
+        screen.openScreen();
+        qunsetenv("PELLIX_COM1");
+        QCOMPARE(sink.taken, QStringList{QStringLiteral("Please check your comm settings|74")});
+        setMessageSink(nullptr);
+        screen.closeScreen();
+    }
+
+    // Picks, then "Send": the six frames over serial, then over UDP, 500 ms apart, then the query.
+    void sendByPasses() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
+        folder.restart();
+        SerialPeer peer(1);
+        FakeDevice device;
+        device.attachSerial(&peer);
+        TzConfigScreen screen;
+        screen.openScreen();
+        screen.show();
+        screen.addressBox()->setText(QStringLiteral("5"));
+        QVERIFY(pickItem(list(&screen, "ZoneNumber"), 6));
+        QCOMPARE(list(&screen, "ZoneNumber")->text(), QStringLiteral(" 7"));
+        QCOMPARE(list(&screen, "ZonePointer")->text(), QStringLiteral(" 7"));
+        QVERIFY(pickItem(list(&screen, "HourOffset2"), 13)); // -5.5
+        QCOMPARE(values().UtcWholeHours, -6);
+        QVERIFY(pickItem(list(&screen, "DisplayFormat"), 1));
+        QVERIFY(pickItem(list(&screen, "Format1224"), 1));
+
+        auto* send = child<QPushButton>(&screen, "Command1");
+        auto* status = child<QLabel>(&screen, "SendStatus");
+        bool sawSending = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this,
+                [&] { sawSending |= status->text() == QStringLiteral("Sending ") && !send->isEnabled(); });
+        watch.start(20);
+        const qint64 start = testClockMs();
+        QTimer::singleShot(0, send, [send] { QTest::mouseClick(send, Qt::LeftButton); });
+        QVERIFY(device.waitForDatagrams(7, 15000));
+        watch.stop();
+
+        const QList<QByteArray> frames{
+            "*! 522 7 -6" + xs(23) + "#", "*! 523 7 7" + xs(24) + "#", "*! 521 7 2" + xs(24) + "#",
+            "*! 524 724" + xs(24) + "#",  "*! 525 7 1" + xs(24) + "#", "*! 526 71" + xs(25) + "#",
+        };
+        QCOMPARE(device.payloads(), frames + QList<QByteArray>{IdentifyQueryFrame()});
+        QCOMPARE(peer.frames(), frames);
+        QCOMPARE(device.wire.first().kind, WireEvent::Serial); // the whole serial pass came first
+        const auto& d = device.datagrams;
+        QVERIFY(d[0].atMs - start >= 6 * 500 - 3);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(d[i + 1].atMs - d[i].atMs >= 500 - 3);
+        QVERIFY(sawSending);
+        QCOMPARE(status->text(), QString());
+        QVERIFY(send->isEnabled());
+        screen.closeScreen();
+    }
+
+    // "Data Received" only for an answer of the clock asked, carrying its address.
+    void answerCheck_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("matching, leading zeros") << "127.0.0.2" << identifyReply("127.000.000.002") << true;
+        QTest::newRow("another address carried") << "127.0.0.2" << identifyReply("127.000.000.009") << false;
+        QTest::newRow("another sender") << "127.0.0.3" << identifyReply("127.000.000.002") << false;
+        QTest::newRow("x at 17") << "127.0.0.2" << identifyReply("x27.000.000.002") << false;
+        QTest::newRow("19 characters") << "127.0.0.2" << identifyReply("127.000.000.002").left(19) << false;
+    }
+    void answerCheck() {
+        QFETCH(QString, from);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, shown);
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("127.000.000.002"));
+        FakeDevice device(16000, QHostAddress(from));
+        TzConfigScreen screen;
+        screen.openScreen();
+        auto* status = child<QLabel>(&screen, "SendStatus");
+        device.sendTo(answer, QHostAddress(QStringLiteral("127.0.0.1")), 16000);
+        QTest::qWait(100);
+        QCOMPARE(status->text(), shown ? QStringLiteral("Data Received") : QString());
+        if (shown)
+            QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString(), 2500);
+        screen.closeScreen();
+    }
+
+    // Closing writes the seven keys and sends the save frame.
+    void closingWritesAndSaves() {
+        TestFolder folder;
+        FakeDevice device;
+        TzConfigScreen screen;
+        screen.openScreen();
+        screen.addressBox()->setText(QStringLiteral("5 "));
+        list(&screen, "ZoneNumber")->setText(QStringLiteral(" 3"));
+        list(&screen, "HourOffset2")->setText(QStringLiteral("9.5"));
+        list(&screen, "DisplayFormat")->setSelectedIndex(-1);
+        screen.closeScreen();
+        QVERIFY(device.waitForDatagrams(1));
+        QCOMPARE(device.datagrams[0].data, "*! 511" + xs(28) + "#");
+        QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("5"));
+        QVERIFY(folder.dataIniBytes().contains("ZONENUMBER= 3\n"));
+        QCOMPARE(folder.read(Section, QStringLiteral("HourOffset")), QStringLiteral("9.5"));
+        QCOMPARE(folder.read(Section, QStringLiteral("DisplayFormatIndex")), QStringLiteral("-1"));
+        QCOMPARE(folder.read(Section, QStringLiteral("DisplayFormat")), displayModeTexts().first());
+    }
+
+    // Closing during a send: nothing more goes out, no query, and nothing breaks.
+    void closingMidSend() {
+        TestFolder folder;
+        FakeDevice device;
+        auto* screen = new TzConfigScreen;
+        screen->openScreen();
+        auto* send = child<QPushButton>(screen, "Command1");
+        QTimer::singleShot(0, send, [send] { QTest::mouseClick(send, Qt::LeftButton); });
+        QTimer::singleShot(1200, screen, [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
+        screen->exec();
+        QTest::qWait(700);
+        const QList<QByteArray> sent = device.payloads();
+        QCOMPARE(sent.size(), 4); // three rule frames, then the closing save
+        QCOMPARE(sent.last(), "*!  11" + xs(28) + "#"); // no stored address: an empty box
+        delete screen;
+    }
+};
+
+QTEST_MAIN(TestTzConfigScreen)
+#include "tst_tz_config_screen.moc"

@@ -1,0 +1,265 @@
+#include "platform/serial_port.h"
+#include "platform/udp_socket.h"
+#include "shell/command_frame.h"
+#include "setup/pc_time.h"
+#include "setup/utility_screen.h"
+#include "shell/app_context.h"
+#include "shell/program_values.h"
+#include "support/fake_device.h"
+#include "support/message_recorder.h"
+#include "support/serial_peer.h"
+#include "support/test_folder.h"
+#include "setup_test_util.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+const QByteArray Reply = "*! 09923 4" + blanks(7) + "24" + blanks(9) + "2xxxxx#";
+
+struct Setup {
+    explicit Setup(bool serial, bool ethernet = true) {
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QString::number(serial));
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), QString::number(ethernet));
+        folder.restart();
+        device.attachSerial(&peer);
+    }
+    TestFolder folder;
+    SerialPeer peer{1};
+    FakeDevice device;
+    MessageRecorder messages;
+};
+
+// On the option's round mark: the middle of a stretched option button is outside it.
+void clickOption(QRadioButton* option) { QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2)); }
+
+QLineEdit* box(QWidget* s, int n) { return child<QLineEdit>(s, QStringLiteral("Text%1").arg(n).toLatin1().constData()); }
+
+} // namespace
+
+class TestUtilityScreen : public QObject {
+    Q_OBJECT
+private slots:
+    // Each fixed command, byte-exact, serial first and then the datagram.
+    void fixedCommands_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("Reset") << "Command1" << "5" << "*! 516" + xs(28) + "#";
+        QTest::newRow("Zone Numbers") << "Command3" << "" << "*!  14" + xs(28) + "#";
+        QTest::newRow("Save") << "Command4" << "5" << "*! 511" + xs(28) + "#";
+        QTest::newRow("mode Save") << "Command12" << "5" << "*! 511" + xs(28) + "#";
+        QTest::newRow("Restore User") << "Command6" << "5 " << "*! 513" + xs(28) + "#";
+        QTest::newRow("All On") << "Command7" << "0" << "*! 015" + xs(28) + "#";
+        QTest::newRow("Restore") << "Command8" << "5" << "*! 571" + xs(28) + "#";
+        QTest::newRow("Idle Display") << "Command9" << "12" << "*!1217" + xs(28) + "#";
+    }
+    void fixedCommands() {
+        QFETCH(QString, button);
+        QFETCH(QString, address);
+        QFETCH(QByteArray, frame);
+        Setup s(true);
+        UtilityScreen screen;
+        screen.openScreen();
+        screen.show();
+        screen.addressBox()->setText(address);
+        QTest::mouseClick(child<QPushButton>(&screen, button.toLatin1().constData()), Qt::LeftButton);
+        QVERIFY(s.device.waitForDatagrams(1));
+        QCOMPARE(s.device.wire.size(), 2);
+        QCOMPARE(s.device.wire[0].kind, WireEvent::Serial);
+        QCOMPARE(s.device.wire[0].bytes, frame);
+        QCOMPARE(s.device.wire[1].bytes, frame);
+        QVERIFY(s.messages.messages.isEmpty());
+        screen.closeScreen();
+    }
+
+    // Typing an address stores its zero-padded form; closing writes it and sends nothing.
+    void addressAndClosing() {
+        Setup s(true);
+        s.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
+        UtilityScreen screen;
+        screen.openScreen();
+        screen.show();
+        QCOMPARE(screen.addressBox()->text(), QStringLiteral("3"));
+        QCOMPARE(child<QLabel>(&screen, "Label20")->text(), QStringLiteral("Ethernet Active"));
+        QCOMPARE(child<QLabel>(&screen, "Label21")->text(), QStringLiteral("Serial Active"));
+        screen.addressBox()->clear();
+        QTest::keyClicks(screen.addressBox(), QStringLiteral("5"));
+        QCOMPARE(values().ClockAddress, QStringLiteral("05"));
+        QVERIFY(s.folder.context().serial().PortOpen());
+        QTest::mouseClick(screen.exitButton(), Qt::LeftButton);
+        QVERIFY(!s.device.waitForDatagrams(1, 300));
+        s.peer.takeAvailable();
+        QVERIFY(s.peer.received.isEmpty());
+        QVERIFY(!s.folder.context().serial().PortOpen());
+        QCOMPARE(s.folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("5"));
+    }
+
+    // A port that cannot be opened: the message, and the stored address is still restored, so
+    // closing does not overwrite it with "0" (which would address every clock).
+    void portFailureKeepsTheStoredAddress() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
+        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("7"));
+        folder.restart();
+        MessageRecorder messages;
+        qputenv("PELLIX_COM1", "/nonexistent/tty");
+        UtilityScreen screen;
+        screen.openScreen();
+        qunsetenv("PELLIX_COM1");
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].text, QStringLiteral("Please check your comm settings"));
+        QCOMPARE(messages.messages[0].title, QStringLiteral("ERROR"));
+        QCOMPARE(screen.addressBox()->text(), QStringLiteral("7"));
+        screen.closeScreen();
+        QCOMPARE(messages.messages.size(), 1); // no closing frame, so no serial write to fail
+        QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("7"));
+    }
+
+    // Every opening starts in UTC; the clock label follows the chosen base.
+    void timeBaseAndClockLabel() {
+        qputenv("TZ", "XXX-2");
+        TestFolder folder;
+        FakeDevice device;
+        {
+            UtilityScreen screen;
+            screen.openScreen();
+            screen.show();
+            QVERIFY(child<QRadioButton>(&screen, "Option1(0)")->isChecked());
+            auto* label = child<QLabel>(&screen, "Label18");
+            QCOMPARE(label->text(), QString());
+            QTRY_VERIFY_WITH_TIMEOUT(!label->text().isEmpty(), 2000);
+            QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(label->text()).hasMatch());
+            QCOMPARE(label->text().left(2), QDateTime::currentDateTimeUtc().toString(QStringLiteral("HH")));
+            clickOption(child<QRadioButton>(&screen, "Option1(1)"));
+            QCOMPARE(screen.timeBase(), TimeBase::Local);
+            QTRY_COMPARE_WITH_TIMEOUT(label->text().left(2), QDateTime::currentDateTime().toString(QStringLiteral("HH")), 2000);
+            screen.closeScreen();
+        }
+        UtilityScreen again;
+        again.openScreen();
+        QCOMPARE(again.timeBase(), TimeBase::Utc);
+        QVERIFY(child<QRadioButton>(&again, "Option1(0)")->isChecked());
+        again.closeScreen();
+        qunsetenv("TZ");
+    }
+
+    // "Send Time": the frame of the second just begun, in the chosen base.
+    void sendTime_data() {
+        QTest::addColumn<bool>("local");
+        QTest::newRow("UTC") << false;
+        QTest::newRow("local") << true;
+    }
+    void sendTime() {
+        QFETCH(bool, local);
+        qputenv("TZ", "XXX-2");
+        TestFolder folder;
+        FakeDevice device;
+        UtilityScreen screen;
+        screen.openScreen();
+        screen.show();
+        if (local)
+            clickOption(child<QRadioButton>(&screen, "Option1(1)"));
+        QCOMPARE(screen.timeBase(), local ? TimeBase::Local : TimeBase::Utc);
+        storeClockAddress(QStringLiteral("42"));
+        QTest::mouseClick(child<QPushButton>(&screen, "Command2"), Qt::LeftButton);
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(device.waitForDatagrams(1));
+        QCOMPARE(device.datagrams[0].data, timeFrame(screen.timeBase(), now));
+        QCOMPARE(values().ClockAddress, QStringLiteral("42")); // neither stored nor used
+        screen.closeScreen();
+        qunsetenv("TZ");
+    }
+
+    void modeWriteAndRead() {
+        Setup s(true);
+        UtilityScreen screen;
+        screen.openScreen();
+        screen.show();
+        screen.addressBox()->setText(QStringLiteral("0"));
+        QTest::keyClicks(box(&screen, 1), QStringLiteral("23"));
+        QTest::keyClicks(box(&screen, 2), QStringLiteral("4"));
+        QTest::keyClicks(box(&screen, 3), QStringLiteral("24"));
+        QTest::mouseClick(child<QPushButton>(&screen, "Command5"), Qt::LeftButton);
+        const QByteArray write = "*! 09923 4" + blanks(7) + "24" + blanks(9) + "xxxxxx#";
+        QVERIFY(s.device.waitForDatagrams(1));
+        QCOMPARE(s.device.wire[0].bytes, write);
+        QCOMPARE(s.device.datagrams[0].data, write);
+
+        screen.socket().setRemoteHost(QStringLiteral("127.0.0.9")); // the read points it back
+        QTest::mouseClick(child<QPushButton>(&screen, "Command11"), Qt::LeftButton);
+        QCOMPARE(box(&screen, 3)->text(), QString());
+        const QByteArray read = "*! 09923 4" + blanks(18) + "1xxxxx#";
+        QVERIFY(s.device.waitForDatagrams(2));
+        QCOMPARE(s.device.wire[2].bytes, read);
+        QCOMPARE(s.device.datagrams[1].data, read);
+        screen.closeScreen();
+    }
+
+    // A reply datagram from the clock asked fills the value boxes; one from another clock, or one
+    // failing a check, changes nothing.
+    void udpReply_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("shown");
+        QByteArray readEcho = Reply;
+        readEcho[28] = '1';
+        QTest::newRow("well formed") << "127.0.0.2" << Reply << true;
+        QTest::newRow("36 characters") << "127.0.0.2" << Reply + "z" << true;
+        QTest::newRow("another clock") << "127.0.0.3" << Reply << false;
+        QTest::newRow("1 at 29") << "127.0.0.2" << readEcho << false;
+        QTest::newRow("34 characters") << "127.0.0.2" << Reply.left(34) << false;
+        QTest::newRow("no *! lead") << "127.0.0.2" << "*$" + Reply.mid(2) << false;
+    }
+    void udpReply() {
+        QFETCH(QString, from);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, shown);
+        TestFolder folder;
+        FakeDevice device(16000, QHostAddress(from));
+        UtilityScreen screen;
+        screen.openScreen();
+        box(&screen, 3)->setText(QStringLiteral("typed"));
+        device.sendTo(reply, QHostAddress(QStringLiteral("127.0.0.1")), 16000);
+        QTest::qWait(100);
+        QCOMPARE(box(&screen, 3)->text(), shown ? fromLatin(blanks(7) + "24") : QStringLiteral("typed"));
+        if (shown)
+            QCOMPARE(box(&screen, 4)->text(), QString(9, QLatin1Char(' ')));
+        screen.closeScreen();
+    }
+
+    // Over serial: "*" and 34 characters within the pause; character 29 is not looked at.
+    void serialReply_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("shown");
+        QByteArray readEcho = Reply;
+        readEcho[28] = '1';
+        QTest::newRow("well formed, behind noise") << "zz" + Reply << true;
+        QTest::newRow("1 at 29") << readEcho << true;
+        QTest::newRow("no # at 35") << Reply.left(34) + "x" << false;
+        QTest::newRow("short") << Reply.left(30) << false;
+    }
+    void serialReply() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, shown);
+        Setup s(true, false);
+        UtilityScreen screen;
+        screen.openScreen();
+        box(&screen, 3)->setText(QStringLiteral("typed"));
+        s.peer.write(bytes);
+        QTest::qWait(150);
+        QCOMPARE(box(&screen, 3)->text(), shown ? fromLatin(blanks(7) + "24") : QStringLiteral("typed"));
+        QCOMPARE(s.folder.context().serial().InBufferCount(), 0);
+        screen.closeScreen();
+    }
+
+private:
+    static QString fromLatin(const QByteArray& b) { return QString::fromLatin1(b); }
+};
+
+QTEST_MAIN(TestUtilityScreen)
+#include "tst_utility_screen.moc"
