@@ -52,6 +52,17 @@ private slots:
         QVERIFY(fx.messages.messages.isEmpty());
     }
 
+    void serialPortOpenedWithoutAMessage() {
+        EditorFixture fx(schedule({"a"}));
+        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
+        fx.folder.restart();
+        qputenv("PELLIX_COM1", "/nonexistent/tty");
+        fx.open();
+        qunsetenv("PELLIX_COM1");
+        QVERIFY(fx.messages.messages.isEmpty());
+        QCOMPARE(fx.title()->text(), QStringLiteral("a"));
+    }
+
     void fileThatCannotBeOpened() {
         EditorFixture fx;
         const QString gone = fx.folder.path() + QStringLiteral("/no such folder/a.kwz");
