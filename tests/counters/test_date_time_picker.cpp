@@ -29,6 +29,11 @@ class TestDateTimePicker : public QObject {
         QVERIFY(changes.count() >= 2);
         QCOMPARE(picker.text(), QStringLiteral("10:42"));
         QCOMPARE(picker.storedText(), QStringLiteral("2004-02-17 10:42:12"));
+        // A part stepped past its end wraps; the date does not move.
+        QVERIFY(picker.setTimeOfDay(QTime(23, 42, 12)));
+        picker.setCurrentSection(QDateTimeEdit::HourSection);
+        QTest::keyClick(&picker, Qt::Key_Up);
+        QCOMPARE(picker.value(), plain(2004, 2, 17, 0, 42, 12));
     }
 
     // Values set in code raise no Change; an operator's change does.
