@@ -217,7 +217,9 @@ void DeviceScreen::closeScreen() {
     saveSettings();
 
     QByteArray frame;
-    if (m_policy.closingSave != ScreenPolicy::ClosingSave::None) {
+    const ScreenPolicy::ClosingSave closingSave =
+        closingSaveWanted() ? m_policy.closingSave : ScreenPolicy::ClosingSave::None;
+    if (closingSave != ScreenPolicy::ClosingSave::None) {
         if (m_policy.saveAddress == ScreenPolicy::SaveAddress::TrimmedBox) {
             storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
             frame = SaveConfigFrame();
@@ -226,7 +228,7 @@ void DeviceScreen::closeScreen() {
         }
     }
     const bool counterOrder = m_policy.portClosing == ScreenPolicy::PortClosing::CounterOrder;
-    switch (m_policy.closingSave) {
+    switch (closingSave) {
     case ScreenPolicy::ClosingSave::BothTransports:
         sendSerialStep(frame);
         if (counterOrder && app().serial().PortOpen())

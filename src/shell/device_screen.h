@@ -94,6 +94,7 @@ protected:
     virtual void afterOpening() {}         // everything done
     // Hooks of the closing.
     virtual void saveSettings() {}         // the screen's own keys (after ClockAddr)
+    virtual bool closingSaveWanted() const { return true; } // a screen may skip it by its own state
     virtual void afterClosing() {}         // after the port step, before the dialog ends
     // A datagram arrived on the screen's socket (all pending ones, one call each).
     virtual void datagramArrived(const QByteArray& datagram, const class QHostAddress& sender);

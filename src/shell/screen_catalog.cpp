@@ -1,36 +1,28 @@
 #include "shell/screen_catalog.h"
 
-#if __has_include("setup/catalog.h")
+#ifdef HAVE_SETUP_SCREENS
 #include "setup/catalog.h"
-#define HAVE_SETUP_SCREENS
 #endif
-#if __has_include("lettering/catalog.h")
+#ifdef HAVE_LETTERING_SCREENS
 #include "lettering/catalog.h"
-#define HAVE_LETTERING_SCREENS
 #endif
-#if __has_include("counters/catalog.h")
+#ifdef HAVE_COUNTERS_SCREENS
 #include "counters/catalog.h"
-#define HAVE_COUNTERS_SCREENS
 #endif
-#if __has_include("alarms/catalog.h")
+#ifdef HAVE_ALARMS_SCREENS
 #include "alarms/catalog.h"
-#define HAVE_ALARMS_SCREENS
 #endif
-#if __has_include("marquee/catalog.h")
+#ifdef HAVE_MARQUEE_SCREENS
 #include "marquee/catalog.h"
-#define HAVE_MARQUEE_SCREENS
 #endif
-#if __has_include("messages/catalog.h")
+#ifdef HAVE_MESSAGES_SCREENS
 #include "messages/catalog.h"
-#define HAVE_MESSAGES_SCREENS
 #endif
-#if __has_include("network/catalog.h")
+#ifdef HAVE_NETWORK_SCREENS
 #include "network/catalog.h"
-#define HAVE_NETWORK_SCREENS
 #endif
-#if __has_include("zoneclock/catalog.h")
+#ifdef HAVE_ZONECLOCK_SCREENS
 #include "zoneclock/catalog.h"
-#define HAVE_ZONECLOCK_SCREENS
 #endif
 
 const ScreenCatalog& screenCatalog() {

@@ -1,0 +1,130 @@
+#include "lettering/lettering_layout.h"
+
+#include "platform/ini_file.h"
+#include "platform/latin1.h"
+#include "shell/command_frame.h"
+
+#include <QtGlobal>
+#include <array>
+
+namespace {
+
+using enum TitleStorage;
+using enum TitleRestore;
+using enum LiveVariant;
+
+// clang-format off
+constexpr std::array<LetteringLayout, 9> Layouts{{
+//  screen       code  W   N   keys              storage   restore         live         limits  status                 caption                                                  cols fixed
+    {"frmTZ5",    "38", 5, 48, "FiveChar",       AsTyped,  Whole,          Plain,       5, 5,   "Sending ",            "Digital Lettering - Five Characters Per Zone",          4, false},
+    {"frmTZ8",    "31", 8, 32, "EightChar",      AtPrefix, AfterFirstChar, UpperCasing, 8, 8,   "Sending ",            "Digital Lettering - Eight Characters Per Zone",         4, true},
+    {"frmTZ16",   "32", 16, 16, "SixteenChar",   AtPrefix, AfterFirstChar, UpperCasing, 16, 16, "Sending ",            "Digital Lettering - Sixteen Characters Per Zone",       2, true},
+    {"frmTZ24",   "33", 24, 10, "TwentyFourChar", AtPrefix, AfterFirstChar, UpperCasing, 24, 24, "Sending ",           "Digital Lettering - Twenty Four Characters Per Zone",   1, true},
+    {"frmTZ9",    "34", 9, 28, "NineChar",       AtPrefix, AfterFirstChar, UpperCasing, 9, 9,   "Sending ",            "Digital Lettering - Nine Characters Per Zone",          4, true},
+    {"frmTZ20",   "35", 20, 12, "TwentyChar",    AtPrefix, AfterFirstChar, Plain,       20, 20, "Sending ",            "Digital Lettering - Twenty Characters Per Zone",        2, false},
+    {"frmTZ15",   "36", 15, 16, "FifteenChar",   AtPrefix, AfterFirstChar, Plain,       15, 20, "Sending ",            "Digital Lettering - Fifteen Characters Per Zone",       2, false},
+    {"frmTZ10",   "37", 10, 24, "TenChar",       AtPrefix, AfterFirstChar, Plain,       10, 10, "Sending ",            "Digital Lettering - Ten Characters Per Zone",           4, false},
+    // The multi-zone clock's titles share the ten-character keys; its screen is its own.
+    {"frmTZ3957", "37", 10, 24, "TenChar",       AtPrefix, AfterFirstChar, Plain,       10, 10, "Sending Zone Title ", "Model 3957 Time Zone Display",                          0, false},
+}};
+// clang-format on
+
+// The trailing frame names its zone the same way on every layout.
+constexpr auto TrailingStatusPrefix = "Sending ";
+
+const QString DlSection = QStringLiteral("DL");
+
+} // namespace
+
+std::span<const LetteringLayout> letteringLayouts() { return Layouts; }
+
+const LetteringLayout* findLetteringLayout(const QString& screenName) {
+    for (const LetteringLayout& layout : Layouts)
+        if (screenName == QLatin1StringView(layout.screenName))
+            return &layout;
+    return nullptr;
+}
+
+const LetteringLayout& letteringLayout(const QString& screenName) {
+    const LetteringLayout* layout = findLetteringLayout(screenName);
+    if (!layout)
+        qFatal("no lettering layout for %s", qPrintable(screenName));
+    return *layout;
+}
+
+int titleFillLength(const LetteringLayout& layout) { return 26 - layout.titleWidth; }
+
+QByteArray TitleFill(const LetteringLayout& layout) {
+    return QByteArray(titleFillLength(layout), 'x') + '#';
+}
+
+QString titleKey(const LetteringLayout& layout, int zone) {
+    return QLatin1StringView(layout.keyPrefix) + QString::number(zone);
+}
+
+int typedLimit(const LetteringLayout& layout, int zone) {
+    return zone == 1 ? layout.firstBoxLimit : layout.otherBoxLimit;
+}
+
+QByteArray titleField(const QString& text, int width) {
+    return leftJustified(toBytes(text), width);
+}
+
+QByteArray BuildZoneTitleFrame(const LetteringLayout& layout, const QByteArray& zoneField,
+                               const QByteArray& titleField) {
+    return CommandFrameWithFill(QByteArray(layout.commandCode), zoneField + titleField,
+                                titleFillLength(layout));
+}
+
+QByteArray liveTitleFrame(const LetteringLayout& layout, int zone, const QString& boxText) {
+    return BuildZoneTitleFrame(layout, ZoneNumberZeroPadded(zone), titleField(boxText, layout.titleWidth));
+}
+
+QByteArray TitleBuffer(const LetteringLayout& layout, const QStringList& titles) {
+    QByteArray buffer;
+    buffer.reserve(layout.zoneCount * layout.titleWidth + TitleBufferLength);
+    for (int zone = 1; zone <= layout.zoneCount; ++zone)
+        buffer += titleField(titles.value(zone - 1), layout.titleWidth);
+    return leftJustified(buffer, TitleBufferLength);
+}
+
+int fullTitleFrameCount(const LetteringLayout& layout) {
+    return qMin(TitleBufferLength / layout.titleWidth, layout.zoneCount);
+}
+
+QList<TitleFrameStep> titleSendPlan(const LetteringLayout& layout, const QStringList& titles) {
+    const QByteArray buffer = TitleBuffer(layout, titles);
+    const int width = layout.titleWidth;
+    const int n = fullTitleFrameCount(layout);
+    QList<TitleFrameStep> steps;
+    steps.reserve(n + 1);
+    for (int zone = 1; zone <= n; ++zone) {
+        const QByteArray zoneField = ZoneNumberBlankPadded(zone);
+        steps.append({zone, zoneField, buffer.mid((zone - 1) * width, width),
+                      QLatin1StringView(layout.statusPrefix) + fromBytes(zoneField), false});
+    }
+    if (n * width != TitleBufferLength) {
+        const QByteArray zoneField = ZoneNumberBlankPadded(n + 1);
+        const QByteArray rest = buffer.mid(n * width);
+        steps.append({n + 1, zoneField, rest.size() < width ? leftJustified(rest, width) : rest,
+                      QLatin1StringView(TrailingStatusPrefix) + fromBytes(zoneField), true});
+    }
+    return steps;
+}
+
+QString storedTitleValue(const LetteringLayout& layout, const QString& boxText) {
+    return layout.storage == TitleStorage::AtPrefix ? QLatin1Char('@') + boxText : boxText;
+}
+
+QString restoredTitle(const LetteringLayout& layout, const QString& storedValue) {
+    return layout.restore == TitleRestore::AfterFirstChar ? storedValue.mid(1, layout.titleWidth)
+                                                          : storedValue;
+}
+
+QString readStoredTitle(const LetteringLayout& layout, int zone, const QString& iniPath) {
+    return restoredTitle(layout, ReadIni(DlSection, titleKey(layout, zone), iniPath));
+}
+
+void writeStoredTitle(const LetteringLayout& layout, int zone, const QString& boxText, const QString& iniPath) {
+    WriteIni(DlSection, titleKey(layout, zone), storedTitleValue(layout, boxText), iniPath);
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <span>
+
+// How a title is kept in section DL of data.ini.
+enum class TitleStorage {
+    AsTyped,  // the box text unchanged
+    AtPrefix, // "@" and the box text, so that leading blanks survive the settings reader
+};
+// How a stored value comes back into its box.
+enum class TitleRestore {
+    Whole,          // the value as read, however long
+    AfterFirstChar, // characters 2 to width + 1: the first one is dropped whatever it is
+};
+// What a key release in a title box does before it sends.
+enum class LiveVariant { Plain, UpperCasing };
+
+// Everything that differs between the lettering layouts; the title editor, the full-title send
+// and the live send take all their constants from one row.
+struct LetteringLayout {
+    const char* screenName;  // objectName of the screen ("frmTZ5")
+    const char* commandCode; // "31" .. "38"
+    int titleWidth;          // W
+    int zoneCount;           // N
+    const char* keyPrefix;   // DL key of zone K: prefix followed by K
+    TitleStorage storage;
+    TitleRestore restore;
+    LiveVariant liveVariant;
+    int firstBoxLimit;       // most characters the operator can type into Text1
+    int otherBoxLimit;       // ... into Text2 .. TextN
+    const char* statusPrefix; // SendStatus while a title frame goes out
+    // The editor screen.
+    const char* caption;
+    int columns;             // zones run along rows of this many boxes
+    bool fixedSize;          // a fixed dialog rather than a sizable window
+};
+
+std::span<const LetteringLayout> letteringLayouts();
+// The row of a screen; nullptr when there is none.
+const LetteringLayout* findLetteringLayout(const QString& screenName);
+const LetteringLayout& letteringLayout(const QString& screenName); // the row must exist
+
+// 26 - W lower-case 'x': the fill after a W-character title that makes a frame 35 characters.
+int titleFillLength(const LetteringLayout& layout);
+QByteArray TitleFill(const LetteringLayout& layout); // the 'x' run and "#"
+QString titleKey(const LetteringLayout& layout, int zone);
+int typedLimit(const LetteringLayout& layout, int zone);
+
+// A title field: the text as bytes, blank-padded on the right or cut to `width`; nothing trimmed.
+QByteArray titleField(const QString& text, int width);
+
+// "*!", ClockAddress as it stands, the layout's code, the zone field, the title field, the fill.
+// A title field longer than W (the trailing frame) makes the frame longer than 35 characters.
+QByteArray BuildZoneTitleFrame(const LetteringLayout& layout, const QByteArray& zoneField,
+                               const QByteArray& titleField);
+
+// The live frame of one box: zero-padded zone, the box text cut or padded to W.
+QByteArray liveTitleFrame(const LetteringLayout& layout, int zone, const QString& boxText);
+
+constexpr int TitleBufferLength = 255;
+// The N title fields in zone order, blank-padded or cut to 255 characters (missing titles are empty).
+QByteArray TitleBuffer(const LetteringLayout& layout, const QStringList& titles);
+// n: how many whole title frames a full send has (255 div W, at most N).
+int fullTitleFrameCount(const LetteringLayout& layout);
+
+// One title frame of a full send, in sending order.
+struct TitleFrameStep {
+    int zone;               // 1 .. n, then n + 1 for the trailing frame
+    QByteArray zoneField;   // blank-padded
+    QByteArray titleField;  // W characters, or the rest of the buffer for the trailing frame
+    QString status;         // SendStatus while it goes out
+    bool trailing;          // stores no address first and has no pause after it
+};
+// The title frames of a full send: n whole zones, then the TrailingTitleFrame made of the rest of
+// the buffer (blank-padded to W when shorter, whole when longer) when 255 is not n x W.
+QList<TitleFrameStep> titleSendPlan(const LetteringLayout& layout, const QStringList& titles);
+
+// Stored titles, section DL of data.ini.
+QString storedTitleValue(const LetteringLayout& layout, const QString& boxText);
+QString restoredTitle(const LetteringLayout& layout, const QString& storedValue);
+QString readStoredTitle(const LetteringLayout& layout, int zone, const QString& iniPath);
+void writeStoredTitle(const LetteringLayout& layout, int zone, const QString& boxText, const QString& iniPath);

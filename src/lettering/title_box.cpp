@@ -1,0 +1,13 @@
+#include "lettering/title_box.h"
+
+#include "shell/typed_limit.h"
+
+#include <QKeyEvent>
+
+TitleBox::TitleBox(int typedLimit, QWidget* parent) : QLineEdit(parent) { limitTypedLength(this, typedLimit); }
+
+void TitleBox::keyReleaseEvent(QKeyEvent* event) {
+    QLineEdit::keyReleaseEvent(event);
+    if (!event->isAutoRepeat())
+        emit keyReleased();
+}

@@ -1,0 +1,155 @@
+#include "lettering/title_editor.h"
+
+#include "lettering/title_box.h"
+#include "lettering/title_send.h"
+#include "shell/app_context.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont fixedPitchFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(9);
+    return font;
+}
+
+QFont fontOf(const char* family, qreal points, bool bold = false) {
+    QFont f(QString::fromLatin1(family));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(font);
+    return l;
+}
+
+// The column headings are named as on every lettering screen: "Zone" over the numbers, "Title"
+// over the boxes, left column first.
+constexpr const char* ZoneHeadings[] = {"Label2", "Label4", "Label5", "Label7"};
+constexpr const char* TitleHeadings[] = {"Label8", "Label9", "Label10", "Label11"};
+
+} // namespace
+
+TitleEditorScreen::TitleEditorScreen(const LetteringLayout& layout, QWidget* parent)
+    : DeviceScreen(QString::fromLatin1(layout.screenName), QString::fromLatin1(layout.caption), ScreenPolicy{},
+                   parent),
+      m_layout(layout) {
+    buildControls();
+}
+
+void TitleEditorScreen::buildControls() {
+    const QFont boxFont = fixedPitchFont();
+    const QFont headingFont = fontOf("Arial", 8.25);
+
+    auto* heading = label(this, QStringLiteral("Label12"), QStringLiteral("Digital Lettering"),
+                          fontOf("MS Sans Serif", 13.5));
+    heading->setAlignment(Qt::AlignCenter);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    const int columns = qMax(1, m_layout.columns);
+    for (int c = 0; c < columns && c < 4; ++c) {
+        grid->addWidget(label(this, QString::fromLatin1(ZoneHeadings[c]), QStringLiteral("Zone"), headingFont), 0,
+                        2 * c, Qt::AlignRight);
+        grid->addWidget(label(this, QString::fromLatin1(TitleHeadings[c]), QStringLiteral("Title"), headingFont),
+                        0, 2 * c + 1, Qt::AlignHCenter);
+    }
+    for (int zone = 1; zone <= m_layout.zoneCount; ++zone) {
+        const int row = (zone - 1) / columns + 1;
+        const int column = (zone - 1) % columns;
+        auto* number = label(this, QStringLiteral("Label1(%1)").arg(zone - 1), QString::number(zone), boxFont);
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* box = new TitleBox(typedLimit(m_layout, zone), this);
+        box->setObjectName(QStringLiteral("Text%1").arg(zone));
+        box->setFont(boxFont);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(m_layout.titleWidth + 1, u'W')) + 8);
+        connect(box, &TitleBox::keyReleased, this, [this, zone, box] { SendZoneTitle(*this, m_layout, zone, *box); });
+        grid->addWidget(number, row, 2 * column);
+        grid->addWidget(box, row, 2 * column + 1);
+        m_boxes.append(box);
+    }
+
+    m_status = label(this, QStringLiteral("SendStatus"), QString(), fontOf("Arial", 9.75, true));
+    m_send = new QPushButton(QStringLiteral("Send"), this);
+    m_send->setObjectName(QStringLiteral("Command1"));
+    m_send->setAutoDefault(false);
+    connect(m_send, &QPushButton::clicked, this, [this] { SendZoneTitles(*this, m_layout, titles(), *m_status); });
+
+    // Below the grid: the address at the left, the status over "Send" in the middle, "E&xit" at
+    // the right, the clock's IP address and name on the bottom line.
+    auto* bottom = new QGridLayout;
+    bottom->addWidget(m_status, 0, 1, Qt::AlignHCenter);
+    if (addressRow())
+        bottom->addWidget(addressRow(), 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    bottom->addWidget(m_send, 1, 1, Qt::AlignHCenter | Qt::AlignTop);
+    if (exitButton())
+        bottom->addWidget(exitButton(), 1, 2, Qt::AlignRight | Qt::AlignTop);
+    if (ipAndNameLabel())
+        bottom->addWidget(ipAndNameLabel(), 2, 0, 1, 3, Qt::AlignHCenter);
+    bottom->setColumnStretch(1, 1);
+
+    auto* content = new QVBoxLayout;
+    content->addWidget(heading);
+    content->addLayout(grid);
+    content->addLayout(bottom);
+
+    // A sizable window keeps its controls in place; a fixed one is as large as its controls.
+    auto* outer = new QHBoxLayout(this);
+    outer->addLayout(content);
+    if (m_layout.fixedSize) {
+        outer->setSizeConstraint(QLayout::SetFixedSize);
+    } else {
+        outer->addStretch(1);
+        content->addStretch(1);
+    }
+
+    // Keyboard order: the boxes in zone order, the address box, "E&xit", "Send".
+    QWidget* previous = nullptr;
+    auto chain = [&previous](QWidget* next) {
+        if (!next)
+            return;
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    for (TitleBox* box : m_boxes)
+        chain(box);
+    chain(addressBox());
+    chain(exitButton());
+    chain(m_send);
+}
+
+QStringList TitleEditorScreen::titles() const {
+    QStringList texts;
+    texts.reserve(m_boxes.size());
+    for (const TitleBox* box : m_boxes)
+        texts << box->text();
+    return texts;
+}
+
+void TitleEditorScreen::restoreSettings() {
+    // Our settings reader does not fail, so no box ever keeps a stand-in text to write back.
+    for (int zone = 1; zone <= m_boxes.size(); ++zone)
+        m_boxes[zone - 1]->setText(readStoredTitle(m_layout, zone, app().dataIni()));
+}
+
+void TitleEditorScreen::saveSettings() {
+    for (int zone = 1; zone <= m_boxes.size(); ++zone)
+        writeStoredTitle(m_layout, zone, m_boxes[zone - 1]->text(), app().dataIni());
+}
+
+void TitleEditorScreen::afterOpening() {
+    if (!m_boxes.isEmpty())
+        m_boxes.first()->setFocus();
+}

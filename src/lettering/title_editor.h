@@ -1,0 +1,34 @@
+#pragma once
+#include "lettering/lettering_layout.h"
+#include "shell/device_screen.h"
+
+#include <QList>
+
+class QLabel;
+class QPushButton;
+class TitleBox;
+
+// The title editor of one lettering layout: a grid of zone labels and title boxes (`Text1` ..
+// `TextN`), the address box, "Send" with its status label, and "E&xit". A key release in a box
+// sends that zone live; "Send" sends every title; the titles are restored as the screen opens and
+// stored as it closes, in the layout's form.
+class TitleEditorScreen : public DeviceScreen {
+    Q_OBJECT
+public:
+    explicit TitleEditorScreen(const LetteringLayout& layout, QWidget* parent = nullptr);
+
+    const LetteringLayout& titleLayout() const { return m_layout; }
+    QStringList titles() const;
+
+protected:
+    void restoreSettings() override;
+    void saveSettings() override;
+    void afterOpening() override;
+
+private:
+    void buildControls();
+    const LetteringLayout& m_layout;
+    QList<TitleBox*> m_boxes; // zone K at K - 1
+    QLabel* m_status = nullptr;
+    QPushButton* m_send = nullptr;
+};

@@ -1,0 +1,365 @@
+// The title editor on the five-character layout (and the upper-casing variant on the eight):
+// live sends, the full-title send, stored titles, closing, and closing in the middle of a send.
+#include "lettering/catalog.h"
+#include "lettering/title_editor.h"
+#include "shell/main_window.h"
+#include "platform/serial_port.h"
+#include "shell/app_context.h"
+#include "shell/program_values.h"
+#include "support/fake_device.h"
+#include "support/message_recorder.h"
+#include "support/screen_driver.h"
+#include "support/serial_peer.h"
+#include "support/test_folder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QByteArray xs(int count) { return QByteArray(count, 'x'); }
+QByteArray titleFrame5(const QByteArray& address, const QByteArray& zone, const QByteArray& title) {
+    return "*!" + address + "38" + zone + title.leftJustified(5, ' ', true) + xs(21) + "#";
+}
+QByteArray saveFrame(const QByteArray& address) { return "*!" + address + "11" + xs(28) + "#"; }
+QByteArray resetFrame(const QByteArray& address) { return "*!" + address + "16" + xs(28) + "#"; }
+
+// A program folder, a serial peer on COM1, the fake device, and one open title editor.
+struct Rig {
+    SerialPeer peer{1};
+    TestFolder folder;
+    FakeDevice device;
+    MessageRecorder messages;
+    std::unique_ptr<TitleEditorScreen> screen;
+
+    Rig(bool serial, bool ethernet) {
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), serial ? QStringLiteral("1") : QStringLiteral("0"));
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), ethernet ? QStringLiteral("1") : QStringLiteral("0"));
+        folder.restart();
+        device.attachSerial(&peer);
+    }
+    TitleEditorScreen& open(const char* screenName = "frmTZ5") {
+        screen = std::make_unique<TitleEditorScreen>(letteringLayout(QString::fromLatin1(screenName)));
+        screen->openScreen();
+        screen->show();
+        return *screen;
+    }
+    QLineEdit* box(int zone) const { return screen->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(zone)); }
+    QLineEdit* address() const { return screen->addressBox(); }
+    QString dl(int zone) const { return folder.read(QStringLiteral("DL"), QStringLiteral("FiveChar%1").arg(zone)); }
+};
+
+// The widget that Tab moves to from `from`.
+QWidget* nextTabStop(QWidget* from) {
+    QWidget* next = from->nextInFocusChain();
+    while (next != from && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
+
+void sendKey(QWidget* to, QEvent::Type type, Qt::Key key, const QString& text, bool autoRepeat) {
+    QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
+    QApplication::sendEvent(to, &event);
+}
+
+} // namespace
+
+class TitleEditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void liveSend_data();
+    void liveSend();
+    void heldKeySendsOnceAndShiftSendsAgain();
+    void upperCasingVariantKeepsTheCaret();
+    void fullSendOverBothTransports();
+    void storedTitlesAndClosing();
+    void closingInTheMiddleOfTheFullSend();
+    void closingInTheMiddleOfALiveSend();
+    void screenShape();
+};
+
+void TitleEditorTest::liveSend_data() {
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<bool>("ethernet");
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::newRow("udp, Text3 AB, address 5") << false << true << 3 << "5" << "AB" << titleFrame5(" 5", "03", "AB");
+    QTest::newRow("serial, Text48, empty address")
+        << true << false << 48 << "" << "ABCDE" << titleFrame5("  ", "48", "ABCDE");
+    QTest::newRow("both, leading blank, all clocks")
+        << true << true << 1 << "0" << " AB" << titleFrame5(" 0", "01", " AB");
+    QTest::newRow("udp, over-long title cut, address 12")
+        << false << true << 25 << "12" << "ABCDEFG" << titleFrame5("12", "25", "ABCDE");
+    QTest::newRow("untrimmed address") << false << true << 9 << "5 " << "" << titleFrame5("5 ", "09", "");
+    QTest::newRow("neither transport") << false << false << 2 << "7" << "AB" << QByteArray();
+}
+
+void TitleEditorTest::liveSend() {
+    QFETCH(bool, serial);
+    QFETCH(bool, ethernet);
+    QFETCH(int, zone);
+    QFETCH(QString, address);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, frame);
+    Rig rig(serial, ethernet);
+    rig.open();
+    const int delay = 60;
+    values().LetteringDelay = delay;
+    rig.address()->setText(address);
+    rig.box(zone)->setText(text); // sends nothing: only a key release does
+
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 startMs = testClockMs();
+    QTest::keyClick(rig.box(zone), Qt::Key_End); // a key that changes nothing still sends
+    const qint64 tookMs = clock.elapsed();
+
+    QCOMPARE(values().ClockAddress, (QStringLiteral("  ") + address).right(2));
+    if (ethernet)
+        QVERIFY(rig.device.waitForDatagrams(1));
+    QTest::qWait(20);
+    rig.device.drainSerial();
+    QCOMPARE(rig.peer.received, serial ? frame : QByteArray());
+    QCOMPARE(rig.device.payloads(), ethernet ? QList<QByteArray>{frame} : QList<QByteArray>{});
+    QVERIFY(tookMs >= (int(serial) + int(ethernet)) * delay);
+    if (serial && ethernet) {
+        // Serial first, then the wait, then the datagram.
+        QCOMPARE(rig.device.wire.size(), 2);
+        QCOMPARE(rig.device.wire[0].kind, WireEvent::Serial);
+        QCOMPARE(rig.device.wire[1].kind, WireEvent::Datagram);
+        QVERIFY(rig.device.datagrams[0].atMs - startMs >= delay - 2);
+    }
+    QVERIFY(rig.messages.messages.isEmpty());
+}
+
+void TitleEditorTest::heldKeySendsOnceAndShiftSendsAgain() {
+    Rig rig(false, true);
+    rig.open();
+    QLineEdit* box = rig.box(5);
+    // A held key: one press, auto-repeated release/press pairs, one real release.
+    sendKey(box, QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"), false);
+    for (int i = 0; i < 3; ++i) {
+        sendKey(box, QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a"), true);
+        sendKey(box, QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"), true);
+    }
+    sendKey(box, QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a"), false);
+    QCOMPARE(box->text(), QStringLiteral("aaaa"));
+    QVERIFY(rig.device.waitForDatagrams(1));
+    QTest::qWait(50);
+    QCOMPARE(rig.device.payloads(), QList<QByteArray>{titleFrame5("  ", "05", "aaaa")});
+
+    QTest::keyClick(box, Qt::Key_Shift); // a lone Shift sends the title again
+    QVERIFY(rig.device.waitForDatagrams(2));
+    QCOMPARE(rig.device.payloads().last(), titleFrame5("  ", "05", "aaaa"));
+}
+
+void TitleEditorTest::upperCasingVariantKeepsTheCaret() {
+    Rig rig(false, true);
+    rig.open("frmTZ8");
+    rig.address()->setText(QStringLiteral("12"));
+    QLineEdit* box = rig.box(1);
+    box->setText(QStringLiteral("AB"));
+    box->setCursorPosition(1);
+    QTest::keyClick(box, Qt::Key_A); // types "a" between A and B
+    QCOMPARE(box->text(), QStringLiteral("AAB"));
+    QCOMPARE(box->cursorPosition(), 2);
+    QVERIFY(rig.device.waitForDatagrams(1));
+    QCOMPARE(rig.device.payloads().first(), QByteArray("*!123101AAB     ") + xs(18) + "#");
+}
+
+void TitleEditorTest::fullSendOverBothTransports() {
+    Rig rig(true, true);
+    rig.folder.write(QStringLiteral("DL"), QStringLiteral("FiveChar2"), QStringLiteral("ABCDEFG"));
+    rig.open();
+    rig.address()->setText(QStringLiteral("5 ")); // the title frames keep the blank, the tail trims it
+    rig.box(3)->setText(QStringLiteral("AB"));
+    QVERIFY(app().serial().PortOpen());
+
+    QList<QByteArray> expected;
+    for (int zone = 1; zone <= 48; ++zone) {
+        const QByteArray title = zone == 2 ? "ABCDE" : zone == 3 ? "AB" : "";
+        expected << titleFrame5("5 ", QByteArray::number(zone).rightJustified(2, ' '), title);
+    }
+    expected << QByteArray("*!5 3849") + QByteArray(15, ' ') + xs(21) + "#"; // the 45-character trailing frame
+    expected << saveFrame(" 5") << resetFrame(" 5");
+    QCOMPARE(expected[48].size(), 45);
+
+    // The status names the zone while its frame's pause runs.
+    QStringList statuses;
+    auto* status = rig.screen->findChild<QLabel*>(QStringLiteral("SendStatus"));
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (statuses.isEmpty() || statuses.last() != status->text())
+            statuses << status->text();
+    });
+    watch.start(0);
+    clickChild(rig.screen.get(), QStringLiteral("Command1"));
+    watch.stop();
+
+    QVERIFY(rig.device.waitForDatagrams(expected.size()));
+    QTest::qWait(50);
+    rig.device.drainSerial();
+    QCOMPARE(rig.device.payloads(), expected);
+    QCOMPARE(rig.peer.received, expected.join());
+    // 2000 ms and, with Ethernet ticked, 4000 ms more between the save and the reset frame.
+    const auto& d = rig.device.datagrams;
+    QVERIFY(d.last().atMs - d[d.size() - 2].atMs >= 6000 - 20);
+    QVERIFY(statuses.contains(QStringLiteral("Sending  1")));
+    QVERIFY(statuses.contains(QStringLiteral("Sending 48")));
+    QCOMPARE(status->text(), QString());
+    QCOMPARE(values().ClockAddress, QStringLiteral(" 5"));
+    QVERIFY(!app().serial().PortOpen()); // both ticked: the port closes after the last frame
+    QVERIFY(rig.messages.messages.isEmpty());
+}
+
+void TitleEditorTest::storedTitlesAndClosing() {
+    Rig rig(false, true);
+    rig.folder.write(QStringLiteral("DL"), QStringLiteral("FiveChar1"), QStringLiteral(" AB "));
+    rig.folder.write(QStringLiteral("DL"), QStringLiteral("FiveChar2"), QStringLiteral("ABCDEFG"));
+    rig.folder.write(QStringLiteral("DL"), QStringLiteral("FiveChar5"), QStringLiteral("LONGER1"));
+    const QByteArray before = rig.folder.dataIniBytes();
+    rig.open();
+
+    // Restored as read: blanks around a value dropped, a long value whole, absent keys empty.
+    QCOMPARE(rig.box(1)->text(), QStringLiteral("AB"));
+    QCOMPARE(rig.box(2)->text(), QStringLiteral("ABCDEFG"));
+    QCOMPARE(rig.box(5)->text(), QStringLiteral("LONGER1"));
+    for (int zone : {3, 4, 6, 25, 48})
+        QCOMPARE(rig.box(zone)->text(), QString());
+    QCOMPARE(rig.address()->text(), QString());
+    QCOMPARE(rig.folder.dataIniBytes(), before); // opening writes nothing of its own
+
+    // Typing stops at five characters; a longer restored title can shrink but not grow.
+    QTest::keyClicks(rig.box(3), QStringLiteral("abcdefg"));
+    QCOMPARE(rig.box(3)->text(), QStringLiteral("abcde"));
+    rig.box(4)->insert(QStringLiteral("123456789")); // as a paste: what fits goes in
+    QCOMPARE(rig.box(4)->text(), QStringLiteral("12345"));
+    rig.box(2)->end(false);
+    QTest::keyClick(rig.box(2), Qt::Key_X);
+    QCOMPARE(rig.box(2)->text(), QStringLiteral("ABCDEFG"));
+    rig.box(5)->end(false);
+    QTest::keyClick(rig.box(5), Qt::Key_Backspace);
+    QCOMPARE(rig.box(5)->text(), QStringLiteral("LONGER"));
+    // The over-long title goes out cut.
+    QVERIFY(rig.device.waitForDatagrams(9));
+    QCOMPARE(rig.device.payloads()[7], titleFrame5("  ", "02", "ABCDE"));
+    rig.device.clear();
+
+    QTest::keyClicks(rig.address(), QStringLiteral("5 "));
+    clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
+    QVERIFY(!rig.screen->isVisible());
+
+    // Every title written as typed under its key, the address untrimmed, the save frame trimmed.
+    QCOMPARE(rig.dl(1), QStringLiteral("AB"));
+    QCOMPARE(rig.dl(2), QStringLiteral("ABCDEFG"));
+    QCOMPARE(rig.dl(3), QStringLiteral("abcde"));
+    QCOMPARE(rig.dl(4), QStringLiteral("12345"));
+    QCOMPARE(rig.dl(5), QStringLiteral("LONGER"));
+    const QByteArray ini = rig.folder.dataIniBytes();
+    QVERIFY(ini.contains("CLOCKADDR=5 "));
+    QVERIFY(ini.contains("FIVECHAR3=abcde"));
+    QVERIFY(ini.contains("FIVECHAR48="));
+    QVERIFY(!ini.contains("ABCDEFGH")); // no stand-in text ever reaches the file
+    QVERIFY(rig.device.waitForDatagrams(1));
+    QCOMPARE(rig.device.payloads(), QList<QByteArray>{saveFrame(" 5")});
+    QCOMPARE(values().ClockAddress, QStringLiteral(" 5"));
+
+    // The next opening shows what the closing stored.
+    rig.open();
+    QCOMPARE(rig.box(2)->text(), QStringLiteral("ABCDEFG"));
+    QCOMPARE(rig.box(3)->text(), QStringLiteral("abcde"));
+    QCOMPARE(rig.address()->text(), QStringLiteral("5")); // the reader drops the blank
+    rig.screen->closeScreen();
+}
+
+void TitleEditorTest::closingInTheMiddleOfTheFullSend() {
+    Rig rig(true, true);
+    rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
+    MainWindow window;
+    QAction* item = window.menuItem(QStringLiteral("mnu5CharTitle"));
+    QVERIFY(item && item->isEnabled());
+    QVERIFY(!window.menuItem(QStringLiteral("mnu8CharTitle"))->isEnabled()); // later layouts come later
+
+    // From the menu: type a title, press "Send", and press "E&xit" while the send waits after
+    // its third title frame; the menu step then deletes the screen.
+    QTimer exitLater;
+    whenModalShown([&](QWidget* screen) {
+        QCOMPARE(screen->objectName(), QStringLiteral("frmTZ5"));
+        screen->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("HELLO"));
+        connect(&exitLater, &QTimer::timeout, [&, screen] {
+            if (rig.device.datagrams.size() >= 3) {
+                exitLater.stop();
+                clickChild(screen, QStringLiteral("cmdOK"));
+            }
+        });
+        exitLater.start(1);
+        clickChild(screen, QStringLiteral("Command1"));
+    });
+    item->trigger();
+    QTest::qWait(100);
+    rig.device.drainSerial();
+
+    const QList<QByteArray> got = rig.device.payloads();
+    QVERIFY(got.size() >= 4);
+    QCOMPARE(got.first(), titleFrame5(" 3", " 1", "HELLO"));
+    QCOMPARE(got.last(), saveFrame(" 3")); // nothing of the send after the closing's frame
+    QCOMPARE(got.count(saveFrame(" 3")), 1);  // the closing ran once
+    QVERIFY(!got.contains(resetFrame(" 3")));
+    QCOMPARE(rig.peer.received, got.join()); // the same frames over serial, nothing more
+    QVERIFY(!app().serial().PortOpen());
+    QCOMPARE(rig.folder.read(QStringLiteral("DL"), QStringLiteral("FiveChar1")), QStringLiteral("HELLO"));
+    QVERIFY(rig.messages.messages.isEmpty());
+}
+
+void TitleEditorTest::closingInTheMiddleOfALiveSend() {
+    Rig rig(true, true);
+    rig.open();
+    values().LetteringDelay = 300;
+    rig.box(7)->setText(QStringLiteral("LIVE"));
+    // Exit while the key release waits after its serial write: its datagram never goes out.
+    QTimer::singleShot(50, rig.screen.get(), [&] { clickChild(rig.screen.get(), QStringLiteral("cmdOK")); });
+    QTest::keyClick(rig.box(7), Qt::Key_End);
+    QTest::qWait(100);
+    rig.device.drainSerial();
+    QCOMPARE(rig.device.payloads(), QList<QByteArray>{saveFrame("  ")});
+    QCOMPARE(rig.peer.received, titleFrame5("  ", "07", "LIVE") + saveFrame("  "));
+    QVERIFY(!app().serial().PortOpen());
+}
+
+void TitleEditorTest::screenShape() {
+    Rig rig(false, true);
+    QVERIFY(screenCatalog().contains(QStringLiteral("frmTZ5")));
+    TitleEditorScreen& screen = rig.open();
+    QCOMPARE(screen.objectName(), QStringLiteral("frmTZ5"));
+    QCOMPARE(screen.windowTitle(), QStringLiteral("Digital Lettering - Five Characters Per Zone"));
+    QCOMPARE(screen.findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^Text\\d+$"))).size(), 48);
+    // Each box stands right of the label with its own zone number, four to a row.
+    for (int zone : {1, 4, 5, 48}) {
+        auto* number = screen.findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(zone - 1));
+        QVERIFY(number);
+        QCOMPARE(number->text(), QString::number(zone));
+        QLineEdit* box = rig.box(zone);
+        QVERIFY(number->geometry().right() < box->geometry().left());
+        QVERIFY(qAbs(number->geometry().center().y() - box->geometry().center().y()) < box->height());
+    }
+    QVERIFY(rig.box(5)->y() > rig.box(4)->y());
+    // Keyboard order: the boxes by zone, the address box, Exit, Send.
+    QCOMPARE(nextTabStop(rig.box(4)), rig.box(5));
+    QCOMPARE(nextTabStop(rig.box(48)), rig.address());
+    QCOMPARE(nextTabStop(rig.address()), screen.exitButton());
+    QCOMPARE(nextTabStop(screen.exitButton())->objectName(), QStringLiteral("Command1"));
+    screen.closeScreen();
+}
+
+QTEST_MAIN(TitleEditorTest)
+#include "tst_title_editor.moc"

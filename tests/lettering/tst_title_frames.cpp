@@ -1,0 +1,227 @@
+// The lettering layouts' frames, title buffer split and stored titles, from the worked examples.
+#include "lettering/lettering_layout.h"
+#include "platform/ini_file.h"
+#include "shell/command_frame.h"
+#include "shell/program_values.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray xs(int count) { return QByteArray(count, 'x'); }
+QByteArray blanks(int count) { return QByteArray(count, ' '); }
+
+// A distinct over-long title per zone, so that every cut and every zone boundary shows.
+QStringList distinctTitles(const LetteringLayout& layout) {
+    QStringList titles;
+    for (int zone = 1; zone <= layout.zoneCount; ++zone) {
+        QString title;
+        for (int i = 0; i < layout.titleWidth + 3; ++i)
+            title += QChar(u'A' + (zone + i) % 26);
+        titles << title;
+    }
+    return titles;
+}
+
+} // namespace
+
+class TitleFramesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { resetValues(); }
+
+    void liveFrameOnEveryLayout_data();
+    void liveFrameOnEveryLayout();
+    void workedExamples_data();
+    void workedExamples();
+    void titleBufferSplit_data();
+    void titleBufferSplit();
+    void storedForm_data();
+    void storedForm();
+    void storedTitlesInDataIni();
+};
+
+void TitleFramesTest::liveFrameOnEveryLayout_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("zones");
+    QTest::addColumn<int>("fill");
+    QTest::addColumn<QString>("lastKey");
+    QTest::addColumn<int>("limit1");
+    QTest::addColumn<int>("limit2");
+    QTest::newRow("five") << "frmTZ5" << QByteArray("38") << 5 << 48 << 21 << "FiveChar48" << 5 << 5;
+    QTest::newRow("eight") << "frmTZ8" << QByteArray("31") << 8 << 32 << 18 << "EightChar32" << 8 << 8;
+    QTest::newRow("sixteen") << "frmTZ16" << QByteArray("32") << 16 << 16 << 10 << "SixteenChar16" << 16 << 16;
+    QTest::newRow("twenty-four") << "frmTZ24" << QByteArray("33") << 24 << 10 << 2 << "TwentyFourChar10" << 24
+                                 << 24;
+    QTest::newRow("nine") << "frmTZ9" << QByteArray("34") << 9 << 28 << 17 << "NineChar28" << 9 << 9;
+    QTest::newRow("twenty") << "frmTZ20" << QByteArray("35") << 20 << 12 << 6 << "TwentyChar12" << 20 << 20;
+    // The first box of the fifteen-character screen takes 15, the others 20.
+    QTest::newRow("fifteen") << "frmTZ15" << QByteArray("36") << 15 << 16 << 11 << "FifteenChar16" << 15 << 20;
+    QTest::newRow("ten") << "frmTZ10" << QByteArray("37") << 10 << 24 << 16 << "TenChar24" << 10 << 10;
+    QTest::newRow("multi-zone clock") << "frmTZ3957" << QByteArray("37") << 10 << 24 << 16 << "TenChar24" << 10
+                                      << 10;
+}
+
+void TitleFramesTest::liveFrameOnEveryLayout() {
+    QFETCH(QString, screen);
+    QFETCH(QByteArray, code);
+    QFETCH(int, width);
+    QFETCH(int, zones);
+    QFETCH(int, fill);
+    QFETCH(QString, lastKey);
+    QFETCH(int, limit1);
+    QFETCH(int, limit2);
+    const LetteringLayout* layout = findLetteringLayout(screen);
+    QVERIFY(layout);
+    QCOMPARE(layout->zoneCount, zones);
+    QCOMPARE(titleKey(*layout, zones), lastKey);
+    QCOMPARE(typedLimit(*layout, 1), limit1);
+    QCOMPARE(typedLimit(*layout, 2), limit2);
+    QCOMPARE(typedLimit(*layout, zones), limit2);
+
+    storeClockAddress(QStringLiteral("12"));
+    // A short title with a leading blank is padded, never trimmed; a long one is cut to W.
+    const QByteArray shortFrame = liveTitleFrame(*layout, zones, QStringLiteral(" ab"));
+    QCOMPARE(shortFrame, "*!12" + code + QByteArray::number(zones) + " ab" + blanks(width - 3) + xs(fill) + "#");
+    const QByteArray longFrame = liveTitleFrame(*layout, 1, QString(width + 4, u'Q'));
+    QCOMPARE(longFrame, "*!12" + code + "01" + QByteArray(width, 'Q') + xs(fill) + "#");
+    QCOMPARE(longFrame.size(), FrameLength);
+}
+
+void TitleFramesTest::workedExamples_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::newRow("five, Text3 AB") << "frmTZ5" << " 5" << 3 << "AB" << QByteArray("*! 53803AB   ") + xs(21) + "#";
+    QTest::newRow("five, Text48, empty address")
+        << "frmTZ5" << "  " << 48 << "ABCDE" << QByteArray("*!  3848ABCDE") + xs(21) + "#";
+    QTest::newRow("five, leading blank") << "frmTZ5" << " 5" << 1 << " AB" << QByteArray("*! 53801 AB  ") + xs(21) + "#";
+    QTest::newRow("five, frame characters kept")
+        << "frmTZ5" << " 0" << 7 << "#*x" << QByteArray("*! 03807#*x  ") + xs(21) + "#";
+    QTest::newRow("eight, Text1 AB") << "frmTZ8" << "12" << 1 << "AB" << QByteArray("*!123101AB      ") + xs(18) + "#";
+    QTest::newRow("twenty, Text12") << "frmTZ20" << " 5" << 12 << "abc"
+                                    << QByteArray("*! 53512abc") + blanks(17) + xs(6) + "#";
+}
+
+void TitleFramesTest::workedExamples() {
+    QFETCH(QString, screen);
+    QFETCH(QString, address);
+    QFETCH(int, zone);
+    QFETCH(QString, box);
+    QFETCH(QByteArray, frame);
+    storeClockAddress(address);
+    QCOMPARE(liveTitleFrame(letteringLayout(screen), zone, box), frame);
+}
+
+void TitleFramesTest::titleBufferSplit_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("fullFrames");
+    QTest::addColumn<QByteArray>("trailingZone");
+    QTest::addColumn<int>("trailingFrameLength");
+    QTest::addColumn<bool>("trailingCarriesLastZone"); // else blanks only
+    QTest::newRow("five") << "frmTZ5" << 48 << QByteArray("49") << 45 << false;
+    QTest::newRow("eight") << "frmTZ8" << 31 << QByteArray("32") << 35 << true;
+    QTest::newRow("sixteen") << "frmTZ16" << 15 << QByteArray("16") << 35 << true;
+    QTest::newRow("twenty-four") << "frmTZ24" << 10 << QByteArray("11") << 35 << false;
+    QTest::newRow("nine") << "frmTZ9" << 28 << QByteArray("29") << 35 << false;
+    QTest::newRow("twenty") << "frmTZ20" << 12 << QByteArray("13") << 35 << false;
+    QTest::newRow("fifteen") << "frmTZ15" << 16 << QByteArray("17") << 35 << false;
+    QTest::newRow("ten") << "frmTZ10" << 24 << QByteArray("25") << 40 << false;
+    QTest::newRow("multi-zone clock") << "frmTZ3957" << 24 << QByteArray("25") << 40 << false;
+}
+
+void TitleFramesTest::titleBufferSplit() {
+    QFETCH(QString, screen);
+    QFETCH(int, fullFrames);
+    QFETCH(QByteArray, trailingZone);
+    QFETCH(int, trailingFrameLength);
+    QFETCH(bool, trailingCarriesLastZone);
+    const LetteringLayout& layout = letteringLayout(screen);
+    const int w = layout.titleWidth;
+    const QStringList titles = distinctTitles(layout);
+
+    const QByteArray buffer = TitleBuffer(layout, titles);
+    QCOMPARE(buffer.size(), TitleBufferLength);
+    QCOMPARE(fullTitleFrameCount(layout), fullFrames);
+
+    const QList<TitleFrameStep> plan = titleSendPlan(layout, titles);
+    QCOMPARE(plan.size(), fullFrames + 1);
+    for (int zone = 1; zone <= fullFrames; ++zone) {
+        const TitleFrameStep& step = plan[zone - 1];
+        QCOMPARE(step.zone, zone);
+        QCOMPARE(step.zoneField, QByteArray::number(zone).rightJustified(2, ' '));
+        QCOMPARE(step.titleField, titles[zone - 1].left(w).toLatin1()); // over-long titles cut, never shifted
+        QCOMPARE(step.status, QLatin1StringView(layout.statusPrefix) + QString::number(zone).rightJustified(2));
+        QVERIFY(!step.trailing);
+    }
+    const TitleFrameStep& trailing = plan.last();
+    QVERIFY(trailing.trailing);
+    QCOMPARE(trailing.zoneField, trailingZone);
+    QCOMPARE(trailing.status, QStringLiteral("Sending ") + QString::fromLatin1(trailingZone)); // on every layout
+    const QByteArray expectedTitle = trailingCarriesLastZone
+                                         ? titles[fullFrames].left(w - 1).toLatin1() + ' '
+                                         : blanks(qMax(w, TitleBufferLength - fullFrames * w));
+    QCOMPARE(trailing.titleField, expectedTitle);
+    storeClockAddress(QStringLiteral(" 5"));
+    const QByteArray frame = BuildZoneTitleFrame(layout, trailing.zoneField, trailing.titleField);
+    QCOMPARE(frame.size(), trailingFrameLength);
+    QCOMPARE(frame, "*! 5" + QByteArray(layout.commandCode) + trailingZone + expectedTitle +
+                        xs(titleFillLength(layout)) + "#");
+}
+
+void TitleFramesTest::storedForm_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("valueRead"); // as the settings reader returns it
+    QTest::addColumn<QString>("restored");
+    QTest::newRow("five, as typed") << "frmTZ5" << "AB" << "AB" << "AB" << "AB";
+    QTest::newRow("five, long value whole") << "frmTZ5" << "ABCDEFG" << "ABCDEFG" << "ABCDEFG" << "ABCDEFG";
+    QTest::newRow("five, empty") << "frmTZ5" << "" << "" << "" << "";
+    QTest::newRow("ten, leading blanks kept") << "frmTZ10" << "  ROME" << "@  ROME" << "@  ROME" << "  ROME";
+    QTest::newRow("ten, empty box") << "frmTZ10" << "" << "@" << "@" << "";
+    QTest::newRow("ten, long value") << "frmTZ10" << "" << "@" << "@0123456789ABC" << "0123456789";
+    QTest::newRow("eight, no @ loses its first character") << "frmTZ8" << "" << "@" << "ABC" << "BC";
+    QTest::newRow("fifteen, 20 typed, 15 back") << "frmTZ15" << "ABCDEFGHIJKLMNOPQRST" << "@ABCDEFGHIJKLMNOPQRST"
+                                                << "@ABCDEFGHIJKLMNOPQRST" << "ABCDEFGHIJKLMNO";
+    QTest::newRow("twenty-four, cut at 25") << "frmTZ24" << "" << "@" << QString(30, u'z') << QString(24, u'z');
+}
+
+void TitleFramesTest::storedForm() {
+    QFETCH(QString, screen);
+    QFETCH(QString, box);
+    QFETCH(QString, stored);
+    QFETCH(QString, valueRead);
+    QFETCH(QString, restored);
+    const LetteringLayout& layout = letteringLayout(screen);
+    QCOMPARE(storedTitleValue(layout, box), stored);
+    QCOMPARE(restoredTitle(layout, valueRead), restored);
+}
+
+void TitleFramesTest::storedTitlesInDataIni() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ini = dir.filePath(QStringLiteral("data.ini"));
+    const LetteringLayout& five = letteringLayout(QStringLiteral("frmTZ5"));
+    const LetteringLayout& ten = letteringLayout(QStringLiteral("frmTZ10"));
+
+    QCOMPARE(readStoredTitle(five, 3, ini), QString()); // no file: an empty box
+
+    writeStoredTitle(five, 3, QStringLiteral("ABCDEFG"), ini);
+    writeStoredTitle(ten, 12, QStringLiteral("  ROME"), ini);
+    QCOMPARE(ReadIni(QStringLiteral("DL"), QStringLiteral("FIVECHAR3"), ini), QStringLiteral("ABCDEFG"));
+    QCOMPARE(ReadIni(QStringLiteral("DL"), QStringLiteral("TenChar12"), ini), QStringLiteral("@  ROME"));
+    QCOMPARE(readStoredTitle(five, 3, ini), QStringLiteral("ABCDEFG"));
+    QCOMPARE(readStoredTitle(ten, 12, ini), QStringLiteral("  ROME"));
+    QCOMPARE(readStoredTitle(five, 4, ini), QString()); // absent key: an empty box
+    // The multi-zone clock reads the ten-character screen's titles.
+    QCOMPARE(readStoredTitle(letteringLayout(QStringLiteral("frmTZ3957")), 12, ini), QStringLiteral("  ROME"));
+}
+
+QTEST_GUILESS_MAIN(TitleFramesTest)
+#include "tst_title_frames.moc"
