@@ -45,3 +45,10 @@ int EditableList::itemIndexOf(const QString& text) const {
             return i;
     return -1;
 }
+
+QStringList EditableList::numberItems(int from, int to) {
+    QStringList items;
+    for (int i = from; i <= to; ++i)
+        items << QString::number(i);
+    return items;
+}

@@ -29,15 +29,6 @@ void storeWorkedExample(TestFolder& folder, const QString& longDirection) {
         folder.write(Section, QString::fromLatin1(key), value);
 }
 
-class SnapshotSink : public MessageSink {
-public:
-    std::function<QString()> snapshot;
-    QStringList taken;
-    MessageSink* previous = messageSink();
-    SnapshotSink() { setMessageSink(this); }
-    ~SnapshotSink() override { setMessageSink(previous); }
-    void show(MessageIcon, const QString&, const QString&) override { taken << snapshot(); }
-};
 
 } // namespace
 
@@ -77,8 +68,7 @@ private slots:
         sink.snapshot = [&] { return list(&screen, "NightIntensity")->text() + screen.addressBox()->text(); };
         screen.openScreen();
         qunsetenv("PELLIX_COM1");
-        QCOMPARE(sink.taken, QStringList{QStringLiteral("37")});
-        setMessageSink(nullptr);
+        QCOMPARE(sink.taken, QStringList{QStringLiteral("Please check your comm settings|37")});
         screen.closeScreen();
     }
 
