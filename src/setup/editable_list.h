@@ -24,6 +24,9 @@ public:
 signals:
     void picked(int index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     int m_selected = -1;
 };

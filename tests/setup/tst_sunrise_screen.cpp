@@ -119,6 +119,23 @@ private slots:
         screen.closeScreen();
     }
 
+    // Typing into a list, Enter included, sends nothing and selects no item.
+    void typingIsNoPick() {
+        TestFolder folder;
+        FakeDevice device;
+        SunriseScreen screen;
+        screen.openScreen();
+        screen.show();
+        auto* direction = list(&screen, "Latdir");
+        direction->setFocus();
+        QTest::keyClicks(direction->lineEdit(), QStringLiteral("south"));
+        QTest::keyClick(direction->lineEdit(), Qt::Key_Return);
+        QVERIFY(!device.waitForDatagrams(1, 100));
+        QCOMPARE(direction->text(), QStringLiteral("south"));
+        QCOMPARE(direction->selectedIndex(), -1);
+        screen.closeScreen();
+    }
+
     // Closing writes all ten keys, changed or not, and sends the save frame.
     void closingWritesAndSaves() {
         TestFolder folder;
