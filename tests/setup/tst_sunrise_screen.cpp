@@ -128,10 +128,10 @@ private slots:
         screen.show();
         auto* direction = list(&screen, "Latdir");
         direction->setFocus();
-        QTest::keyClicks(direction->lineEdit(), QStringLiteral("south"));
+        QTest::keyClicks(direction->lineEdit(), QStringLiteral("South"));
         QTest::keyClick(direction->lineEdit(), Qt::Key_Return);
         QVERIFY(!device.waitForDatagrams(1, 100));
-        QCOMPARE(direction->text(), QStringLiteral("south"));
+        QCOMPARE(direction->text(), QStringLiteral("South"));
         QCOMPARE(direction->selectedIndex(), -1);
         screen.closeScreen();
     }
