@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTest>
 #include <functional>
+#include <time.h>
 
 // The operator picks item `index` of a list: opens its drop-down and clicks the item.
 inline bool pickItem(EditableList* list, int index) {
@@ -26,6 +27,13 @@ template <typename T> T* child(QWidget* screen, const char* name) {
     if (!w)
         qFatal("no control %s", name);
     return w;
+}
+
+// Processor time this process has used, in milliseconds.
+inline double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
 }
 
 inline QByteArray xs(int n) { return QByteArray(n, 'x'); }
