@@ -2,7 +2,6 @@
 
 #include "counters/readback_reply.h"
 #include "counters/truth_value.h"
-#include "platform/latin1.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"

@@ -17,6 +17,7 @@ DateTimePicker::DateTimePicker(const QString& objectName, Shows shows, PickerSto
     : QDateTimeEdit(parent), m_storedForm(storedForm) {
     setObjectName(objectName);
     setTimeSpec(Qt::UTC);
+    setWrapping(true); // a part stepped past its end starts again, the other parts unchanged
     switch (shows) {
     case Shows::Time:
         setDisplayFormat(QStringLiteral("HH:mm:ss"));

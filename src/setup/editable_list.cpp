@@ -1,5 +1,6 @@
 #include "setup/editable_list.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -10,10 +11,22 @@ EditableList::EditableList(const QString& objectName, QWidget* parent) : QComboB
     setCompleter(nullptr);
     setMaxVisibleItems(12);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_selected = -1; });
+    lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this](int index) {
         m_selected = index;
         emit picked(index);
     });
+}
+
+bool EditableList::eventFilter(QObject* watched, QEvent* event) {
+    // A combo box would pick the item matching the typed text (ignoring case) on Enter; here only
+    // the drop-down picks, so a typed text is sent as typed.
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void EditableList::fill(const QStringList& items) {
@@ -44,4 +57,11 @@ int EditableList::itemIndexOf(const QString& text) const {
         if (itemText(i) == text)
             return i;
     return -1;
+}
+
+QStringList EditableList::numberItems(int from, int to) {
+    QStringList items;
+    for (int i = from; i <= to; ++i)
+        items << QString::number(i);
+    return items;
 }

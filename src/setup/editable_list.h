@@ -16,11 +16,16 @@ public:
     void setText(const QString& text); // from code: selects no item
     int selectedIndex() const { return m_selected; }
     void setSelectedIndex(int index);  // an item (its text shown) or -1 (the text kept)
+    // Items "from" to "to" as plain decimal text.
+    static QStringList numberItems(int from, int to);
     // The item whose text is exactly `text`, or -1.
     int itemIndexOf(const QString& text) const;
 
 signals:
     void picked(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int m_selected = -1;

@@ -18,13 +18,6 @@ namespace {
 
 const QString Section = QStringLiteral("SunriseSunset");
 
-QStringList numbers(int from, int to) {
-    QStringList list;
-    for (int i = from; i <= to; ++i)
-        list << QString::number(i);
-    return list;
-}
-
 } // namespace
 
 SunriseScreen::SunriseScreen(QWidget* parent)
@@ -108,38 +101,38 @@ void SunriseScreen::afterPosition() {
 }
 
 void SunriseScreen::afterIpAndName() {
-    m_zone->fill(numbers(1, 24));
-    m_latDegrees->fill(numbers(0, 90));
-    m_latMinutes->fill(numbers(0, 59));
-    m_longDegrees->fill(numbers(0, 180));
-    m_longMinutes->fill(numbers(0, 59));
+    m_zone->fill(EditableList::numberItems(1, 24));
+    m_latDegrees->fill(EditableList::numberItems(0, 90));
+    m_latMinutes->fill(EditableList::numberItems(0, 59));
+    m_longDegrees->fill(EditableList::numberItems(0, 180));
+    m_longMinutes->fill(EditableList::numberItems(0, 59));
     m_latDirection->fill({QStringLiteral("North"), QStringLiteral("South")});
     m_longDirection->fill({QStringLiteral("East"), QStringLiteral("West")});
     m_indicator->fill({QStringLiteral("Use Display Modes"), QStringLiteral("Display Intensity"),
                        QStringLiteral("Decimal Point")});
-    m_nightIntensity->fill(numbers(1, 15));
+    m_nightIntensity->fill(EditableList::numberItems(1, 15));
+}
+
+std::vector<std::pair<EditableList*, QString>> SunriseScreen::keyedLists() const {
+    return {
+        {m_zone, QStringLiteral("ZoneNumber")},        {m_latDegrees, QStringLiteral("Latmsb")},
+        {m_latMinutes, QStringLiteral("Latlsb")},      {m_latDirection, QStringLiteral("Latdir")},
+        {m_longDegrees, QStringLiteral("Longmsb")},    {m_longMinutes, QStringLiteral("Longlsb")},
+        {m_longDirection, QStringLiteral("Longdir")},  {m_indicator, QStringLiteral("Indicator")},
+        {m_nightIntensity, QStringLiteral("NightIntensity")},
+    };
 }
 
 // Setting a list's text never fails (every list takes typed text), so no default is ever needed
 // here: a missing key shows as an empty list and nothing is written while the screen opens.
 void SunriseScreen::restoreSettings() {
-    const std::pair<EditableList*, const char*> keys[] = {
-        {m_zone, "ZoneNumber"},       {m_latDegrees, "Latmsb"},   {m_latMinutes, "Latlsb"},
-        {m_latDirection, "Latdir"},   {m_longDegrees, "Longmsb"}, {m_longMinutes, "Longlsb"},
-        {m_longDirection, "Longdir"}, {m_indicator, "Indicator"}, {m_nightIntensity, "NightIntensity"},
-    };
-    for (const auto& [list, key] : keys)
-        list->setText(app().read(Section, QString::fromLatin1(key)));
+    for (const auto& [list, key] : keyedLists())
+        list->setText(app().read(Section, key));
 }
 
 void SunriseScreen::saveSettings() {
-    const std::pair<EditableList*, const char*> keys[] = {
-        {m_zone, "ZoneNumber"},       {m_latDegrees, "Latmsb"},   {m_latMinutes, "Latlsb"},
-        {m_latDirection, "Latdir"},   {m_longDegrees, "Longmsb"}, {m_longMinutes, "Longlsb"},
-        {m_longDirection, "Longdir"}, {m_indicator, "Indicator"}, {m_nightIntensity, "NightIntensity"},
-    };
-    for (const auto& [list, key] : keys)
-        app().write(Section, QString::fromLatin1(key), list->text());
+    for (const auto& [list, key] : keyedLists())
+        app().write(Section, key, list->text());
 }
 
 void SunriseScreen::justifyZone() {

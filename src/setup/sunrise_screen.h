@@ -1,6 +1,9 @@
 #pragma once
 #include "shell/device_screen.h"
 
+#include <utility>
+#include <vector>
+
 class EditableList;
 
 // frmSunriseSunset: where a display zone lies, sent at every pick in one of its value lists.
@@ -17,6 +20,8 @@ protected:
     void saveSettings() override;
 
 private:
+    // The lists in the order of their keys in data.ini.
+    std::vector<std::pair<EditableList*, QString>> keyedLists() const;
     void justifyZone();
     void sendSunLocation();
     int directionIndex(EditableList* list);

@@ -25,13 +25,6 @@ namespace {
 
 const QString Section = QStringLiteral("TZConfig");
 
-QStringList numbers(int from, int to) {
-    QStringList list;
-    for (int i = from; i <= to; ++i)
-        list << QString::number(i);
-    return list;
-}
-
 // A list with its label above it and, where it has one, the mode label below.
 QWidget* labelled(QWidget* parent, const QString& caption, QWidget* list, const QString& mode = {}) {
     auto* cell = new QWidget(parent);
@@ -126,12 +119,12 @@ TzConfigScreen::~TzConfigScreen() = default;
 
 void TzConfigScreen::afterIpAndName() {
     storeClockAddress(QStringLiteral(" 0"));
-    m_zone->fill(numbers(1, 24));
+    m_zone->fill(EditableList::numberItems(1, 24));
     m_display->fill(displayModeTexts());
     m_offset->fill(utcOffsetItems());
-    m_pointer->fill(numbers(1, 24));
+    m_pointer->fill(EditableList::numberItems(1, 24));
     m_format->fill({QStringLiteral("12"), QStringLiteral("24")});
-    m_daylight->fill(numbers(0, 24));
+    m_daylight->fill(EditableList::numberItems(0, 24));
 }
 
 void TzConfigScreen::restoreSettings() {

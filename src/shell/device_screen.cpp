@@ -83,9 +83,12 @@ bool DeviceScreen::openSerialPort() {
     using PO = ScreenPolicy::PortOpening;
     if (m_policy.portOpening == PO::None)
         return true;
+    if (app().comm().check2() != 1)
+        return true;
+    // Some screens start their read-back on a freshly opened port, whoever left it open.
     if (m_policy.portOpening == PO::CloseAndReopen && serial.PortOpen())
         serial.close();
-    if (app().comm().check2() != 1 || serial.PortOpen())
+    if (serial.PortOpen())
         return true;
     if (serial.open().ok())
         return true;

@@ -1,5 +1,6 @@
 #include "counters/date_time_picker.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +30,11 @@ class TestDateTimePicker : public QObject {
         QVERIFY(changes.count() >= 2);
         QCOMPARE(picker.text(), QStringLiteral("10:42"));
         QCOMPARE(picker.storedText(), QStringLiteral("2004-02-17 10:42:12"));
+        // A part stepped past its end wraps; the date does not move.
+        QVERIFY(picker.setTimeOfDay(QTime(23, 42, 12)));
+        picker.setCurrentSection(QDateTimeEdit::HourSection);
+        QTest::keyClick(&picker, Qt::Key_Up);
+        QCOMPARE(picker.value(), plain(2004, 2, 17, 0, 42, 12));
     }
 
     // Values set in code raise no Change; an operator's change does.
@@ -69,6 +75,26 @@ class TestDateTimePicker : public QObject {
         QVERIFY(!picker.setValue(QDateTime()));
         QVERIFY(!picker.setDateOnly(QDate(1000, 1, 1)));
         QCOMPARE(picker.value(), plain(2002, 1, 1, 0, 0, 0));
+    }
+
+    // Validate: the focus moving on to another control, not a menu or a box taking it for a moment.
+    void validateOnFocusLeaving() {
+        QWidget window;
+        auto* picker = new DateTimePicker(QStringLiteral("DTPicker11"), DateTimePicker::Shows::Time,
+                                          PickerStoredForm::Time, plain(1899, 12, 30, 0, 0, 0), &window);
+        auto* other = new QLineEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy validated(picker, &DateTimePicker::Validate);
+        picker->setFocus(Qt::TabFocusReason);
+        other->setFocus(Qt::PopupFocusReason);
+        QCOMPARE(validated.count(), 0);
+        picker->setFocus(Qt::TabFocusReason);
+        other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(validated.count(), 1);
+        picker->setFocus(Qt::MouseFocusReason);
+        other->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(validated.count(), 2);
     }
 
     void datePickerKeepsItsTime() {

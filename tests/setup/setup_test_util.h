@@ -1,10 +1,14 @@
 #pragma once
+#include "platform/message_box.h"
 #include "setup/editable_list.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QStringList>
 #include <QTest>
+#include <functional>
+#include <time.h>
 
 // The operator picks item `index` of a list: opens its drop-down and clicks the item.
 inline bool pickItem(EditableList* list, int index) {
@@ -25,5 +29,26 @@ template <typename T> T* child(QWidget* screen, const char* name) {
     return w;
 }
 
+// Processor time this process has used, in milliseconds.
+inline double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
+
 inline QByteArray xs(int n) { return QByteArray(n, 'x'); }
 inline QByteArray blanks(int n) { return QByteArray(n, ' '); }
+
+// Installed as the message sink: takes `snapshot()` of the screen at the moment a box is shown,
+// which tells what the opening had done before it.
+class SnapshotSink : public MessageSink {
+public:
+    std::function<QString()> snapshot;
+    QStringList taken;
+    SnapshotSink() : m_previous(messageSink()) { setMessageSink(this); }
+    ~SnapshotSink() override { setMessageSink(m_previous); }
+    void show(MessageIcon, const QString&, const QString& text) override { taken << text + QStringLiteral("|") + snapshot(); }
+
+private:
+    MessageSink* m_previous;
+};

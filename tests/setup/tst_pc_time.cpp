@@ -4,7 +4,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <time.h>
+#include "setup_test_util.h"
+
 
 namespace {
 
@@ -13,11 +14,6 @@ void setZone(const char* tz) {
     tzset();
 }
 
-double processCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
 
 QDateTime local(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::LocalTime);

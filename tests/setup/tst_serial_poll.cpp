@@ -6,15 +6,11 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include <time.h>
+#include "setup_test_util.h"
+
 
 namespace {
 
-double processCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
 
 // A mode read reply as a clock sends it: 35 characters.
 const QByteArray Reply = "*! 099" "23 4" "       24" "         " "2xxxxx#";

@@ -29,15 +29,6 @@ void storeWorkedExample(TestFolder& folder, const QString& longDirection) {
         folder.write(Section, QString::fromLatin1(key), value);
 }
 
-class SnapshotSink : public MessageSink {
-public:
-    std::function<QString()> snapshot;
-    QStringList taken;
-    MessageSink* previous = messageSink();
-    SnapshotSink() { setMessageSink(this); }
-    ~SnapshotSink() override { setMessageSink(previous); }
-    void show(MessageIcon, const QString&, const QString&) override { taken << snapshot(); }
-};
 
 } // namespace
 
@@ -77,8 +68,7 @@ private slots:
         sink.snapshot = [&] { return list(&screen, "NightIntensity")->text() + screen.addressBox()->text(); };
         screen.openScreen();
         qunsetenv("PELLIX_COM1");
-        QCOMPARE(sink.taken, QStringList{QStringLiteral("37")});
-        setMessageSink(nullptr);
+        QCOMPARE(sink.taken, QStringList{QStringLiteral("Please check your comm settings|37")});
         screen.closeScreen();
     }
 
@@ -126,6 +116,23 @@ private slots:
             QVERIFY2(device.waitForDatagrams(++sent), name);
         }
         QCOMPARE(device.datagrams.last().data, "*!  7023  1 11  1 111 2" + xs(11) + "#");
+        screen.closeScreen();
+    }
+
+    // Typing into a list, Enter included, sends nothing and selects no item.
+    void typingIsNoPick() {
+        TestFolder folder;
+        FakeDevice device;
+        SunriseScreen screen;
+        screen.openScreen();
+        screen.show();
+        auto* direction = list(&screen, "Latdir");
+        direction->setFocus();
+        QTest::keyClicks(direction->lineEdit(), QStringLiteral("South"));
+        QTest::keyClick(direction->lineEdit(), Qt::Key_Return);
+        QVERIFY(!device.waitForDatagrams(1, 100));
+        QCOMPARE(direction->text(), QStringLiteral("South"));
+        QCOMPARE(direction->selectedIndex(), -1);
         screen.closeScreen();
     }
 

@@ -32,16 +32,6 @@ QByteArray sectionText(const QByteArray& ini, const QByteArray& section) {
     return ini.mid(at, end < 0 ? -1 : end - at + 1);
 }
 
-// Takes the state of the screen at the moment the port message is shown.
-class SnapshotSink : public MessageSink {
-public:
-    std::function<QString()> snapshot;
-    QStringList taken;
-    MessageSink* previous = messageSink();
-    SnapshotSink() { setMessageSink(this); }
-    ~SnapshotSink() override { setMessageSink(previous); }
-    void show(MessageIcon, const QString&, const QString& text) override { taken << text + QStringLiteral("|") + snapshot(); }
-};
 
 } // namespace
 
@@ -135,7 +125,6 @@ private slots:
         screen.openScreen();
         qunsetenv("PELLIX_COM1");
         QCOMPARE(sink.taken, QStringList{QStringLiteral("Please check your comm settings|74")});
-        setMessageSink(nullptr);
         screen.closeScreen();
     }
 

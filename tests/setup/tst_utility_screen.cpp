@@ -203,23 +203,28 @@ private slots:
     // A reply datagram from the clock asked fills the value boxes; one from another clock, or one
     // failing a check, changes nothing.
     void udpReply_data() {
+        QTest::addColumn<QString>("remote");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("shown");
         QByteArray readEcho = Reply;
         readEcho[28] = '1';
-        QTest::newRow("well formed") << "127.0.0.2" << Reply << true;
-        QTest::newRow("36 characters") << "127.0.0.2" << Reply + "z" << true;
-        QTest::newRow("another clock") << "127.0.0.3" << Reply << false;
-        QTest::newRow("1 at 29") << "127.0.0.2" << readEcho << false;
-        QTest::newRow("34 characters") << "127.0.0.2" << Reply.left(34) << false;
-        QTest::newRow("no *! lead") << "127.0.0.2" << "*$" + Reply.mid(2) << false;
+        const QString clock = QStringLiteral("127.0.0.2");
+        QTest::newRow("well formed") << clock << clock << Reply << true;
+        QTest::newRow("36 characters") << clock << clock << Reply + "z" << true;
+        QTest::newRow("another clock") << clock << "127.0.0.3" << Reply << false;
+        QTest::newRow("asked all clocks") << "255.255.255.255" << "127.0.0.3" << Reply << true;
+        QTest::newRow("1 at 29") << clock << clock << readEcho << false;
+        QTest::newRow("34 characters") << clock << clock << Reply.left(34) << false;
+        QTest::newRow("no *! lead") << clock << clock << "*$" + Reply.mid(2) << false;
     }
     void udpReply() {
+        QFETCH(QString, remote);
         QFETCH(QString, from);
         QFETCH(QByteArray, reply);
         QFETCH(bool, shown);
         TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), remote);
         FakeDevice device(16000, QHostAddress(from));
         UtilityScreen screen;
         screen.openScreen();
