@@ -50,10 +50,3 @@ int ChannelMask(const quint8 channels[4]) {
 QByteArray twoDigitField(const QString& text) { return toBytes(ZeroPaddedAddress(text)); }
 QByteArray twoDigitField(int number) { return twoDigitField(QString::number(number)); }
 QString zeroPaddedTwo(const QString& text) { return DoubleZeroPaddedAddress(trimBlanks(text)); }
-
-QStringList numberItems(int first, int last) {
-    QStringList items;
-    for (int n = first; n <= last; ++n)
-        items << QString::number(n);
-    return items;
-}

@@ -28,6 +28,3 @@ QByteArray twoDigitField(const QString& text);
 QByteArray twoDigitField(int number);
 // The zero-padded form: the trimmed text after "00", its last two characters ("" gives "00").
 QString zeroPaddedTwo(const QString& text);
-
-// "0".."99" style lists: decimal numbers without leading zero or blank.
-QStringList numberItems(int first, int last);

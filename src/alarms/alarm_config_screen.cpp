@@ -1,8 +1,8 @@
 #include "alarms/alarm_config_screen.h"
 #include "alarms/alarm_codes.h"
 #include "alarms/alarm_frames.h"
-#include "alarms/list_box.h"
 #include "counters/date_time_picker.h"
+#include "alarms/list_box.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
@@ -66,11 +66,11 @@ AlarmConfigScreen::AlarmConfigScreen(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    m_alarmNumber = makeListBox(QStringLiteral("AlarmNumber"), numberItems(1, 99), QStringLiteral("1"), this);
-    m_dayOfWeek = makeListBox(QStringLiteral("DayofWeek"), dayTextsInCodeOrder(), QStringLiteral("2"), this);
-    m_alarmGroup = makeListBox(QStringLiteral("AlarmGroup"), numberItems(0, 99), QStringLiteral("2"), this);
-    m_activeGroup = makeListBox(QStringLiteral("ActiveGroup"), numberItems(1, 99), QStringLiteral("1"), this);
-    m_rangeNumber = makeListBox(QStringLiteral("DateRangeNumber"), numberItems(1, 20), QStringLiteral("1"), this);
+    m_alarmNumber = listBox(QStringLiteral("AlarmNumber"), EditableList::numberItems(1, 99), QStringLiteral("1"), this);
+    m_dayOfWeek = listBox(QStringLiteral("DayofWeek"), dayTextsInCodeOrder(), QStringLiteral("2"), this);
+    m_alarmGroup = listBox(QStringLiteral("AlarmGroup"), EditableList::numberItems(0, 99), QStringLiteral("2"), this);
+    m_activeGroup = listBox(QStringLiteral("ActiveGroup"), EditableList::numberItems(1, 99), QStringLiteral("1"), this);
+    m_rangeNumber = listBox(QStringLiteral("DateRangeNumber"), EditableList::numberItems(1, 20), QStringLiteral("1"), this);
     keepTwoCharacters(m_alarmNumber);
     keepTwoCharacters(m_rangeNumber);
     m_time = new DateTimePicker(QStringLiteral("DTPicker11"), DateTimePicker::Shows::Time, PickerStoredForm::Time,
@@ -89,9 +89,9 @@ AlarmConfigScreen::AlarmConfigScreen(QWidget* parent)
             [](const QString& text) { storeClockAddress(ZeroPaddedAddress(text)); });
 
     connect(m_time, &DateTimePicker::Change, this, &AlarmConfigScreen::sendAlarmTime);
-    connect(m_dayOfWeek, &QComboBox::activated, this, &AlarmConfigScreen::sendDays);
-    connect(m_alarmGroup, &QComboBox::activated, this, [this] { sendWithAlarmNumber(&AlarmGroupFrame, m_alarmGroup); });
-    connect(m_activeGroup, &QComboBox::activated, this,
+    connect(m_dayOfWeek, &EditableList::picked, this, &AlarmConfigScreen::sendDays);
+    connect(m_alarmGroup, &EditableList::picked, this, [this] { sendWithAlarmNumber(&AlarmGroupFrame, m_alarmGroup); });
+    connect(m_activeGroup, &EditableList::picked, this,
             [this] { sendWithAlarmNumber(&ActiveGroupFrame, m_activeGroup); });
     connect(m_start, &DateTimePicker::Change, this, [this] { sendRange(&RangeStartFrame, m_start); });
     connect(m_end, &DateTimePicker::Change, this, [this] { sendRange(&RangeEndFrame, m_end); });
@@ -149,14 +149,14 @@ void AlarmConfigScreen::afterPosition() {
 void AlarmConfigScreen::restoreSettings() {
     // The address box holds at most two characters, a stored text included.
     addressBox()->setText(addressBox()->text().left(2));
-    m_alarmNumber->setEditText(app().read(Section, QStringLiteral("AlarmNumber")));
-    m_dayOfWeek->setEditText(app().read(Section, QStringLiteral("DayofWeek")));
-    m_alarmGroup->setEditText(app().read(Section, QStringLiteral("AlarmGroup")));
-    m_activeGroup->setEditText(app().read(Section, QStringLiteral("ActiveGroup")));
+    m_alarmNumber->setText(app().read(Section, QStringLiteral("AlarmNumber")));
+    m_dayOfWeek->setText(app().read(Section, QStringLiteral("DayofWeek")));
+    m_alarmGroup->setText(app().read(Section, QStringLiteral("AlarmGroup")));
+    m_activeGroup->setText(app().read(Section, QStringLiteral("ActiveGroup")));
     m_time->restoreSetting(Section, QStringLiteral("AlarmTime"));
     m_start->restoreSetting(Section, QStringLiteral("BegAlarmDate"));
     m_end->restoreSetting(Section, QStringLiteral("EndAlarmDate"));
-    m_rangeNumber->setEditText(app().read(Section, QStringLiteral("DateRangeNumber")));
+    m_rangeNumber->setText(app().read(Section, QStringLiteral("DateRangeNumber")));
 }
 
 void AlarmConfigScreen::saveSettings() {
@@ -172,7 +172,7 @@ void AlarmConfigScreen::saveSettings() {
 
 QString AlarmConfigScreen::rewriteAlarmNumber() {
     // Zero-padded; the box's own rule leaves two characters without blanks as they are.
-    m_alarmNumber->setEditText(zeroPaddedTwo(m_alarmNumber->currentText()));
+    m_alarmNumber->setText(zeroPaddedTwo(m_alarmNumber->currentText()));
     return m_alarmNumber->currentText();
 }
 

@@ -3,6 +3,7 @@
 
 class QComboBox;
 class DateTimePicker;
+class EditableList;
 
 // "Alarm Configuration": single alarm values set in the clocks directly. Each choice goes out at
 // once as a frame of its own; the socket always sends to every clock on the subnet.
@@ -23,11 +24,11 @@ private:
     void sendRange(QByteArray (*frame)(const QString&, const QDate&), DateTimePicker* picker);
     QString rewriteAlarmNumber();
 
-    QComboBox* m_alarmNumber;
-    QComboBox* m_dayOfWeek;
-    QComboBox* m_alarmGroup;
-    QComboBox* m_activeGroup;
-    QComboBox* m_rangeNumber;
+    EditableList* m_alarmNumber;
+    EditableList* m_dayOfWeek;
+    EditableList* m_alarmGroup;
+    EditableList* m_activeGroup;
+    EditableList* m_rangeNumber;
     DateTimePicker* m_time;
     DateTimePicker* m_start;
     DateTimePicker* m_end;

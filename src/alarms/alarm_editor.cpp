@@ -1,6 +1,5 @@
 #include "alarms/alarm_editor.h"
 #include "alarms/alarm_codes.h"
-#include "alarms/list_box.h"
 #include "counters/date_time_picker.h"
 #include "platform/latin1.h"
 #include "platform/message_box.h"
@@ -10,6 +9,7 @@
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
 #include "shell/typed_limit.h"
+#include "alarms/list_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -85,22 +85,22 @@ AlarmEditor::AlarmEditor(QWidget* parent)
     limitTypedLength(m_title, 30);
     m_title->setToolTip(QStringLiteral("This field is optional and is used to identify the alarm entry.  This field "
                                        "will not be sent to the display."));
-    m_day = makeListBox(QStringLiteral("AlarmDay"), editorDayTexts(), QString(), this);
+    m_day = listBox(QStringLiteral("AlarmDay"), editorDayTexts(), QString(), this);
     m_day->setToolTip(QStringLiteral("Day(s) of the week to sound the alarm."));
     m_time = new DateTimePicker(QStringLiteral("AlarmTime"), DateTimePicker::Shows::Time, PickerStoredForm::Time,
                                 QDateTime(DateTimePicker::zeroDate(), QTime(0, 0)), this);
-    m_schedule = makeListBox(QStringLiteral("AlarmSchedule"), numberItems(1, 99), QString(), this);
+    m_schedule = listBox(QStringLiteral("AlarmSchedule"), EditableList::numberItems(1, 99), QString(), this);
     m_schedule->setToolTip(QStringLiteral("Alarms may be placed in groups.  Go to Alarm Misc to change the selected "
                                           "alarm group or group date range."));
-    m_toggle = makeListBox(QStringLiteral("AlarmToggle"), actionTexts(), QString(), this);
+    m_toggle = listBox(QStringLiteral("AlarmToggle"), actionTexts(), QString(), this);
     m_toggle->setToolTip(QStringLiteral("Turn the alarm On or Off for long periods.  Use one record to turn on and "
                                         "another to turn off.  Also used to automatically control timer operations "
                                         "using real time alarm settings."));
-    m_pulse = makeListBox(QStringLiteral("IndivPulse"), numberItems(0, 99), QString(), this);
+    m_pulse = listBox(QStringLiteral("IndivPulse"), EditableList::numberItems(0, 99), QString(), this);
     m_pulse->setToolTip(QStringLiteral("If 0, a steady alarm is produced.  If greater than 0, the alarm is pulsed by "
                                        "the alarm is pulsed by the selected number of pulses per second for this "
                                        "record only."));
-    m_duration = makeListBox(QStringLiteral("IndivDuration"), numberItems(0, 99), QString(), this);
+    m_duration = listBox(QStringLiteral("IndivDuration"), EditableList::numberItems(0, 99), QString(), this);
     m_duration->setToolTip(QStringLiteral("If 0, the default alarm duration is used.  If greater than 0, the selected "
                                           "duration is used for this record only"));
     auto* channelFrame = new QGroupBox(QStringLiteral("Alarm Channel"), this);
@@ -110,7 +110,7 @@ AlarmEditor::AlarmEditor(QWidget* parent)
         m_channels[i]->setObjectName(QStringLiteral("ChannelCheck%1").arg(i + 1));
         channelRow->addWidget(m_channels[i]);
     }
-    m_clockAddress = makeListBox(QStringLiteral("ClockAddress1"), numberItems(0, 99), QStringLiteral("0"), this);
+    m_clockAddress = listBox(QStringLiteral("ClockAddress1"), EditableList::numberItems(0, 99), QStringLiteral("0"), this);
     m_clockAddress->setToolTip(QStringLiteral("Clock address 0-99 - usually used with serial communications"));
     m_clockIP = new QLineEdit(QStringLiteral("255.255.255.255"), this);
     m_clockIP->setObjectName(QStringLiteral("ClockIP"));
@@ -271,8 +271,8 @@ AlarmEditor::AlarmEditor(QWidget* parent)
         if (!m_inStoreStep)
             saveStep();
     });
-    connect(m_day, &QComboBox::activated, this, &AlarmEditor::chooseDay);
-    connect(m_clockAddress, &QComboBox::activated, this,
+    connect(m_day, &EditableList::picked, this, &AlarmEditor::chooseDay);
+    connect(m_clockAddress, &EditableList::picked, this,
             [this] { storeClockAddress(ZeroPaddedAddress(m_clockAddress->currentText())); });
     connect(m_add, &QPushButton::clicked, this, &AlarmEditor::addRecord);
     connect(m_remove, &QPushButton::clicked, this, &AlarmEditor::removeRecord);
@@ -325,7 +325,7 @@ void AlarmEditor::restoreSettings() {
     m_searchMode->setChecked(false);
     showPanel(true);
     // Setting the text chooses no entry: ClockAddress keeps its value.
-    m_clockAddress->setEditText(app().read(QStringLiteral("Main"), QStringLiteral("ClockAddr")));
+    m_clockAddress->setText(app().read(QStringLiteral("Main"), QStringLiteral("ClockAddr")));
 }
 
 void AlarmEditor::saveSettings() {
@@ -382,11 +382,11 @@ void AlarmEditor::showFields(const AlarmFields& f) {
     m_time->setTimeOfDay(QTime(f.hour, f.minute, f.second));
     for (int i = 0; i < 4; ++i)
         m_channels[i]->setChecked(f.channels[i] == 1);
-    m_day->setEditText(f.day);
-    m_schedule->setEditText(f.schedule);
-    m_toggle->setEditText(f.toggle);
-    m_pulse->setEditText(f.pulse);
-    m_duration->setEditText(f.duration);
+    m_day->setText(f.day);
+    m_schedule->setText(f.schedule);
+    m_toggle->setText(f.toggle);
+    m_pulse->setText(f.pulse);
+    m_duration->setText(f.duration);
     m_clockIP->setText(f.clockIP);
 }
 

@@ -6,6 +6,7 @@
 #include "shell/device_screen.h"
 
 class DateTimePicker;
+class EditableList;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -103,14 +104,14 @@ private:
     QPushButton* m_add;
     QPushButton* m_remove;
     QLineEdit* m_title;
-    QComboBox* m_day;
+    EditableList* m_day;
     DateTimePicker* m_time;
-    QComboBox* m_schedule;
-    QComboBox* m_toggle;
-    QComboBox* m_pulse;
-    QComboBox* m_duration;
+    EditableList* m_schedule;
+    EditableList* m_toggle;
+    EditableList* m_pulse;
+    EditableList* m_duration;
     QCheckBox* m_channels[4];
-    QComboBox* m_clockAddress;
+    EditableList* m_clockAddress;
     QLineEdit* m_clockIP;
     QPushButton* m_send;
     QLabel* m_sendingLabel;

@@ -1,9 +1,10 @@
 #pragma once
-#include <QComboBox>
-#include <QStringList>
+#include "setup/editable_list.h"
 
-// An editable list box: free text, plus a list whose chosen entry puts its text into the text.
-// Typed text is never added to the list nor completed from it, and filling the list chooses no
-// entry and leaves the text as it was.
-QComboBox* makeListBox(const QString& objectName, const QStringList& items, const QString& text,
-                       QWidget* parent = nullptr);
+// An editable list filled with its entries, showing `text` with no entry chosen.
+inline EditableList* listBox(const QString& name, const QStringList& items, const QString& text, QWidget* parent) {
+    auto* box = new EditableList(name, parent);
+    box->fill(items);
+    box->setText(text);
+    return box;
+}

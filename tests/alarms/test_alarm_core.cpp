@@ -155,8 +155,6 @@ private slots:
         QCOMPARE(editorDayTexts().at(2), QStringLiteral("Monday"));
         QCOMPARE(editorDayTexts().at(9), QStringLiteral("Weekdays"));
         QCOMPARE(dayTextsInCodeOrder().at(8), QStringLiteral("Everyday"));
-        QCOMPARE(numberItems(0, 99).size(), 100);
-        QCOMPARE(numberItems(1, 99).first(), QStringLiteral("1"));
     }
 
     void twoDigitRule_data() {
