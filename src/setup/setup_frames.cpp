@@ -3,15 +3,6 @@
 #include "platform/latin1.h"
 #include "shell/command_frame.h"
 
-QString trimBlanks(const QString& text) {
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && text[e - 1] == QLatin1Char(' '))
-        --e;
-    return text.mid(b, e - b);
-}
-
 QByteArray textField(const QString& text, int width) { return rightJustified(toBytes(trimBlanks(text)), width); }
 
 QByteArray indexField(int index) { return (' ' + QByteArray::number(index)).right(1); }

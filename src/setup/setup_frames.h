@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/command_frame.h" // trimBlanks
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -8,7 +9,6 @@
 // ResetClockFrame (16) are in shell/common_frames.h.
 
 // Field forms shared by the setup frames.
-QString trimBlanks(const QString& text); // blanks only, not other white space
 // The text trimmed of blanks, right-justified with blanks in `width`; a longer text keeps its
 // last `width` characters.
 QByteArray textField(const QString& text, int width);

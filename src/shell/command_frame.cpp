@@ -33,8 +33,6 @@ QByteArray CommandFrameTo(const QByteArray& address, const QByteArray& code, con
     return "*!" + address + code + data + QByteArray(std::max(0, fill), 'x') + '#';
 }
 
-namespace {
-QString lastTwo(const QString& joined) { return joined.right(2); }
 QString trimBlanks(const QString& s) {
     qsizetype b = 0, e = s.size();
     while (b < e && s[b] == QLatin1Char(' '))
@@ -43,6 +41,9 @@ QString trimBlanks(const QString& s) {
         --e;
     return s.mid(b, e - b);
 }
+
+namespace {
+QString lastTwo(const QString& joined) { return joined.right(2); }
 } // namespace
 
 QString SpacePaddedAddress(const QString& box) { return lastTwo(QStringLiteral("  ") + box); }

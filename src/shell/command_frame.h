@@ -28,6 +28,9 @@ void storeClockAddress(const QString& address);
 QByteArray ZoneNumberBlankPadded(int zone);
 QByteArray ZoneNumberZeroPadded(int zone);
 
+// The text without blanks at either end (other white space stays, as the address rules want).
+QString trimBlanks(const QString& text);
+
 // Right-justify / left-justify helpers shared by the field formats.
 QByteArray rightJustified(const QByteArray& text, int width, char pad = ' '); // keeps the last `width`
 QByteArray leftJustified(const QByteArray& text, int width, char pad = ' ');  // cuts to `width`
