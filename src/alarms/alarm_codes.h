@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // trimBlanks: blanks (spaces only) removed at both ends.
-#include "setup/setup_frames.h"
+#include "shell/command_frame.h"
 
 // The code tables of the alarm schedules: a day text and an action text turn into two-digit
 // codes by their text (not by a list position), channels into a mask.
