@@ -63,6 +63,7 @@ AlarmEditor::AlarmEditor(QWidget* parent)
     : DeviceScreen(QStringLiteral("Alarmentry"), QStringLiteral("KWZ Digital Clock Alarm Controller"),
                    ScreenPolicy{.hasAddressBox = false,
                                 .hasIpAndName = false,
+                                .reportsSocketErrors = false,
                                 .centred = true,
                                 .portOpening = ScreenPolicy::PortOpening::OpenSilently,
                                 .closingSave = ScreenPolicy::ClosingSave::None,
@@ -301,11 +302,6 @@ AlarmEditor::AlarmEditor(QWidget* parent)
 }
 
 AlarmEditor::~AlarmEditor() = default;
-
-void AlarmEditor::afterPosition() {
-    // This screen's socket reports no error events.
-    disconnect(&socket(), &UdpSocket::socketError, nullptr, nullptr);
-}
 
 void AlarmEditor::restoreSettings() {
     QString path = app().read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"));

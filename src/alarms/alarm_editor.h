@@ -32,7 +32,6 @@ public:
     bool isSending() const { return m_sending; }
 
 protected:
-    void afterPosition() override;
     void restoreSettings() override;
     void saveSettings() override;
     void closeEvent(QCloseEvent* event) override;

@@ -7,12 +7,6 @@
 #include "shell/program_values.h"
 #include "shell/send_step.h"
 
-namespace {
-// A record the file holds only in part: reported like a failed send (titled with this number),
-// and the send goes on with the next record.
-constexpr int UnreadableRecord = 9001;
-} // namespace
-
 bool SendAllRecords(ScheduleSendHost& host, int recordCount) {
     for (int number = 1; number <= recordCount; ++number) {
         AlarmRecord record;
@@ -26,7 +20,7 @@ bool SendAllRecords(ScheduleSendHost& host, int recordCount) {
             host.sendFrame(isRawCommand(record) ? RawCommandFrame(record.text(AlarmRecord::Title))
                                                 : AlarmRecordFrame(number, record));
         else
-            reportSendError({UnreadableRecord, error});
+            reportSendError({ErrorNumber::UnreadableFileRecord, error}); // reported, and the send goes on
         if (!host.pause(values().AlarmDelay))
             return false;
     }

@@ -2,8 +2,8 @@
 #include <QString>
 
 // A failure of a platform layer: a number (the title of the error box) and a description.
-// Serial failures are numbered from 8000, datagram failures from 10000; 126 is the one
-// number that passes silently (a datagram the system could not take for the moment).
+// Serial failures are numbered from 8000, file failures from 9000, datagram failures from 10000;
+// 126 is the one number that passes silently (a datagram the system could not take for the moment).
 struct PlatformError {
     int number = 0;
     QString description;
@@ -14,4 +14,5 @@ struct PlatformError {
 namespace ErrorNumber {
 constexpr int TransientDatagram = 126;
 constexpr int SerialPortNotOpen = 8018;
+constexpr int UnreadableFileRecord = 9001; // a record a file holds only in part
 } // namespace ErrorNumber

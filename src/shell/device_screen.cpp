@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 const QString AllClocksIP = QStringLiteral("255.255.255.255");
@@ -102,16 +103,22 @@ void DeviceScreen::openScreen() {
     const QString remote =
         m_policy.remoteHost == ScreenPolicy::RemoteHost::FromRemoteIP ? loadRemoteIP() : AllClocksIP;
 
-    connect(m_socket, &UdpSocket::socketError, this, [](const QString& description, const QString& source) {
-        reportSocketError(description, source);
-    });
+    if (m_policy.reportsSocketErrors) {
+        connect(m_socket, &UdpSocket::socketError, this, [](const QString& description, const QString& source) {
+            reportSocketError(description, source);
+        });
+    }
     connect(m_socket, &UdpSocket::dataArrived, this, &DeviceScreen::datagramArrived);
     m_socket->setRemoteHost(remote);
     m_socket->setRemotePort(m_policy.udpPort);
     m_socket->bind(m_policy.udpPort);
 
     if (m_policy.centred) {
-        // Placed centred by the window system when shown.
+        // On the screen, not over the main window where a dialog would otherwise go.
+        if (QScreen* where = screen()) {
+            adjustSize();
+            move(where->availableGeometry().center() - rect().center());
+        }
     } else {
         restoreFormPosition(this);
     }

@@ -27,6 +27,7 @@ struct ScreenPolicy {
     quint16 udpPort = 16000;
     bool hasAddressBox = true;
     bool hasIpAndName = true;
+    bool reportsSocketErrors = true; // the socket error rule; a screen without it stays silent
     bool centred = false; // otherwise at the main window's saved position
     PortOpening portOpening = PortOpening::OpenIfClosed;
     PortStep portStep = PortStep::BeforeRestore;
