@@ -1,6 +1,6 @@
 #include "alarms/alarm_file.h"
 #include <QDir>
-#include <QSaveFile>
+#include "platform/atomic_file.h"
 #include <sys/stat.h>
 
 AlarmFile::AlarmFile() = default;
@@ -107,24 +107,9 @@ bool AlarmFile::readAll(QByteArray& contents) {
     return true;
 }
 
-namespace {
-// Writes `contents` beside `target` and renames it into place.
-bool saveWhole(const QString& target, const QByteArray& contents, QString& error) {
-    QSaveFile out(target);
-    // Unbuffered: a buffered QSaveFile commits a file cut short by a full disk as if it were whole.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(contents) != contents.size() || !out.commit()) {
-        error = QStringLiteral("\"%1\" cannot be written: %2")
-                    .arg(QDir::toNativeSeparators(target), out.errorString());
-        out.cancelWriting();
-        return false;
-    }
-    return true;
-}
-} // namespace
-
 bool AlarmFile::replaceContents(const QByteArray& contents) {
     QString error;
-    if (!saveWhole(m_path, contents, error))
+    if (!replaceFileContents(m_path, contents, &error))
         return fail(error);
     // The open handle still names the replaced file: read what is on disk from now on.
     return open(m_path);
@@ -185,7 +170,7 @@ bool AlarmFile::copyTo(const QString& target) {
     if (!readAll(contents))
         return false;
     QString error;
-    return saveWhole(target, contents, error) || fail(error);
+    return replaceFileContents(target, contents, &error) || fail(error);
 }
 
 void makeBackup(AlarmFile& source, const QString& backupPath) {

@@ -1,9 +1,9 @@
 #include "platform/ini_file.h"
+#include "platform/atomic_file.h"
 #include "platform/latin1.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <optional>
 
 namespace {
@@ -154,14 +154,5 @@ void WriteIni(const QString& section, const QString& key, const QString& value, 
 
     QByteArray out = t.lines.join(t.eol);
     out += t.eol;
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    // Flush before commit: a buffered write that fails only at commit would otherwise still
-    // replace the file with the part that was written.
-    if (file.write(out) != out.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    replaceFileContents(filePath, out); // a failed write is not reported, and changes nothing
 }
