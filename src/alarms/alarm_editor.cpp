@@ -179,6 +179,7 @@ AlarmEditor::AlarmEditor(QWidget* parent)
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
     headingFont.setBold(true);
     heading->setFont(headingFont);
+    heading->setWordWrap(false); // one line: a wrapped heading is cut short by its own height
     left->addWidget(heading, 0, Qt::AlignHCenter);
     left->addWidget(m_path);
     auto* navRow = new QGridLayout;

@@ -2,6 +2,7 @@
 #include "platform/user_store.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
+#include "shell/device_screen.h"
 #include "shell/main_window.h"
 #include "shell/program_values.h"
 #include "shell/screen_catalog.h"
@@ -178,6 +179,21 @@ private slots:
         });
         window.menuItem(QStringLiteral("mnuCommunications"))->trigger();
         QVERIFY(QFile::exists(out + QStringLiteral("/communications.png")));
+
+        // Every screen the menus offer opens on a fresh folder and closes again.
+        MessageRecorder messages;
+        const ScreenCatalog& catalog = screenCatalog();
+        for (auto it = catalog.begin(); it != catalog.end(); ++it) {
+            std::unique_ptr<QDialog> dialog(it.value()(&window));
+            auto* screen = qobject_cast<DeviceScreen*>(dialog.get());
+            QVERIFY(screen);
+            screen->openScreen();
+            screen->show();
+            QTest::qWait(30);
+            QVERIFY(screen->grab().save(out + QStringLiteral("/") + it.key() + QStringLiteral(".png")));
+            screen->closeScreen();
+            QVERIFY(!screen->isVisible());
+        }
         window.close();
     }
 };
