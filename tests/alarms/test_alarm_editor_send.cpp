@@ -129,15 +129,25 @@ private slots:
 
     void programClosingEndsTheSend() {
         EditorFixture fx(sampleSchedule());
-        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("Alarm_Delay"), QStringLiteral("60"));
+        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("Alarm_Delay"), QStringLiteral("300"));
         fx.folder.restart();
         FakeDevice device;
         AlarmEditor& editor = fx.open();
-        QTimer::singleShot(90, &editor, [&] { editor.close(); });
+        // Close as soon as the second record has arrived, during the pause after it.
+        qsizetype atClose = -1;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &editor, [&] {
+            if (atClose < 0 && device.datagrams.size() >= 2) {
+                atClose = device.datagrams.size();
+                editor.close();
+            }
+        });
+        watch.start(2);
         fx.button("Command1")->click();
         QVERIFY(editor.isClosed());
-        QTest::qWait(150);
-        QCOMPARE(device.datagrams.size(), 2); // the two records before the closing, nothing after
+        QTest::qWait(400);
+        QCOMPARE(atClose, 2);
+        QCOMPARE(device.datagrams.size(), atClose); // the records before the closing, nothing after
         QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), fx.path);
     }
 };
