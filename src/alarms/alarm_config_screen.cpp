@@ -85,8 +85,7 @@ AlarmConfigScreen::AlarmConfigScreen(QWidget* parent)
     big.setPointSizeF(12);
     addressBox()->setFont(big);
     // Every change of the address box stores it; nothing is sent.
-    connect(addressBox(), &QLineEdit::textChanged, this,
-            [](const QString& text) { storeClockAddress(ZeroPaddedAddress(text)); });
+    storeAddressOnChange(&ZeroPaddedAddress);
 
     connect(m_time, &DateTimePicker::Change, this, &AlarmConfigScreen::sendAlarmTime);
     connect(m_dayOfWeek, &EditableList::picked, this, &AlarmConfigScreen::sendDays);

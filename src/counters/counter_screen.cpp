@@ -14,12 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-void CounterScreen::storeAddressOnChange(QString (*rule)(const QString&)) {
-    if (QLineEdit* box = addressBox())
-        connect(box, &QLineEdit::textChanged, this,
-                [rule](const QString& text) { storeClockAddress(rule(text)); });
-}
-
 ScreenPolicy CounterScreen::counterPolicy(ScreenPolicy::PortOpening opening,
                                           ScreenPolicy::PortClosing closing) {
     ScreenPolicy p;

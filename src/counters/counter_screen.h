@@ -27,8 +27,7 @@ class CounterScreen : public DeviceScreen {
     static ScreenPolicy counterPolicy(ScreenPolicy::PortOpening opening, ScreenPolicy::PortClosing closing);
 
   protected:
-    // The address box's Change: ClockAddress stored by the screen's rule; nothing is sent.
-    void storeAddressOnChange(QString (*rule)(const QString&));
+
 
     // The serial read-back: from the end of the opening, when "Serial Communications" is ticked and
     // the port is open, `shown` replaces `placeholder` and a poll every 100 ms runs until the screen

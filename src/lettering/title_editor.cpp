@@ -2,6 +2,7 @@
 
 #include "lettering/title_box.h"
 #include "lettering/title_send.h"
+#include "shell/command_frame.h"
 #include "shell/app_context.h"
 
 #include <QGridLayout>
@@ -85,6 +86,8 @@ void TitleEditorScreen::buildControls() {
     m_send->setObjectName(QStringLiteral("Command1"));
     m_send->setAutoDefault(false);
     connect(m_send, &QPushButton::clicked, this, [this] { SendZoneTitles(*this, m_layout, titles(), *m_status); });
+    // The trailing frame of a full send carries whatever a change of the box stored last.
+    storeAddressOnChange(&SpacePaddedAddress);
 
     // Below the grid: the address at the left, the status over "Send" in the middle, "E&xit" at
     // the right, the clock's IP address and name on the bottom line.

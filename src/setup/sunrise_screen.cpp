@@ -83,8 +83,7 @@ SunriseScreen::SunriseScreen(QWidget* parent)
     outer->addWidget(ipAndNameLabel());
     makeFixedDialog(this);
 
-    connect(addressBox(), &QLineEdit::textChanged, this,
-            [](const QString& text) { storeClockAddress(ZeroPaddedAddress(text)); });
+    storeAddressOnChange(&ZeroPaddedAddress);
     // Typed text is justified as it changes; text put in by the program stays as it was stored.
     connect(m_zone->lineEdit(), &QLineEdit::textEdited, this, &SunriseScreen::justifyZone);
     connect(m_zone, &EditableList::picked, this, &SunriseScreen::justifyZone);

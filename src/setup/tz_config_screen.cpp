@@ -101,8 +101,7 @@ TzConfigScreen::TzConfigScreen(QWidget* parent)
     m_receivedTimer->setInterval(1500);
     connect(m_receivedTimer, &QTimer::timeout, m_status, &QLabel::clear);
 
-    connect(addressBox(), &QLineEdit::textChanged, this,
-            [](const QString& text) { storeClockAddress(ZeroPaddedAddress(text)); });
+    storeAddressOnChange(&ZeroPaddedAddress);
     connect(m_zone, &EditableList::picked, this, [this] {
         const QString zone = QString::fromLatin1(textField(m_zone->text(), 2));
         m_zone->setText(zone);
@@ -186,9 +185,9 @@ void TzConfigScreen::datagramArrived(const QByteArray& datagram, const QHostAddr
     const QString asked = values().CurrentRemoteIP;
     if (!replyFromAskedClock(sender, asked))
         return;
+    // The carried address, each octet as a plain number, must be the clock IP address as stored.
     const auto carried = identifyReplyAddress(datagram);
-    const auto expected = parseDottedIPv4(asked);
-    if (!carried || !expected || carried->toIPv4Address() != expected->toIPv4Address())
+    if (!carried || carried->toString() != asked)
         return;
     // Shown for 1500 ms after the last matching answer; a timer, so that arrivals go on meanwhile.
     m_status->setText(QStringLiteral("Data Received"));

@@ -176,8 +176,7 @@ UtilityScreen::UtilityScreen(QWidget* parent)
     m_poll = new SerialReplyPoll(app().serial(), plan, this);
     m_poll->setObjectName(QStringLiteral("Timer2"));
 
-    connect(addressBox(), &QLineEdit::textChanged, this,
-            [](const QString& text) { storeClockAddress(ZeroPaddedAddress(text)); });
+    storeAddressOnChange(&ZeroPaddedAddress);
     connect(reset, &QPushButton::clicked, this, [this] { sendFixed(&ResetClockFrame); });
     connect(zones, &QPushButton::clicked, this, [this] { sendFixed(&ZoneNumbersFrame); });
     connect(save, &QPushButton::clicked, this, [this] { sendFixed(&SaveConfigFrame); });

@@ -77,6 +77,11 @@ DeviceScreen::DeviceScreen(const QString& objectName, const QString& caption, Sc
 
 DeviceScreen::~DeviceScreen() = default;
 
+void DeviceScreen::storeAddressOnChange(QString (*rule)(const QString&)) {
+    if (m_address)
+        connect(m_address, &QLineEdit::textChanged, this, [rule](const QString& text) { storeClockAddress(rule(text)); });
+}
+
 QString DeviceScreen::addressText() const { return m_address ? m_address->text() : QString(); }
 
 bool DeviceScreen::openSerialPort() {

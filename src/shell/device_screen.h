@@ -103,6 +103,8 @@ protected:
     // The address box ("Clock Address", "0=All Clocks") and the ipandname label, created by the
     // base when the policy has them; subclasses place them in their layout.
     QWidget* addressRow() const { return m_addressRow; }
+    // Every change of the address box, typed or restored, stores ClockAddress by `rule`.
+    void storeAddressOnChange(QString (*rule)(const QString&));
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override; // Esc does not close a device screen

@@ -259,8 +259,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             const QRect frame = frameGeometry();
             store.writeInt(QStringLiteral("MainLeft"), frame.x() * UserStore::TwipsPerPixel);
             store.writeInt(QStringLiteral("MainTop"), frame.y() * UserStore::TwipsPerPixel);
-            store.writeInt(QStringLiteral("MainWidth"), width() * UserStore::TwipsPerPixel);
-            store.writeInt(QStringLiteral("MainHeight"), height() * UserStore::TwipsPerPixel);
+            store.writeInt(QStringLiteral("MainWidth"), frame.width() * UserStore::TwipsPerPixel);
+            store.writeInt(QStringLiteral("MainHeight"), frame.height() * UserStore::TwipsPerPixel);
         }
         if (ctx.serial().PortOpen())
             ctx.serial().close();

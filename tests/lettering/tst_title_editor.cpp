@@ -80,6 +80,7 @@ private slots:
     void heldKeySendsOnceAndShiftSendsAgain();
     void upperCasingVariantKeepsTheCaret();
     void fullSendOverBothTransports();
+    void addressChangedDuringTheLastPauseReachesTheTrailingFrame();
     void storedTitlesAndClosing();
     void closingInTheMiddleOfTheFullSend();
     void closingInTheMiddleOfALiveSend();
@@ -220,6 +221,26 @@ void TitleEditorTest::fullSendOverBothTransports() {
     QCOMPARE(values().ClockAddress, QStringLiteral(" 5"));
     QVERIFY(!app().serial().PortOpen()); // both ticked: the port closes after the last frame
     QVERIFY(rig.messages.messages.isEmpty());
+}
+
+void TitleEditorTest::addressChangedDuringTheLastPauseReachesTheTrailingFrame() {
+    Rig rig(false, true);
+    rig.open();
+    rig.address()->setText(QStringLiteral("5"));
+    auto* status = rig.screen->findChild<QLabel*>(QStringLiteral("SendStatus"));
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (status->text() == QLatin1String("Sending 48") && rig.address()->text() != QLatin1String("7"))
+            rig.address()->setText(QStringLiteral("7")); // during the pause after zone 48
+    });
+    watch.start(0);
+    clickChild(rig.screen.get(), QStringLiteral("Command1"));
+    watch.stop();
+    QVERIFY(rig.device.waitForDatagrams(51));
+    const QList<QByteArray> sent = rig.device.payloads();
+    QCOMPARE(sent[47], titleFrame5(" 5", "48", ""));
+    QCOMPARE(sent[48], QByteArray("*! 73849") + QByteArray(15, ' ') + xs(21) + "#");
+    QCOMPARE(sent[49], saveFrame(" 7"));
 }
 
 void TitleEditorTest::storedTitlesAndClosing() {

@@ -179,21 +179,26 @@ private slots:
 
     // "Data Received" only for an answer of the clock asked, carrying its address.
     void answerCheck_data() {
+        QTest::addColumn<QString>("stored"); // the clock IP address as data.ini holds it
         QTest::addColumn<QString>("from");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("matching, leading zeros") << "127.0.0.2" << identifyReply("127.000.000.002") << true;
-        QTest::newRow("another address carried") << "127.0.0.2" << identifyReply("127.000.000.009") << false;
-        QTest::newRow("another sender") << "127.0.0.3" << identifyReply("127.000.000.002") << false;
-        QTest::newRow("x at 17") << "127.0.0.2" << identifyReply("x27.000.000.002") << false;
-        QTest::newRow("19 characters") << "127.0.0.2" << identifyReply("127.000.000.002").left(19) << false;
+        QTest::newRow("matching") << "127.0.0.2" << "127.0.0.2" << identifyReply("127.000.000.002") << true;
+        // The carried address, as numbers joined by ".", must equal the stored text itself.
+        QTest::newRow("stored with leading zeros") << "127.000.000.002" << "127.0.0.2"
+                                                   << identifyReply("127.000.000.002") << false;
+        QTest::newRow("another address carried") << "127.0.0.2" << "127.0.0.2" << identifyReply("127.000.000.009") << false;
+        QTest::newRow("another sender") << "127.0.0.2" << "127.0.0.3" << identifyReply("127.000.000.002") << false;
+        QTest::newRow("x at 17") << "127.0.0.2" << "127.0.0.2" << identifyReply("x27.000.000.002") << false;
+        QTest::newRow("19 characters") << "127.0.0.2" << "127.0.0.2" << identifyReply("127.000.000.002").left(19) << false;
     }
     void answerCheck() {
+        QFETCH(QString, stored);
         QFETCH(QString, from);
         QFETCH(QByteArray, answer);
         QFETCH(bool, shown);
         TestFolder folder;
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("127.000.000.002"));
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), stored);
         FakeDevice device(16000, QHostAddress(from));
         TzConfigScreen screen;
         screen.openScreen();

@@ -85,7 +85,7 @@ private slots:
         const UserStore store(folder.path());
         QCOMPARE(store.readInt(QStringLiteral("MainLeft")).value_or(-1), window.frameGeometry().x() * 15);
         QCOMPARE(store.readInt(QStringLiteral("MainTop")).value_or(-1), window.frameGeometry().y() * 15);
-        QCOMPARE(store.readInt(QStringLiteral("MainWidth")).value_or(-1), window.width() * 15);
+        QCOMPARE(store.readInt(QStringLiteral("MainWidth")).value_or(-1), window.frameGeometry().width() * 15);
         QVERIFY(QFile::exists(folder.path() + QStringLiteral("/pellix.conf")));
     }
 
