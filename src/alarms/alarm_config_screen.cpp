@@ -32,9 +32,12 @@ QLabel* label(const QString& name, const QString& text, QWidget* parent, double 
 
 // The number boxes always hold two characters: the text trimmed and right-justified with blanks,
 // a longer one keeping its last two.
+// The number boxes hold exactly two characters: the trimmed text, blank-padded on the left.
+QString twoCharacters(const QString& text) { return trimBlanks(text).right(2).rightJustified(2, QLatin1Char(' ')); }
+
 void keepTwoCharacters(QComboBox* box) {
     QObject::connect(box, &QComboBox::editTextChanged, box, [box](const QString& text) {
-        const QString padded = trimBlanks(text).right(2).rightJustified(2, QLatin1Char(' '));
+        const QString padded = twoCharacters(text);
         if (padded != text) {
             box->setEditText(padded);
             box->lineEdit()->setCursorPosition(int(padded.size()));
@@ -148,14 +151,16 @@ void AlarmConfigScreen::afterPosition() {
 void AlarmConfigScreen::restoreSettings() {
     // The address box holds at most two characters, a stored text included.
     addressBox()->setText(addressBox()->text().left(2));
-    m_alarmNumber->setText(app().read(Section, QStringLiteral("AlarmNumber")));
+    // Padded here: the reader drops the stored blank, and a text equal to the box's first one
+    // raises no change that would pad it.
+    m_alarmNumber->setText(twoCharacters(app().read(Section, QStringLiteral("AlarmNumber"))));
     m_dayOfWeek->setText(app().read(Section, QStringLiteral("DayofWeek")));
     m_alarmGroup->setText(app().read(Section, QStringLiteral("AlarmGroup")));
     m_activeGroup->setText(app().read(Section, QStringLiteral("ActiveGroup")));
     m_time->restoreSetting(Section, QStringLiteral("AlarmTime"));
     m_start->restoreSetting(Section, QStringLiteral("BegAlarmDate"));
     m_end->restoreSetting(Section, QStringLiteral("EndAlarmDate"));
-    m_rangeNumber->setText(app().read(Section, QStringLiteral("DateRangeNumber")));
+    m_rangeNumber->setText(twoCharacters(app().read(Section, QStringLiteral("DateRangeNumber"))));
 }
 
 void AlarmConfigScreen::saveSettings() {

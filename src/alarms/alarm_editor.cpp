@@ -11,6 +11,7 @@
 #include "shell/typed_limit.h"
 #include "alarms/list_box.h"
 
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -455,8 +456,12 @@ void AlarmEditor::chooseDay() {
 void AlarmEditor::addRecord() {
     savePendingField();
     const int shownBefore = m_current;
-    showFields(newRecordFields(m_clockIP->text()));
-    setRecordFieldsEnabled(false);
+    {
+        // Filling and disabling the fields moves the focus on: that is no operator leaving a field.
+        const QScopedValueRollback storeStep(m_inStoreStep, true);
+        showFields(newRecordFields(m_clockIP->text()));
+        setRecordFieldsEnabled(false);
+    }
     // One past the last record the file holds: an existing record is never written over.
     m_count = m_file.recordCount() + 1;
     m_navigator->SetText(QString::number(m_count));

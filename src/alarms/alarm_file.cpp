@@ -1,6 +1,8 @@
 #include "alarms/alarm_file.h"
-#include <QDir>
 #include "platform/atomic_file.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <sys/stat.h>
 
 AlarmFile::AlarmFile() = default;
@@ -17,10 +19,13 @@ bool AlarmFile::open(const QString& path) {
     m_error.clear();
     m_file.setFileName(path);
     // Unbuffered: a record write is one system write, never split by a buffer.
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return fail(QStringLiteral("The alarm file \"%1\" cannot be opened: %2")
-                        .arg(QDir::toNativeSeparators(path), m_file.errorString()));
-    return true;
+    if (m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return true;
+    const QString why = m_file.errorString();
+    // A file that can be read but not written is still shown; each write then reports its failure.
+    if (QFileInfo::exists(path) && m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return true;
+    return fail(QStringLiteral("The alarm file \"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(path), why));
 }
 
 void AlarmFile::close() {

@@ -155,6 +155,25 @@ private slots:
         screen.closeScreen();
     }
 
+    void storedNumberOneIsPaddedAtOpening() {
+        // Stored " 1" reads back as "1", the boxes' first text: the opening must pad it all the same.
+        TestFolder folder;
+        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
+        folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber"), QStringLiteral(" 1"));
+        folder.write(QStringLiteral("Alarm"), QStringLiteral("DateRangeNumber"), QStringLiteral("1"));
+        FakeDevice device(16000, AllClocks);
+        AlarmConfigScreen screen;
+        screen.openScreen();
+        screen.show();
+        QCOMPARE(child<QComboBox>(&screen, "AlarmNumber")->currentText(), QStringLiteral(" 1"));
+        QCOMPARE(child<QComboBox>(&screen, "DateRangeNumber")->currentText(), QStringLiteral(" 1"));
+        pick(child<DateTimePicker>(&screen, "DTPicker11"), QDateTime(DateTimePicker::zeroDate(), QTime(6, 30, 5)));
+        pick(child<DateTimePicker>(&screen, "DTPicker12"), QDateTime(QDate(2010, 7, 4), QTime()));
+        QVERIFY(device.waitForDatagrams(2));
+        QCOMPARE(device.payloads(), (QList<QByteArray>{frame("*!0541 1 530 6"), frame("*!0546 1 4 72010")}));
+        screen.closeScreen();
+    }
+
     void serialCopyAndThePortAtClosing() {
         TestFolder folder;
         folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));

@@ -376,6 +376,10 @@ private slots:
         putFile(fx.folder.path() + QStringLiteral("/NewFile.KWZ"), schedule({"x", "y", "z"}));
         AlarmEditor& editor = fx.open();
         const QString newFile = fx.folder.path() + QStringLiteral("/NewFile.KWZ");
+        // A field holding the focus is disabled by the new record: that is no operator leaving it.
+        QApplication::setActiveWindow(&editor);
+        fx.box("IndivPulse")->setFocus();
+        QTRY_VERIFY(fx.box("IndivPulse")->hasFocus());
         fx.child<QAction>(QStringLiteral("mnuNewFile"))->trigger();
         QCOMPARE(fileBytes(fx.path), other);
         QCOMPARE(fileBytes(newFile), recordBytes(newRecordFields(QStringLiteral("127.0.0.2"))));
