@@ -45,11 +45,3 @@ BENCHMARK(BM_WaitMsOvershoot)->Arg(100)->Iterations(30)->Unit(benchmark::kMillis
 BENCHMARK(BM_WaitMsOvershoot)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

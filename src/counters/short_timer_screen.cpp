@@ -11,7 +11,6 @@ namespace {
 ScreenPolicy shortTimerPolicy() {
     ScreenPolicy p = CounterScreen::counterPolicy(ScreenPolicy::PortOpening::CloseAndReopen,
                                                   ScreenPolicy::PortClosing::KeepWhenEthernet);
-    p.endOpeningOnPortFailure = true;
     return p;
 }
 } // namespace

@@ -29,7 +29,6 @@ namespace {
 
 ScreenPolicy utilityPolicy() {
     ScreenPolicy p;
-    p.endOpeningOnPortFailure = true;
     p.closingSave = ScreenPolicy::ClosingSave::None;
     p.portClosing = ScreenPolicy::PortClosing::Always;
     return p;

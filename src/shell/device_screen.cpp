@@ -84,23 +84,20 @@ void DeviceScreen::storeAddressOnChange(QString (*rule)(const QString&)) {
 
 QString DeviceScreen::addressText() const { return m_address ? m_address->text() : QString(); }
 
-bool DeviceScreen::openSerialPort() {
+void DeviceScreen::openSerialPort() {
     SerialPort& serial = app().serial();
     using PO = ScreenPolicy::PortOpening;
     if (m_policy.portOpening == PO::None)
-        return true;
+        return;
     if (app().comm().check2() != 1)
-        return true;
+        return;
     // Some screens start their read-back on a freshly opened port, whoever left it open.
     if (m_policy.portOpening == PO::CloseAndReopen && serial.PortOpen())
         serial.close();
     if (serial.PortOpen())
-        return true;
-    if (serial.open().ok())
-        return true;
-    if (m_policy.portOpening != PO::OpenSilently)
+        return;
+    if (!serial.open().ok() && m_policy.portOpening != PO::OpenSilently)
         showMessage(MessageIcon::Exclamation, QStringLiteral("ERROR"), QStringLiteral("Please check your comm settings"));
-    return false;
 }
 
 void DeviceScreen::openScreen() {
@@ -136,14 +133,12 @@ void DeviceScreen::openScreen() {
     }
     afterIpAndName();
 
-    bool portOk = true;
     if (m_policy.portStep == ScreenPolicy::PortStep::BeforeRestore)
-        portOk = openSerialPort();
-    (void)portOk;
+        openSerialPort();
+    // A port that cannot open still lets the address be restored: closing would otherwise store "0".
     if (m_address)
         m_address->setText(app().read(QStringLiteral("Main"), QStringLiteral("ClockAddr")));
-    if (!(m_policy.endOpeningOnPortFailure && !portOk))
-        restoreSettings();
+    restoreSettings();
     if (m_policy.portStep == ScreenPolicy::PortStep::Last)
         openSerialPort();
     afterOpening();

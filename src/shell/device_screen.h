@@ -31,7 +31,6 @@ struct ScreenPolicy {
     bool centred = false; // otherwise at the main window's saved position
     PortOpening portOpening = PortOpening::OpenIfClosed;
     PortStep portStep = PortStep::BeforeRestore;
-    bool endOpeningOnPortFailure = false; // the opening stops after the port message
     ClosingSave closingSave = ClosingSave::BothTransports;
     SaveAddress saveAddress = SaveAddress::TrimmedBox;
     PortClosing portClosing = PortClosing::Always;
@@ -110,7 +109,7 @@ protected:
     void reject() override; // Esc does not close a device screen
 
 private:
-    bool openSerialPort(); // false when it could not be opened
+    void openSerialPort();
     void closeSerialPortByPolicy(bool serialTicked, bool ethernetTicked);
     ScreenPolicy m_policy;
     UdpSocket* m_socket = nullptr;
