@@ -1,5 +1,5 @@
 // How late the PC time frame leaves after the second it carries has begun.
-#include "setup/pc_time.h"
+#include "shell/pc_time.h"
 
 #include <QCoreApplication>
 #include <QUdpSocket>

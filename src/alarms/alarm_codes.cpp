@@ -47,6 +47,4 @@ int ChannelMask(const quint8 channels[4]) {
     return mask;
 }
 
-QByteArray twoDigitField(const QString& text) { return toBytes(ZeroPaddedAddress(text)); }
-QByteArray twoDigitField(int number) { return twoDigitField(QString::number(number)); }
 QString zeroPaddedTwo(const QString& text) { return DoubleZeroPaddedAddress(trimBlanks(text)); }

@@ -5,6 +5,7 @@
 
 // trimBlanks: blanks (spaces only) removed at both ends.
 #include "shell/command_frame.h"
+#include "shell/field_formats.h" // twoDigitField
 
 // The code tables of the alarm schedules: a day text and an action text turn into two-digit
 // codes by their text (not by a list position), channels into a mask.
@@ -22,9 +23,5 @@ QByteArray ActionCode(const QString& actionText);
 // Channels 1..4 give 1, 2, 4, 8 when their byte is 1; any other byte counts as off.
 int ChannelMask(const quint8 channels[4]);
 
-// The two-digit rule of the alarm frames: the trimmed text after " 0", its last two characters
-// ("5" gives "05", "" gives " 0", "100" gives "00").
-QByteArray twoDigitField(const QString& text);
-QByteArray twoDigitField(int number);
 // The zero-padded form: the trimmed text after "00", its last two characters ("" gives "00").
 QString zeroPaddedTwo(const QString& text);

@@ -1,8 +1,8 @@
 #include "alarms/alarm_config_screen.h"
 #include "alarms/alarm_codes.h"
 #include "alarms/alarm_frames.h"
-#include "counters/date_time_picker.h"
-#include "alarms/list_box.h"
+#include "shell/controls/date_time_picker.h"
+#include "shell/controls/list_box.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
@@ -181,23 +181,29 @@ QString AlarmConfigScreen::rewriteAlarmNumber() {
 }
 
 void AlarmConfigScreen::sendAlarmTime() {
-    storeClockAddress(DoubleZeroPaddedAddress(addressText()));
-    sendFrame(AlarmTimeFrame(m_alarmNumber->currentText(), m_time->value().time()));
+    sendAddressed(&DoubleZeroPaddedAddress, [this](const QByteArray& address) {
+        return AlarmTimeFrame(address, m_alarmNumber->currentText(), m_time->value().time());
+    });
 }
 
 void AlarmConfigScreen::sendDays(int index) {
-    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
     // The list stands in code order: the entry's position is its day code.
-    sendFrame(AlarmDaysFrame(rewriteAlarmNumber(), index));
+    sendAddressed(&TrimmedSpacePaddedAddress, [this, index](const QByteArray& address) {
+        return AlarmDaysFrame(address, rewriteAlarmNumber(), index);
+    });
 }
 
-void AlarmConfigScreen::sendWithAlarmNumber(QByteArray (*frame)(const QString&, const QString&), QComboBox* value) {
-    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
-    const QString number = rewriteAlarmNumber();
-    sendFrame(frame(number, value->currentText()));
+void AlarmConfigScreen::sendWithAlarmNumber(
+    QByteArray (*frame)(const QByteArray&, const QString&, const QString&), QComboBox* value) {
+    sendAddressed(&TrimmedSpacePaddedAddress, [this, frame, value](const QByteArray& address) {
+        const QString number = rewriteAlarmNumber();
+        return frame(address, number, value->currentText());
+    });
 }
 
-void AlarmConfigScreen::sendRange(QByteArray (*frame)(const QString&, const QDate&), DateTimePicker* picker) {
-    storeClockAddress(DoubleZeroPaddedAddress(addressText()));
-    sendFrame(frame(m_rangeNumber->currentText(), picker->value().date()));
+void AlarmConfigScreen::sendRange(QByteArray (*frame)(const QByteArray&, const QString&, const QDate&),
+                                  DateTimePicker* picker) {
+    sendAddressed(&DoubleZeroPaddedAddress, [this, frame, picker](const QByteArray& address) {
+        return frame(address, m_rangeNumber->currentText(), picker->value().date());
+    });
 }

@@ -19,9 +19,9 @@ protected:
 
 private:
     void sendAlarmTime();
-    void sendWithAlarmNumber(QByteArray (*frame)(const QString&, const QString&), QComboBox* value);
+    void sendWithAlarmNumber(QByteArray (*frame)(const QByteArray&, const QString&, const QString&), QComboBox* value);
     void sendDays(int index);
-    void sendRange(QByteArray (*frame)(const QString&, const QDate&), DateTimePicker* picker);
+    void sendRange(QByteArray (*frame)(const QByteArray&, const QString&, const QDate&), DateTimePicker* picker);
     QString rewriteAlarmNumber();
 
     EditableList* m_alarmNumber;

@@ -1,6 +1,6 @@
 #include "alarms/alarm_editor.h"
 #include "alarms/alarm_codes.h"
-#include "counters/date_time_picker.h"
+#include "shell/controls/date_time_picker.h"
 #include "platform/latin1.h"
 #include "platform/message_box.h"
 #include "platform/udp_socket.h"
@@ -8,8 +8,8 @@
 #include "shell/comm_settings.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
-#include "shell/typed_limit.h"
-#include "alarms/list_box.h"
+#include "shell/controls/typing_limit.h"
+#include "shell/controls/list_box.h"
 
 #include <QScopedValueRollback>
 #include <QCheckBox>
@@ -545,7 +545,20 @@ void AlarmEditor::sendSchedule() {
     exitButton()->setEnabled(false);
     m_fileMenu->menuAction()->setEnabled(false);
     refreshRemoveButton();
-    SendAllRecords(*this, m_count);
+    ScheduleSource source;
+    source.readRecord = [this](int number, AlarmRecord& record, QString& error) {
+        if (m_file.readRecord(number, record))
+            return true;
+        error = m_file.lastError();
+        return false;
+    };
+    source.beforeFirstRecord = [this] {
+        if (app().comm().ethernetSelected()) {
+            values().CurrentRemoteIP = trimBlanks(m_clockIP->text());
+            setDestination(values().CurrentRemoteIP);
+        }
+    };
+    runPlan(schedulePlan(m_count, source, values().AlarmDelay));
     m_sending = false;
     if (isClosed())
         return; // the program closed the screen during the send: nothing more runs
@@ -558,20 +571,4 @@ void AlarmEditor::sendSchedule() {
     m_sendingNumber->hide();
 }
 
-bool AlarmEditor::readRecord(int number, AlarmRecord& record, QString& error) {
-    if (m_file.readRecord(number, record))
-        return true;
-    error = m_file.lastError();
-    return false;
-}
-
-bool AlarmEditor::ethernetSelected() { return app().comm().ethernetSelected(); }
-
-void AlarmEditor::takeDestinationFromClockIP() {
-    values().CurrentRemoteIP = trimBlanks(m_clockIP->text());
-    socket().setRemoteHost(values().CurrentRemoteIP);
-}
-
-void AlarmEditor::showRecordNumber(const QByteArray& number) { m_sendingNumber->setText(fromBytes(number)); }
-void AlarmEditor::sendFrame(const QByteArray& frame) { DeviceScreen::sendFrame(frame); }
-bool AlarmEditor::pause(int ms) { return DeviceScreen::pause(ms); }
+void AlarmEditor::showSendStatus(const QString& text) { m_sendingNumber->setText(text); }

@@ -18,7 +18,7 @@ class QPushButton;
 // The alarm schedule editor: one alarm file edited record by record, every change written to the
 // file at once (after a backup copy), titles listed and searched, records added and removed, the
 // file renewed, opened or copied from the File menu, and the whole schedule sent to the clocks.
-class AlarmEditor : public DeviceScreen, private ScheduleSendHost {
+class AlarmEditor : public DeviceScreen {
     Q_OBJECT
 public:
     explicit AlarmEditor(QWidget* parent = nullptr);
@@ -75,13 +75,8 @@ private:
     void setAlarmFilePath(const QString& path);
     void refreshRemoveButton();
 
-    // The schedule send's view of this screen.
-    bool readRecord(int number, AlarmRecord& record, QString& error) override;
-    bool ethernetSelected() override;
-    void takeDestinationFromClockIP() override;
-    void showRecordNumber(const QByteArray& number) override;
-    void sendFrame(const QByteArray& frame) override;
-    bool pause(int ms) override;
+    // The schedule send shows the number of the record going out.
+    void showSendStatus(const QString& text) override;
 
     AlarmFile m_file;
     int m_count = 0;

@@ -2,7 +2,7 @@
 #include "alarms/alarm_editor.h"
 #include "alarms/alarm_codes.h"
 #include "alarms/alarm_file_dialogs.h"
-#include "counters/date_time_picker.h"
+#include "shell/controls/date_time_picker.h"
 #include "platform/message_box.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"

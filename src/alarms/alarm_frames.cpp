@@ -1,11 +1,11 @@
 #include "alarms/alarm_frames.h"
 #include "alarms/alarm_codes.h"
-#include "counters/counter_frames.h"
 #include "platform/latin1.h"
-#include "setup/setup_frames.h"
+#include "shell/common_frames.h"
+#include "shell/field_formats.h"
 #include "shell/command_frame.h"
 
-QByteArray AlarmRecordFrame(int recordNumber, const AlarmRecord& record) {
+QByteArray AlarmRecordFrame(const QByteArray& address, int recordNumber, const AlarmRecord& record) {
     quint8 channels[4];
     record.channels(channels);
     const QByteArray data = twoDigitField(recordNumber) + twoDigitField(record.text(AlarmRecord::Second)) +
@@ -16,12 +16,12 @@ QByteArray AlarmRecordFrame(int recordNumber, const AlarmRecord& record) {
                             ActionCode(record.text(AlarmRecord::AlarmToggle)) +
                             twoDigitField(record.text(AlarmRecord::IndivPulse)) +
                             twoDigitField(record.text(AlarmRecord::IndivDuration));
-    return CommandFrame("73", data);
+    return CommandFrame(address, "73", data);
 }
 
 bool isRawCommand(const AlarmRecord& record) { return record.bytes().startsWith('~'); }
 
-QByteArray RawCommandFrame(const QString& title) {
+QByteArray RawCommandFrame(const QByteArray& address, const QString& title) {
     // The 30 stored characters; character 30 never belongs to a field.
     const QString stored = title.leftJustified(AlarmRecord::width(AlarmRecord::Title), QLatin1Char(' '), true);
     const qsizetype last = stored.size() - 1;
@@ -33,26 +33,26 @@ QByteArray RawCommandFrame(const QString& title) {
         if (f < 3 && position < last && stored[position] == QLatin1Char(','))
             ++position;
     }
-    return ModeWriteFrame(fields[0], fields[1], fields[2], fields[3]);
+    return ModeWriteFrame(address, fields[0], fields[1], fields[2], fields[3]);
 }
 
-QByteArray AlarmListEndFrame(int recordCount) { return CommandFrame("74", twoDigitField(recordCount + 1)); }
+QByteArray AlarmListEndFrame(const QByteArray& address, int recordCount) { return CommandFrame(address, "74", twoDigitField(recordCount + 1)); }
 
-QByteArray AlarmTimeFrame(const QString& alarmNumber, const QTime& time) {
-    return CommandFrame("41", toBytes(alarmNumber) + TimeField(time));
+QByteArray AlarmTimeFrame(const QByteArray& address, const QString& alarmNumber, const QTime& time) {
+    return CommandFrame(address, "41", toBytes(alarmNumber) + TimeField(time));
 }
-QByteArray AlarmDaysFrame(const QString& alarmNumber, int dayCode) {
-    return CommandFrame("42", toBytes(alarmNumber) + ZoneNumberZeroPadded(dayCode));
+QByteArray AlarmDaysFrame(const QByteArray& address, const QString& alarmNumber, int dayCode) {
+    return CommandFrame(address, "42", toBytes(alarmNumber) + ZoneNumberZeroPadded(dayCode));
 }
-QByteArray AlarmGroupFrame(const QString& alarmNumber, const QString& group) {
-    return CommandFrame("43", toBytes(alarmNumber) + toBytes(zeroPaddedTwo(group)));
+QByteArray AlarmGroupFrame(const QByteArray& address, const QString& alarmNumber, const QString& group) {
+    return CommandFrame(address, "43", toBytes(alarmNumber) + toBytes(zeroPaddedTwo(group)));
 }
-QByteArray ActiveGroupFrame(const QString& alarmNumber, const QString& group) {
-    return CommandFrame("45", toBytes(alarmNumber) + toBytes(zeroPaddedTwo(group)));
+QByteArray ActiveGroupFrame(const QByteArray& address, const QString& alarmNumber, const QString& group) {
+    return CommandFrame(address, "45", toBytes(alarmNumber) + toBytes(zeroPaddedTwo(group)));
 }
-QByteArray RangeStartFrame(const QString& rangeNumber, const QDate& date) {
-    return CommandFrame("46", toBytes(rangeNumber) + DateField(date));
+QByteArray RangeStartFrame(const QByteArray& address, const QString& rangeNumber, const QDate& date) {
+    return CommandFrame(address, "46", toBytes(rangeNumber) + DateField(date));
 }
-QByteArray RangeEndFrame(const QString& rangeNumber, const QDate& date) {
-    return CommandFrame("47", toBytes(rangeNumber) + DateField(date));
+QByteArray RangeEndFrame(const QByteArray& address, const QString& rangeNumber, const QDate& date) {
+    return CommandFrame(address, "47", toBytes(rangeNumber) + DateField(date));
 }

@@ -4,29 +4,36 @@
 #include "platform/platform_error.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
-#include "shell/program_values.h"
 #include "shell/send_step.h"
 
-bool SendAllRecords(ScheduleSendHost& host, int recordCount) {
+SendPlan schedulePlan(int recordCount, const ScheduleSource& source, int alarmDelay) {
+    SendPlan plan;
     for (int number = 1; number <= recordCount; ++number) {
-        AlarmRecord record;
-        QString error;
-        const bool whole = host.readRecord(number, record, error);
-        if (number == 1 && host.ethernetSelected())
-            host.takeDestinationFromClockIP();
-        host.showRecordNumber(twoDigitField(number));
-        storeClockAddress(ZeroPaddedAddress(values().ClockAddress)); // the two-digit rule
-        if (whole)
-            host.sendFrame(isRawCommand(record) ? RawCommandFrame(record.text(AlarmRecord::Title))
-                                                : AlarmRecordFrame(number, record));
-        else
-            reportSendError({ErrorNumber::UnreadableFileRecord, error}); // reported, and the send goes on
-        if (!host.pause(values().AlarmDelay))
-            return false;
+        SendStep step;
+        step.status = QString::fromLatin1(twoDigitField(number));
+        step.storeRule = &ZeroPaddedAddress; // the two-digit rule, over the address stored last
+        step.ruleInput = SendStep::RuleInput::StoredAddress;
+        if (number == 1)
+            step.before = source.beforeFirstRecord;
+        step.frame = [number, read = source.readRecord](const StepInput& in) {
+            AlarmRecord record;
+            QString error;
+            if (!read(number, record, error)) {
+                reportSendError({ErrorNumber::UnreadableFileRecord, error}); // reported, and the send goes on
+                return QByteArray();
+            }
+            return isRawCommand(record) ? RawCommandFrame(in.address, record.text(AlarmRecord::Title))
+                                        : AlarmRecordFrame(in.address, number, record);
+        };
+        step.pauseAfter = alarmDelay;
+        plan.push_back(step);
     }
-    host.sendFrame(AlarmListEndFrame(recordCount));
-    if (!host.pause(values().AlarmDelay))
-        return false;
-    host.sendFrame(SaveConfigFrame());
-    return true;
+    SendStep end;
+    end.frame = [recordCount](const StepInput& in) { return AlarmListEndFrame(in.address, recordCount); };
+    end.pauseAfter = alarmDelay;
+    SendStep save;
+    save.frame = toAddress(&SaveConfigFrame);
+    plan.push_back(end);
+    plan.push_back(save);
+    return plan;
 }

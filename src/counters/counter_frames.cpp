@@ -1,8 +1,9 @@
 #include "counters/counter_frames.h"
 
 #include "platform/latin1.h"
-#include "setup/setup_frames.h"
 #include "shell/command_frame.h"
+#include "shell/common_frames.h"
+#include "shell/pc_time.h"
 
 QByteArray counterFrameCode(CounterFrameKind kind) {
     switch (kind) {
@@ -44,29 +45,55 @@ QByteArray counterFrameCode(CounterFrameKind kind) {
 
 QByteArray counterFrame(CounterFrameKind kind, const QByteArray& address, const QByteArray& field) {
     const QByteArray data = kind == CounterFrameKind::SetTimerToRealTime ? QByteArrayLiteral("01") : field;
-    return CommandFrameTo(address, counterFrameCode(kind), data);
-}
-
-namespace {
-QByteArray twoCharacterNumber(int n) {
-    return rightJustified(QByteArray::number(n), 2);
-}
-} // namespace
-
-QByteArray ValueField(const QString& boxText) {
-    return textField(boxText, 9);
-}
-
-QByteArray TimeField(const QTime& time) {
-    return twoCharacterNumber(time.second()) + twoCharacterNumber(time.minute()) +
-           twoCharacterNumber(time.hour());
-}
-
-QByteArray DateField(const QDate& date) {
-    return twoCharacterNumber(date.day()) + twoCharacterNumber(date.month()) +
-           rightJustified(QByteArray::number(date.year()), 4);
+    return CommandFrame(address, counterFrameCode(kind), data);
 }
 
 QByteArray MinutesTimeField(const QString& minutesText) {
     return QByteArrayLiteral("00") + rightJustified(toBytes(minutesText), 2) + QByteArrayLiteral("00");
+}
+
+SendPlan longTimerStartPlan(std::function<QTime()> targetTime, std::function<QDate()> targetDate) {
+    SendStep time;
+    time.status = QStringLiteral("Sending the Target Time");
+    time.storeRule = &TrimmedSpacePaddedAddress;
+    time.frame = [targetTime](const StepInput& in) {
+        return counterFrame(CounterFrameKind::EndingTime, in.address, TimeField(targetTime()));
+    };
+    time.pauseAfter = LongTimerStepPauseMs;
+    SendStep date;
+    date.status = QStringLiteral("Sending the Target Date");
+    date.storeRule = &SpacePaddedAddress;
+    date.frame = [targetDate](const StepInput& in) {
+        return counterFrame(CounterFrameKind::TargetDate, in.address, DateField(targetDate()));
+    };
+    date.pauseAfter = LongTimerStepPauseMs;
+    SendStep save;
+    save.status = QStringLiteral("Save Parameters");
+    save.storeRule = &SpacePaddedAddress;
+    save.frame = toAddress(&SaveConfigFrame);
+    save.pauseAfter = LongTimerStepPauseMs;
+    SendStep restart;
+    restart.status = QStringLiteral("Restart Timer");
+    restart.pauseAfter = LongTimerRestartPauseMs;
+    SendStep reset;
+    reset.storeRule = &SpacePaddedAddress;
+    reset.frame = toAddress(&ResetClockFrame);
+    return {time, date, save, restart, reset};
+}
+
+SendPlan longTimerRealTimePlan() {
+    SendStep realTime;
+    realTime.status = QStringLiteral("Set Timer to Real Time");
+    realTime.storeRule = &TrimmedSpacePaddedAddress;
+    realTime.frame = [](const StepInput& in) { return counterFrame(CounterFrameKind::SetTimerToRealTime, in.address); };
+    realTime.pauseAfter = LongTimerStepPauseMs;
+    SendStep pcTime = pcTimeStep(TimeBase::Local);
+    pcTime.status = QStringLiteral("Sending PC Time");
+    pcTime.pauseAfter = LongTimerStepPauseMs;
+    SendStep restart;
+    restart.status = QStringLiteral("Restart Timer");
+    restart.pauseAfter = LongTimerRestartPauseMs;
+    SendStep reset; // the address last stored, by whichever handler stored it
+    reset.frame = toAddress(&ResetClockFrame);
+    return {realTime, pcTime, restart, reset};
 }

@@ -3,6 +3,11 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <functional>
+
+#include "shell/send_plan.h"
+
+#include "shell/field_formats.h" // ValueField, TimeField, DateField
 
 // The frame kinds of the counter and timer displays.
 enum class CounterFrameKind {
@@ -31,12 +36,15 @@ QByteArray counterFrameCode(CounterFrameKind kind);
 // kind carries its fixed "01" itself. Nothing is validated: the devices get what stands.
 QByteArray counterFrame(CounterFrameKind kind, const QByteArray& address, const QByteArray& field = {});
 
-// A value box: blanks trimmed from both ends, right-justified in 9 with blanks, a longer text
-// keeping its last 9 characters.
-QByteArray ValueField(const QString& boxText);
-// Seconds, minutes, hours, each right-justified in 2 with a blank.
-QByteArray TimeField(const QTime& time);
-// Day and month as in a TimeField, then the year right-justified in 4.
-QByteArray DateField(const QDate& date);
 // The medium timer's minutes box: "00", the untrimmed text right-justified in 2, "00".
 QByteArray MinutesTimeField(const QString& minutesText);
+
+// The long timer's sequences, 3000 ms between steps and 1000 ms before the restart.
+constexpr int LongTimerStepPauseMs = 3000;
+constexpr int LongTimerRestartPauseMs = 1000;
+// "Start": the target time (address box trimmed), the target date and the save (space-padded),
+// "Restart Timer", the reset (space-padded); each picker read as its frame is built.
+SendPlan longTimerStartPlan(std::function<QTime()> targetTime, std::function<QDate()> targetDate);
+// "Set Real Time": set-to-real-time (address box trimmed), the PC time right after the next
+// second, "Restart Timer", the reset to the address stored last.
+SendPlan longTimerRealTimePlan();

@@ -38,7 +38,7 @@ void CounterScreen::setReadback(std::function<void(SerialPort&)> readReply, int 
 void CounterScreen::afterOpening() {
     SerialPort& serial = app().serial();
     // Only a port that this opening (re)opened is read: without it the screen works without the read-back.
-    if (!m_readShown || isClosed() || app().comm().check2() != 1 || !serial.PortOpen())
+    if (!m_readShown || isClosed() || !app().comm().serialSelected() || !serial.PortOpen())
         return;
     SerialReadPlan plan = m_readPlan;
     plan.pauseMs = m_pauseFor(serial.Settings());
@@ -60,7 +60,7 @@ void CounterScreen::sendCounterFrame(CounterFrameKind kind, const QByteArray& fi
     QByteArray address = fixedAddress;
     if (address.isEmpty()) {
         storeClockAddress(SpacePaddedAddress(addressText()));
-        address = frameAddress();
+        address = storedAddress();
     }
     sendFrame(counterFrame(kind, address, field), copy);
 }

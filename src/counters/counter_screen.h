@@ -1,7 +1,7 @@
 #pragma once
 #include "counters/counter_frames.h"
-#include "counters/date_time_picker.h"
-#include "setup/serial_poll.h"
+#include "shell/controls/date_time_picker.h"
+#include "shell/serial_poll.h"
 #include "shell/device_screen.h"
 
 #include <QFont>

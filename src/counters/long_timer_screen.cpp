@@ -1,7 +1,5 @@
 #include "counters/long_timer_screen.h"
 
-#include "setup/pc_time.h"
-#include "setup/setup_frames.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
 
@@ -9,11 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-constexpr int StepPauseMs = 3000;
-constexpr int RestartPauseMs = 1000;
-} // namespace
 
 LongTimerScreen::LongTimerScreen(QWidget* parent)
     : CounterScreen(
@@ -94,51 +87,27 @@ void LongTimerScreen::afterIpAndName() {
 }
 
 void LongTimerScreen::idleDisplay() {
-    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
-    sendFrame(IdleDisplayFrame());
+    SendStep step;
+    step.storeRule = &TrimmedSpacePaddedAddress;
+    step.frame = toAddress(&IdleDisplayFrame);
+    runPlan({step});
 }
 
-void LongTimerScreen::showStatus(const QString& text) {
+void LongTimerScreen::showSendStatus(const QString& text) {
     m_status->setText(text);
     m_status->show();
-}
-
-void LongTimerScreen::hideStatus() {
-    m_status->hide();
 }
 
 void LongTimerScreen::runStart() {
     if (isClosed())
         return;
-    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
     m_start->setEnabled(false);
-    showStatus(QStringLiteral("Sending the Target Time"));
-    sendFrame(
-        counterFrame(CounterFrameKind::EndingTime, frameAddress(), TimeField(m_targetTime->value().time())));
-    if (!pause(StepPauseMs))
+    const bool done = runPlan(longTimerStartPlan([this] { return m_targetTime->value().time(); },
+                                                 [this] { return m_targetDate->value().date(); }))
+                          .completed;
+    if (!done)
         return;
-
-    m_status->setText(QStringLiteral("Sending the Target Date"));
-    storeClockAddress(SpacePaddedAddress(addressText()));
-    sendFrame(
-        counterFrame(CounterFrameKind::TargetDate, frameAddress(), DateField(m_targetDate->value().date())));
-    if (!pause(StepPauseMs))
-        return;
-
-    m_status->setText(QStringLiteral("Save Parameters"));
-    storeClockAddress(SpacePaddedAddress(addressText()));
-    sendFrame(SaveConfigFrame());
-    if (!pause(StepPauseMs))
-        return;
-
-    m_status->setText(QStringLiteral("Restart Timer"));
-    if (!pause(RestartPauseMs))
-        return;
-    storeClockAddress(SpacePaddedAddress(addressText()));
-    sendFrame(ResetClockFrame());
-    if (isClosed())
-        return;
-    hideStatus();
+    m_status->hide();
     m_start->setEnabled(true);
 }
 
@@ -146,24 +115,8 @@ void LongTimerScreen::runSetRealTime() {
     if (isClosed())
         return;
     m_setRealTime->setEnabled(false);
-    showStatus(QStringLiteral("Set Timer to Real Time"));
-    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
-    sendFrame(counterFrame(CounterFrameKind::SetTimerToRealTime, frameAddress()));
-    if (!pause(StepPauseMs))
+    if (!runPlan(longTimerRealTimePlan()).completed)
         return;
-
-    m_status->setText(QStringLiteral("Sending PC Time"));
-    // Holds everything, dispatching nothing, until the next second begins; the frame leaves at once.
-    sendPcTime(TimeBase::Local, [this](const QByteArray& frame) { sendFrame(frame); });
-    if (!pause(StepPauseMs))
-        return;
-
-    m_status->setText(QStringLiteral("Restart Timer"));
-    if (!pause(RestartPauseMs))
-        return;
-    sendFrame(ResetClockFrame()); // the address last stored, by whichever handler stored it
-    if (isClosed())
-        return;
-    hideStatus();
+    m_status->hide();
     m_setRealTime->setEnabled(true);
 }

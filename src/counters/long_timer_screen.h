@@ -19,11 +19,10 @@ class LongTimerScreen : public CounterScreen {
 
   protected:
     void afterIpAndName() override;
+    void showSendStatus(const QString& text) override;
 
   private:
     void idleDisplay();
-    void showStatus(const QString& text);
-    void hideStatus();
 
     DateTimePicker* m_targetTime = nullptr; // DTPicker11(1)
     DateTimePicker* m_targetDate = nullptr; // DTPicker12(2)

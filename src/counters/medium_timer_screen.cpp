@@ -1,7 +1,7 @@
 #include "counters/medium_timer_screen.h"
 
 #include "shell/command_frame.h"
-#include "shell/typed_limit.h"
+#include "shell/controls/typing_limit.h"
 
 #include <QGridLayout>
 #include <QLabel>

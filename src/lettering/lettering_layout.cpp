@@ -70,14 +70,14 @@ QByteArray titleField(const QString& text, int width) {
     return leftJustified(toBytes(text), width);
 }
 
-QByteArray BuildZoneTitleFrame(const LetteringLayout& layout, const QByteArray& zoneField,
+QByteArray BuildZoneTitleFrame(const LetteringLayout& layout, const QByteArray& address, const QByteArray& zoneField,
                                const QByteArray& titleField) {
-    return CommandFrameWithFill(QByteArray(layout.commandCode), zoneField + titleField,
+    return CommandFrameWithFill(address, QByteArray(layout.commandCode), zoneField + titleField,
                                 titleFillLength(layout));
 }
 
-QByteArray liveTitleFrame(const LetteringLayout& layout, int zone, const QString& boxText) {
-    return BuildZoneTitleFrame(layout, ZoneNumberZeroPadded(zone), titleField(boxText, layout.titleWidth));
+QByteArray liveTitleFrame(const LetteringLayout& layout, const QByteArray& address, int zone, const QString& boxText) {
+    return BuildZoneTitleFrame(layout, address, ZoneNumberZeroPadded(zone), titleField(boxText, layout.titleWidth));
 }
 
 QByteArray TitleBuffer(const LetteringLayout& layout, const QStringList& titles) {
@@ -110,6 +110,37 @@ QList<TitleFrameStep> titleSendPlan(const LetteringLayout& layout, const QString
                       QLatin1StringView(TrailingStatusPrefix) + fromBytes(zoneField), true});
     }
     return steps;
+}
+
+SendPlan zoneTitlesPlan(const LetteringLayout& layout, const QStringList& titles, int letteringDelay) {
+    SendPlan plan;
+    for (const TitleFrameStep& title : titleSendPlan(layout, titles)) {
+        SendStep step;
+        step.status = title.status;
+        if (!title.trailing) { // the trailing frame repeats whatever address was stored last
+            step.storeRule = &SpacePaddedAddress;
+            step.pauseAfter = letteringDelay;
+        }
+        step.frame = [layout, zone = title.zoneField, text = title.titleField](const StepInput& in) {
+            return BuildZoneTitleFrame(layout, in.address, zone, text);
+        };
+        plan.push_back(step);
+    }
+    SendPlan tail = saveAndResetTail({.pauseBeforeSave = letteringDelay});
+    tail.front().status = QString();
+    plan.insert(plan.end(), tail.begin(), tail.end());
+    return plan;
+}
+
+SendPlan liveTitlePlan(const QByteArray& frame, int letteringDelay) {
+    SendStep serial;
+    serial.frame = fixedFrame(frame);
+    serial.via = Via::Serial;
+    serial.pauseAfter = letteringDelay;
+    serial.pauseOnlyWhenSent = true;
+    SendStep datagram = serial;
+    datagram.via = Via::Datagram;
+    return {serial, datagram};
 }
 
 QString storedTitleValue(const LetteringLayout& layout, const QString& boxText) {

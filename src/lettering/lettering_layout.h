@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/send_plan.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -51,13 +52,13 @@ int typedLimit(const LetteringLayout& layout, int zone);
 // A title field: the text as bytes, blank-padded on the right or cut to `width`; nothing trimmed.
 QByteArray titleField(const QString& text, int width);
 
-// "*!", ClockAddress as it stands, the layout's code, the zone field, the title field, the fill.
+// "*!", the address, the layout's code, the zone field, the title field, the fill.
 // A title field longer than W (the trailing frame) makes the frame longer than 35 characters.
-QByteArray BuildZoneTitleFrame(const LetteringLayout& layout, const QByteArray& zoneField,
+QByteArray BuildZoneTitleFrame(const LetteringLayout& layout, const QByteArray& address, const QByteArray& zoneField,
                                const QByteArray& titleField);
 
 // The live frame of one box: zero-padded zone, the box text cut or padded to W.
-QByteArray liveTitleFrame(const LetteringLayout& layout, int zone, const QString& boxText);
+QByteArray liveTitleFrame(const LetteringLayout& layout, const QByteArray& address, int zone, const QString& boxText);
 
 constexpr int TitleBufferLength = 255;
 // The N title fields in zone order, blank-padded or cut to 255 characters (missing titles are empty).
@@ -76,6 +77,15 @@ struct TitleFrameStep {
 // The title frames of a full send: n whole zones, then the TrailingTitleFrame made of the rest of
 // the buffer (blank-padded to W when shorter, whole when longer) when 255 is not n x W.
 QList<TitleFrameStep> titleSendPlan(const LetteringLayout& layout, const QStringList& titles);
+
+// The full send as a plan: each title frame of titleSendPlan with its status, a whole zone's
+// frame after storing the address box space-padded and followed by `letteringDelay`, the trailing
+// frame with the address stored last and no pause; then the status cleared and the save/pause/reset
+// tail, `letteringDelay` before the save.
+SendPlan zoneTitlesPlan(const LetteringLayout& layout, const QStringList& titles, int letteringDelay);
+// The live send of one frame: over serial and a pause, then as a datagram and a pause, each
+// (pause included) only when its transport is ticked.
+SendPlan liveTitlePlan(const QByteArray& frame, int letteringDelay);
 
 // Stored titles, section DL of data.ini.
 QString storedTitleValue(const LetteringLayout& layout, const QString& boxText);

@@ -1,6 +1,6 @@
 #include "lettering/title_box.h"
 
-#include "shell/typed_limit.h"
+#include "shell/controls/typing_limit.h"
 
 #include <QKeyEvent>
 

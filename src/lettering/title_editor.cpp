@@ -85,7 +85,7 @@ void TitleEditorScreen::buildControls() {
     m_send = new QPushButton(QStringLiteral("Send"), this);
     m_send->setObjectName(QStringLiteral("Command1"));
     m_send->setAutoDefault(false);
-    connect(m_send, &QPushButton::clicked, this, [this] { SendZoneTitles(*this, m_layout, titles(), *m_status); });
+    connect(m_send, &QPushButton::clicked, this, [this] { SendZoneTitles(*this, m_layout, titles()); });
     // The trailing frame of a full send carries whatever a change of the box stored last.
     storeAddressOnChange(&SpacePaddedAddress);
 
@@ -156,3 +156,5 @@ void TitleEditorScreen::afterOpening() {
     if (!m_boxes.isEmpty())
         m_boxes.first()->setFocus();
 }
+
+void TitleEditorScreen::showSendStatus(const QString& text) { m_status->setText(text); }

@@ -24,6 +24,7 @@ protected:
     void restoreSettings() override;
     void saveSettings() override;
     void afterOpening() override;
+    void showSendStatus(const QString& text) override;
 
 private:
     void buildControls();

@@ -1,33 +1,14 @@
 #include "lettering/title_send.h"
 
 #include "platform/latin1.h"
-#include "shell/app_context.h"
-#include "shell/comm_settings.h"
 #include "shell/command_frame.h"
 #include "shell/device_screen.h"
 #include "shell/program_values.h"
 
-#include <QLabel>
 #include <QLineEdit>
 
-bool SendZoneTitles(DeviceScreen& screen, const LetteringLayout& layout, const QStringList& titles,
-                    QLabel& status) {
-    for (const TitleFrameStep& step : titleSendPlan(layout, titles)) {
-        if (screen.isClosed())
-            return false;
-        status.setText(step.status);
-        if (!step.trailing) // the trailing frame repeats whatever address was stored last
-            storeClockAddress(SpacePaddedAddress(screen.addressText()));
-        screen.sendFrame(BuildZoneTitleFrame(layout, step.zoneField, step.titleField));
-        if (!step.trailing && !screen.pause(values().LetteringDelay))
-            return false;
-    }
-    if (screen.isClosed())
-        return false;
-    status.clear();
-    DeviceScreen::TailPlan tail;
-    tail.pauseBeforeSave = values().LetteringDelay;
-    return screen.sendSaveAndResetTail(tail);
+bool SendZoneTitles(DeviceScreen& screen, const LetteringLayout& layout, const QStringList& titles) {
+    return screen.runPlan(zoneTitlesPlan(layout, titles, values().LetteringDelay)).completed;
 }
 
 void SendZoneTitle(DeviceScreen& screen, const LetteringLayout& layout, int zone, QLineEdit& box) {
@@ -42,15 +23,6 @@ void SendZoneTitle(DeviceScreen& screen, const LetteringLayout& layout, int zone
     }
     storeClockAddress(SpacePaddedAddress(screen.addressText()));
     // Built once: both transports carry this frame even if the box changes during the first wait.
-    const QByteArray frame = liveTitleFrame(layout, zone, box.text());
-    CommSettings& comm = app().comm();
-    if (comm.serialSelected()) {
-        screen.sendSerial(frame);
-        if (!screen.pause(values().LetteringDelay))
-            return;
-    }
-    if (comm.ethernetSelected()) {
-        screen.sendDatagram(frame);
-        screen.pause(values().LetteringDelay);
-    }
+    const QByteArray frame = liveTitleFrame(layout, storedAddress(), zone, box.text());
+    screen.runPlan(liveTitlePlan(frame, values().LetteringDelay));
 }

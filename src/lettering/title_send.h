@@ -4,16 +4,14 @@
 #include <QStringList>
 
 class DeviceScreen;
-class QLabel;
 class QLineEdit;
 
 // The full-title send of a lettering screen ("Send"): every title frame of the layout from the
 // titles read once at its start, paced by LetteringDelay, ClockAddress stored from the address box
 // before each whole zone; the trailing frame; then the save/pause/reset tail, the port closed after
-// it when both transports are ticked. `status` names the zone going out. Stops at its next step
-// when the screen closes; false then.
-bool SendZoneTitles(DeviceScreen& screen, const LetteringLayout& layout, const QStringList& titles,
-                    QLabel& status);
+// it when both transports are ticked. The screen's send status names the zone going out. Stops at
+// its next step when the screen closes; false then.
+bool SendZoneTitles(DeviceScreen& screen, const LetteringLayout& layout, const QStringList& titles);
 
 // The live send of one zone on a key release in its box: upper-cases the box first (caret kept)
 // in the upper-casing variant, stores ClockAddress from the address box, then the zone's frame goes

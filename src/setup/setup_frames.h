@@ -1,38 +1,34 @@
 #pragma once
 #include "shell/command_frame.h" // trimBlanks
+#include "shell/field_formats.h"
 #include <QByteArray>
 #include <QString>
 #include <optional>
 
-// Frames of the clock setup screens. Each takes ClockAddress as it stands when it is built
-// (the caller stores it first by the rule its command names). SaveConfigFrame (11) and
-// ResetClockFrame (16) are in shell/common_frames.h.
+#include "shell/send_plan.h"
 
-// Field forms shared by the setup frames.
-// The text trimmed of blanks, right-justified with blanks in `width`; a longer text keeps its
-// last `width` characters.
-QByteArray textField(const QString& text, int width);
-// An item index as one digit: "0", "1", "2"; no item selected (-1) gives "1".
-QByteArray indexField(int index);
+// Frames of the clock setup screens, each to the two-character address it is given.
+// SaveConfigFrame (11), ResetClockFrame (16) and IdleDisplayFrame (17) are in shell/common_frames.h.
+
 
 // The fixed commands, no data: 28 'x' after the code.
-QByteArray RestoreUserFrame();    // 13
-QByteArray ZoneNumbersFrame();    // 14
-QByteArray AllOnFrame();          // 15
-QByteArray IdleDisplayFrame();    // 17
-QByteArray RestoreFactoryFrame(); // 71
+QByteArray RestoreUserFrame(const QByteArray& address);    // 13
+QByteArray ZoneNumbersFrame(const QByteArray& address);    // 14
+QByteArray AllOnFrame(const QByteArray& address);          // 15
+QByteArray RestoreFactoryFrame(const QByteArray& address); // 71
 
 // The erase-lettering title frame: code 32, the zone blank-padded, 16 blanks, 10 'x'.
-QByteArray EraseTitleFrame(int zone);
+QByteArray EraseTitleFrame(const QByteArray& address, int zone);
 constexpr int EraseZoneCount = 15; // the whole 16-character zones of a 255-character title
+constexpr int ErasePauseMs = 300;
+// Erase lettering: each zone's title frame ("Sending " and the zone shown, the address box stored
+// space-padded first, 300 ms after each), the status cleared, then the save/pause/reset tail
+// with 300 ms before the save.
+SendPlan eraseLetteringPlan();
 
-// Mode write and read (code 99). Address fields 2 characters, value fields 9: the box text
-// without its trailing blanks (leading ones stay), right-justified with blanks.
-QByteArray modeAddressField(const QString& box);
-QByteArray modeValueField(const QString& box);
-QByteArray ModeWriteFrame(const QString& addr1, const QString& addr2, const QString& value1,
-                          const QString& value2);
-QByteArray ModeReadFrame(const QString& addr1, const QString& addr2);
+// Mode read (code 99): the two mode address fields, 18 blanks, "1". Mode write is in
+// shell/common_frames.h.
+QByteArray ModeReadFrame(const QByteArray& address, const QString& addr1, const QString& addr2);
 
 // The two values of a mode read reply, as they stand (blanks included).
 struct ModeValues {
@@ -55,4 +51,4 @@ struct SunLocation {
     int indicator = -1;     // 0 display modes, 1 intensity, 2 decimal point
     QString nightIntensity;
 };
-QByteArray SunLocationFrame(const SunLocation& location);
+QByteArray SunLocationFrame(const QByteArray& address, const SunLocation& location);

@@ -1,8 +1,8 @@
 #include "setup/sunrise_screen.h"
 
-#include "setup/editable_list.h"
+#include "shell/controls/editable_list.h"
 #include "setup/setup_frames.h"
-#include "setup/widgets.h"
+#include "shell/controls/widget_kit.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
 
@@ -151,7 +151,6 @@ int SunriseScreen::directionIndex(EditableList* list) {
 }
 
 void SunriseScreen::sendSunLocation() {
-    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
     justifyZone();
     SunLocation location;
     location.zone = m_zone->text();
@@ -163,5 +162,6 @@ void SunriseScreen::sendSunLocation() {
     location.longDirection = directionIndex(m_longDirection);
     location.indicator = directionIndex(m_indicator);
     location.nightIntensity = m_nightIntensity->text();
-    sendFrame(SunLocationFrame(location));
+    sendAddressed(&TrimmedSpacePaddedAddress,
+                  [location](const QByteArray& address) { return SunLocationFrame(address, location); });
 }

@@ -1,17 +1,15 @@
 #include "setup/tz_config_screen.h"
 
 #include "platform/udp_socket.h"
-#include "setup/editable_list.h"
+#include "shell/controls/editable_list.h"
 #include "setup/reply_check.h"
-#include "setup/screen_passes.h"
 #include "setup/settings_restore.h"
 #include "setup/setup_frames.h"
-#include "setup/widgets.h"
+#include "shell/controls/widget_kit.h"
 #include "setup/zone_rules.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
-#include "shell/send_step.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -162,23 +160,23 @@ void TzConfigScreen::sendRules() {
     m_status->setText(QStringLiteral("Sending "));
     m_send->setEnabled(false);
 
-    const int pause = 500;
-    auto step = [this, pause](auto build) { return PassStep{0, [this, build](Pass) { return build(zoneField()); }, pause}; };
-    const std::vector<PassStep> steps{
-        step([](const QByteArray& zone) { return UtcHoursFrame(zone, values().UtcWholeHours); }),
-        step([this](const QByteArray& zone) { return ZonePointerFrame(zone, m_pointer->text()); }),
-        step([this](const QByteArray& zone) { return DisplayModeFrame(zone, m_display->selectedIndex()); }),
-        step([this](const QByteArray& zone) { return HourFormatFrame(zone, m_format->text()); }),
-        step([this](const QByteArray& zone) { return DaylightRuleFrame(zone, m_daylight->text()); }),
-        step([](const QByteArray& zone) { return HalfHourFrame(zone, values().HalfHourFlag); }),
-    };
-    const PassResult sent = sendByPasses(passIoFor(*this), steps);
+    ZoneRulesBoxes boxes;
+    boxes.zone = [this] { return m_zone->text(); };
+    boxes.pointer = [this] { return m_pointer->text(); };
+    boxes.displayModeIndex = [this] { return m_display->selectedIndex(); };
+    boxes.hourFormat = [this] { return m_format->text(); };
+    boxes.daylightRule = [this] { return m_daylight->text(); };
+    const RunResult sent = runPlanByPasses(zoneRulesPlan(boxes));
     if (!sent.completed)
         return; // the screen closed during a pause: nothing more goes out
     m_status->clear();
     m_send->setEnabled(true);
-    if (sent.udpRan)
-        writeDatagram(IdentifyQueryFrame(), socket());
+    if (sent.udpRan) {
+        SendStep query;
+        query.frame = fixedFrame(IdentifyQueryFrame());
+        query.via = Via::DatagramWhateverSwitch;
+        runPlan({query});
+    }
 }
 
 void TzConfigScreen::datagramArrived(const QByteArray& datagram, const QHostAddress& sender) {

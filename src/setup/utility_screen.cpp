@@ -4,15 +4,15 @@
 #include "platform/serial_port.h"
 #include "platform/udp_socket.h"
 #include "setup/reply_check.h"
-#include "setup/serial_poll.h"
+#include "shell/serial_poll.h"
 #include "setup/setup_frames.h"
-#include "setup/widgets.h"
+#include "shell/controls/widget_kit.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
 #include "shell/program_values.h"
-#include "shell/typed_limit.h"
+#include "shell/controls/typing_limit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -221,47 +221,49 @@ void UtilityScreen::afterClosing() {
     m_poll->stop();
 }
 
-void UtilityScreen::sendFixed(QByteArray (*frame)()) {
-    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
-    sendFrame(frame());
+void UtilityScreen::sendFixed(QByteArray (*frame)(const QByteArray&)) {
+    SendStep step;
+    step.storeRule = &TrimmedSpacePaddedAddress;
+    step.frame = toAddress(frame);
+    runPlan({step});
 }
 
-void UtilityScreen::eraseLettering() {
-    for (int zone = 1; zone <= EraseZoneCount; ++zone) {
-        m_sendStatus->setText(QStringLiteral("Sending ") + QString::fromLatin1(ZoneNumberBlankPadded(zone)));
-        storeClockAddress(SpacePaddedAddress(addressText()));
-        sendFrame(EraseTitleFrame(zone));
-        if (!pause(300))
-            return;
-    }
-    m_sendStatus->clear();
-    sendSaveAndResetTail({.pauseBeforeSave = 300});
-}
+void UtilityScreen::eraseLettering() { runPlan(eraseLetteringPlan()); }
 
-void UtilityScreen::sendTime() {
-    // The frame carries no address; ClockAddress is neither stored nor used.
-    sendPcTime(timeBase(), [this](const QByteArray& frame) { sendFrame(frame); });
-}
+void UtilityScreen::showSendStatus(const QString& text) { m_sendStatus->setText(text); }
+
+void UtilityScreen::sendTime() { runPlan({pcTimeStep(timeBase())}); }
 
 void UtilityScreen::refreshClock() {
     m_clock->setText(clockLabelText(timeBase(), QDateTime::currentDateTime()));
 }
 
 void UtilityScreen::modeWrite() {
-    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
-    sendFrame(ModeWriteFrame(m_text[0]->text(), m_text[1]->text(), m_text[2]->text(), m_text[3]->text()));
+    SendStep step;
+    step.storeRule = &TrimmedSpacePaddedAddress;
+    step.frame = [this](const StepInput& in) {
+        return ModeWriteFrame(in.address, m_text[0]->text(), m_text[1]->text(), m_text[2]->text(), m_text[3]->text());
+    };
+    runPlan({step});
 }
 
 void UtilityScreen::modeRead() {
     m_text[2]->clear();
     m_text[3]->clear();
     storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
-    const QByteArray frame = ModeReadFrame(m_text[0]->text(), m_text[1]->text());
-    sendSerial(frame);
-    if (app().comm().ethernetSelected()) {
-        socket().setRemoteHost(values().CurrentRemoteIP);
-        sendDatagram(frame);
-    }
+    const QByteArray frame = ModeReadFrame(storedAddress(), m_text[0]->text(), m_text[1]->text());
+    SendStep serial;
+    serial.frame = fixedFrame(frame);
+    serial.via = Via::Serial;
+    SendStep datagram;
+    // The answer comes from the clock in use, whatever this screen's socket was aimed at.
+    datagram.before = [this] {
+        if (app().comm().ethernetSelected())
+            setDestination(values().CurrentRemoteIP);
+    };
+    datagram.frame = fixedFrame(frame);
+    datagram.via = Via::Datagram;
+    runPlan({serial, datagram});
 }
 
 void UtilityScreen::datagramArrived(const QByteArray& datagram, const QHostAddress& sender) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "setup/pc_time.h"
+#include "shell/pc_time.h"
 #include "shell/device_screen.h"
 
 class QLabel;
@@ -23,9 +23,10 @@ protected:
     void afterOpening() override;
     void afterClosing() override;
     void datagramArrived(const QByteArray& datagram, const QHostAddress& sender) override;
+    void showSendStatus(const QString& text) override;
 
 private:
-    void sendFixed(QByteArray (*frame)());
+    void sendFixed(QByteArray (*frame)(const QByteArray& address));
     void eraseLettering();
     void sendTime();
     void modeWrite();

@@ -156,21 +156,43 @@ void storeUtcSplit(const UtcSplit& split) {
     values().HalfHourFlag = split.halfHourFlag;
 }
 
-QByteArray UtcHoursFrame(const QByteArray& zone, int wholeHours) {
-    return CommandFrame("22", zone + rightJustified(QByteArray::number(wholeHours), 3));
+QByteArray UtcHoursFrame(const QByteArray& address, const QByteArray& zone, int wholeHours) {
+    return CommandFrame(address, "22", zone + rightJustified(QByteArray::number(wholeHours), 3));
 }
-QByteArray ZonePointerFrame(const QByteArray& zone, const QString& text) {
-    return CommandFrame("23", zone + textField(text, 2));
+QByteArray ZonePointerFrame(const QByteArray& address, const QByteArray& zone, const QString& text) {
+    return CommandFrame(address, "23", zone + textField(text, 2));
 }
-QByteArray DisplayModeFrame(const QByteArray& zone, int selectedIndex) {
-    return CommandFrame("21", zone + rightJustified(QByteArray::number(selectedIndex + 1), 2));
+QByteArray DisplayModeFrame(const QByteArray& address, const QByteArray& zone, int selectedIndex) {
+    return CommandFrame(address, "21", zone + rightJustified(QByteArray::number(selectedIndex + 1), 2));
 }
-QByteArray HourFormatFrame(const QByteArray& zone, const QString& text) {
-    return CommandFrame("24", zone + textField(text, 2));
+QByteArray HourFormatFrame(const QByteArray& address, const QByteArray& zone, const QString& text) {
+    return CommandFrame(address, "24", zone + textField(text, 2));
 }
-QByteArray DaylightRuleFrame(const QByteArray& zone, const QString& text) {
-    return CommandFrame("25", zone + textField(text, 2));
+QByteArray DaylightRuleFrame(const QByteArray& address, const QByteArray& zone, const QString& text) {
+    return CommandFrame(address, "25", zone + textField(text, 2));
 }
-QByteArray HalfHourFrame(const QByteArray& zone, int halfHourFlag) {
-    return CommandFrame("26", zone + QByteArray::number(halfHourFlag ? 1 : 0));
+QByteArray HalfHourFrame(const QByteArray& address, const QByteArray& zone, int halfHourFlag) {
+    return CommandFrame(address, "26", zone + QByteArray::number(halfHourFlag ? 1 : 0));
+}
+
+SendPlan zoneRulesPlan(const ZoneRulesBoxes& boxes) {
+    using Build = std::function<QByteArray(const QByteArray& address, const QByteArray& zone)>;
+    const auto step = [boxes](Build build) {
+        SendStep s;
+        s.frame = [boxes, build](const StepInput& in) { return build(in.address, textField(boxes.zone(), 2)); };
+        s.pauseAfter = ZoneRulesPauseMs;
+        return s;
+    };
+    return {
+        step([](const QByteArray& a, const QByteArray& z) { return UtcHoursFrame(a, z, values().UtcWholeHours); }),
+        step([boxes](const QByteArray& a, const QByteArray& z) { return ZonePointerFrame(a, z, boxes.pointer()); }),
+        step([boxes](const QByteArray& a, const QByteArray& z) {
+            return DisplayModeFrame(a, z, boxes.displayModeIndex());
+        }),
+        step([boxes](const QByteArray& a, const QByteArray& z) { return HourFormatFrame(a, z, boxes.hourFormat()); }),
+        step([boxes](const QByteArray& a, const QByteArray& z) {
+            return DaylightRuleFrame(a, z, boxes.daylightRule());
+        }),
+        step([](const QByteArray& a, const QByteArray& z) { return HalfHourFrame(a, z, values().HalfHourFlag); }),
+    };
 }

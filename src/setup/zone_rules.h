@@ -2,7 +2,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+#include "shell/send_plan.h"
 
 // A zone's time zone rules: its UTC offset in whole and half hours, zone pointer, display mode,
 // 12/24-hour format and daylight-saving rule, each carried by one frame (codes 21 to 26).
@@ -33,9 +36,20 @@ struct LeadingNumber {
 LeadingNumber leadingNumber(const QString& text);
 
 // Frames 21 to 26 of one zone; `zone` is the two-character zone field.
-QByteArray UtcHoursFrame(const QByteArray& zone, int wholeHours);          // 22: hours in 3
-QByteArray ZonePointerFrame(const QByteArray& zone, const QString& text);  // 23
-QByteArray DisplayModeFrame(const QByteArray& zone, int selectedIndex);    // 21: -1 sends " 0"
-QByteArray HourFormatFrame(const QByteArray& zone, const QString& text);   // 24
-QByteArray DaylightRuleFrame(const QByteArray& zone, const QString& text); // 25
-QByteArray HalfHourFrame(const QByteArray& zone, int halfHourFlag);        // 26
+QByteArray UtcHoursFrame(const QByteArray& address, const QByteArray& zone, int wholeHours);          // 22: hours in 3
+QByteArray ZonePointerFrame(const QByteArray& address, const QByteArray& zone, const QString& text);  // 23
+QByteArray DisplayModeFrame(const QByteArray& address, const QByteArray& zone, int selectedIndex);    // 21: -1 sends " 0"
+QByteArray HourFormatFrame(const QByteArray& address, const QByteArray& zone, const QString& text);   // 24
+QByteArray DaylightRuleFrame(const QByteArray& address, const QByteArray& zone, const QString& text); // 25
+QByteArray HalfHourFrame(const QByteArray& address, const QByteArray& zone, int halfHourFlag);        // 26
+
+// What the rules send reads of its screen, each at the moment its frame is built.
+struct ZoneRulesBoxes {
+    std::function<QString()> zone, pointer, hourFormat, daylightRule;
+    std::function<int()> displayModeIndex;
+};
+// The six frames of one zone in sending order (22, 23, 21, 24, 25, 26), each to the address
+// stored last, 500 ms after each; the zone field fitted to two characters for every frame.
+// UtcWholeHours and HalfHourFlag are read as each frame is built.
+SendPlan zoneRulesPlan(const ZoneRulesBoxes& boxes);
+constexpr int ZoneRulesPauseMs = 500;

@@ -1,7 +1,7 @@
 #include "shell/comm_screen.h"
 #include "shell/comm_settings.h"
 #include "shell/device_screen.h"
-#include "shell/typed_limit.h"
+#include "shell/controls/typing_limit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

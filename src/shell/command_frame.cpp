@@ -14,23 +14,19 @@ QByteArray leftJustified(const QByteArray& text, int width, char pad) {
     return text + QByteArray(width - text.size(), pad);
 }
 
-QByteArray frameAddress() {
+QByteArray storedAddress() {
     const QByteArray address = toBytes(values().ClockAddress);
     return address.isEmpty() ? QByteArray("  ") : address;
 }
 
-QByteArray CommandFrameWithFill(const QByteArray& code, const QByteArray& data, int fillLength) {
-    return "*!" + frameAddress() + code + data + QByteArray(std::max(0, fillLength), 'x') + '#';
+QByteArray CommandFrameWithFill(const QByteArray& address, const QByteArray& code, const QByteArray& data,
+                                int fillLength) {
+    return "*!" + address + code + data + QByteArray(std::max(0, fillLength), 'x') + '#';
 }
 
-QByteArray CommandFrame(const QByteArray& code, const QByteArray& data) {
+QByteArray CommandFrame(const QByteArray& address, const QByteArray& code, const QByteArray& data) {
     const int fill = FrameLength - 4 - int(code.size()) - int(data.size()) - 1;
-    return CommandFrameWithFill(code, data, fill);
-}
-
-QByteArray CommandFrameTo(const QByteArray& address, const QByteArray& code, const QByteArray& data) {
-    const int fill = FrameLength - 4 - int(code.size()) - int(data.size()) - 1;
-    return "*!" + address + code + data + QByteArray(std::max(0, fill), 'x') + '#';
+    return CommandFrameWithFill(address, code, data, fill);
 }
 
 QString trimBlanks(const QString& s) {

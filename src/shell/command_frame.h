@@ -5,16 +5,12 @@
 // The 35-character envelope: "*!", ClockAddress, code, data, 'x' fill, "#".
 constexpr int FrameLength = 35;
 
-// The address at positions 3-4: ClockAddress as last stored, two blanks before any store
-// (an empty address would make the frame two characters short).
-QByteArray frameAddress();
-
-// A frame of one kind: the fill is whatever makes it 35 characters (none when the data is longer).
-QByteArray CommandFrame(const QByteArray& code, const QByteArray& data = {});
+// A frame of one kind to `address` (the two characters at positions 3-4): the fill is whatever
+// makes it 35 characters (none when the data is longer).
+QByteArray CommandFrame(const QByteArray& address, const QByteArray& code, const QByteArray& data = {});
 // The same with a fixed fill run, for kinds whose fill does not follow the data's length.
-QByteArray CommandFrameWithFill(const QByteArray& code, const QByteArray& data, int fillLength);
-// A frame addressed with a fixed address instead of ClockAddress (nothing is stored).
-QByteArray CommandFrameTo(const QByteArray& address, const QByteArray& code, const QByteArray& data = {});
+QByteArray CommandFrameWithFill(const QByteArray& address, const QByteArray& code, const QByteArray& data,
+                                int fillLength);
 
 // Address rules: the two characters to store in ClockAddress for an address box text.
 QString SpacePaddedAddress(const QString& box);
@@ -23,6 +19,9 @@ QString ZeroPaddedAddress(const QString& box);
 QString UntrimmedZeroPaddedAddress(const QString& box);
 QString DoubleZeroPaddedAddress(const QString& box);
 void storeClockAddress(const QString& address);
+// ClockAddress as last stored, as a frame carries it: two blanks before any store (an empty
+// address would make the frame two characters short).
+QByteArray storedAddress();
 
 // ZoneNumber: blank-padded (" 1") in batch sends and zone lists, zero-padded ("01") live.
 QByteArray ZoneNumberBlankPadded(int zone);

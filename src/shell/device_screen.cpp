@@ -9,8 +9,9 @@
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
 #include "shell/program_values.h"
+#include "shell/pc_time.h"
 #include "shell/send_step.h"
-#include "shell/typed_limit.h"
+#include "shell/controls/typing_limit.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -46,6 +47,7 @@ DeviceScreen::DeviceScreen(const QString& objectName, const QString& caption, Sc
     setWindowTitle(caption);
     setModal(true);
 
+    m_link = std::make_unique<Link>(*this);
     m_socket = new UdpSocket(this);
     m_socket->setObjectName(QStringLiteral("udpBroadcast"));
 
@@ -89,7 +91,7 @@ void DeviceScreen::openSerialPort() {
     using PO = ScreenPolicy::PortOpening;
     if (m_policy.portOpening == PO::None)
         return;
-    if (app().comm().check2() != 1)
+    if (!app().comm().serialSelected())
         return;
     // Some screens start their read-back on a freshly opened port, whoever left it open.
     if (m_policy.portOpening == PO::CloseAndReopen && serial.PortOpen())
@@ -127,7 +129,7 @@ void DeviceScreen::openScreen() {
     afterPosition();
 
     if (m_ipAndName) {
-        m_ipAndName->setText(app().comm().check1() == 1
+        m_ipAndName->setText(app().comm().ethernetSelected()
                                  ? values().CurrentRemoteIP + QStringLiteral(" - ") + values().ClockName
                                  : QString());
     }
@@ -146,24 +148,59 @@ void DeviceScreen::openScreen() {
 
 void DeviceScreen::datagramArrived(const QByteArray&, const QHostAddress&) {}
 
+// The screen as the runner sees it: switches read when needed, writes with the send-error rule,
+// pauses that end once the screen has closed.
+class DeviceScreen::Link final : public SendLink {
+public:
+    explicit Link(DeviceScreen& screen) : m_screen(screen) {}
+    bool ethernetSelected() override { return app().comm().ethernetSelected(); }
+    bool serialSelected() override { return app().comm().serialSelected(); }
+    bool serialPortOpen() override { return app().serial().PortOpen(); }
+    QString addressText() override { return m_screen.addressText(); }
+    PlatformError writeSerial(const QByteArray& frame) override {
+        const PlatformError error = app().serial().Output(frame);
+        reportSendError(error);
+        return error;
+    }
+    PlatformError writeDatagram(const QByteArray& frame) override {
+        const PlatformError error = m_screen.m_socket->SendData(frame);
+        reportSendError(error);
+        // 126 (the system could not take the datagram for the moment) passes as a success.
+        return error.number == ErrorNumber::TransientDatagram ? PlatformError{} : error;
+    }
+    bool pause(int ms) override { return m_screen.pause(ms); }
+    bool isClosed() override { return m_screen.isClosed(); }
+    void showStatus(const QString& text) override { m_screen.showSendStatus(text); }
+    void closeSerialPort() override { app().serial().close(); }
+    QDateTime waitForNextSecond() override { return ::waitForNextSecond(); }
+
+private:
+    DeviceScreen& m_screen;
+};
+
 void DeviceScreen::sendFrame(const QByteArray& frame, SerialCopy serialCopy) {
-    if (m_closing)
-        return;
-    if (serialCopy == SerialCopy::Always || app().serial().PortOpen())
-        sendSerialStep(frame);
-    if (m_closing)
-        return;
-    sendDatagramStep(frame, *m_socket);
+    SendStep step;
+    step.frame = fixedFrame(frame);
+    step.serialOnlyWhenOpen = serialCopy == SerialCopy::OnlyWhenOpen;
+    runPlan({step});
 }
 
-void DeviceScreen::sendSerial(const QByteArray& frame) {
-    if (!m_closing)
-        sendSerialStep(frame);
+void DeviceScreen::sendAddressed(AddressRule rule, const std::function<QByteArray(const QByteArray&)>& build,
+                                 SerialCopy serialCopy) {
+    SendStep step;
+    step.storeRule = rule;
+    step.frame = [build](const StepInput& in) { return build(in.address); };
+    step.serialOnlyWhenOpen = serialCopy == SerialCopy::OnlyWhenOpen;
+    runPlan({step});
 }
 
-void DeviceScreen::sendDatagram(const QByteArray& frame) {
-    if (!m_closing)
-        sendDatagramStep(frame, *m_socket);
+RunResult DeviceScreen::runPlan(const SendPlan& plan, RunOptions options) {
+    return ::runPlan(*m_link, plan, options);
+}
+
+RunResult DeviceScreen::runPlanByPasses(const SendPlan& plan, PassRules serialRules, PassRules udpRules,
+                                        RunOptions options) {
+    return ::runPlanByPasses(*m_link, plan, serialRules, udpRules, options);
 }
 
 bool DeviceScreen::pause(int ms) {
@@ -173,25 +210,9 @@ bool DeviceScreen::pause(int ms) {
     return !m_closing;
 }
 
-bool DeviceScreen::sendSaveAndResetTail(const TailPlan& plan) {
-    auto rule = plan.addressRule ? plan.addressRule : &TrimmedSpacePaddedAddress;
-    if (!pause(plan.pauseBeforeSave))
-        return false;
-    storeClockAddress(rule(addressText()));
-    sendFrame(SaveConfigFrame());
-    const int after = plan.pauseAfterSave >= 0 ? plan.pauseAfterSave
-                                               : 2000 + (app().comm().check1() == 1 ? 4000 : 0);
-    if (!pause(after))
-        return false;
-    storeClockAddress(rule(addressText()));
-    sendFrame(ResetClockFrame());
-    if (m_closing)
-        return false;
-    if (plan.closePortWhenBoth && app().comm().check1() == 1 && app().comm().check2() == 1 &&
-        app().serial().PortOpen())
-        reportSendError(app().serial().close());
-    return true;
-}
+void DeviceScreen::setDestination(const QString& host) { m_socket->setRemoteHost(host); }
+
+void DeviceScreen::showSendStatus(const QString&) {}
 
 void DeviceScreen::closeSerialPortByPolicy(bool serialTicked, bool ethernetTicked) {
     SerialPort& serial = app().serial();
@@ -232,27 +253,29 @@ void DeviceScreen::closeScreen() {
     if (closingSave != ScreenPolicy::ClosingSave::None) {
         if (m_policy.saveAddress == ScreenPolicy::SaveAddress::TrimmedBox) {
             storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
-            frame = SaveConfigFrame();
+            frame = SaveConfigFrame(storedAddress());
         } else {
-            frame = CommandFrameTo(" 0", "11");
+            frame = CommandFrame(" 0", "11");
         }
     }
     const bool counterOrder = m_policy.portClosing == ScreenPolicy::PortClosing::CounterOrder;
     switch (closingSave) {
     case ScreenPolicy::ClosingSave::BothTransports:
-        sendSerialStep(frame);
+        if (m_link->serialSelected())
+            m_link->writeSerial(frame);
         if (counterOrder && app().serial().PortOpen())
             app().serial().close();
-        sendDatagramStep(frame, *m_socket);
+        if (m_link->ethernetSelected())
+            m_link->writeDatagram(frame);
         break;
     case ScreenPolicy::ClosingSave::UdpOnly:
-        writeDatagram(frame, *m_socket);
+        m_link->writeDatagram(frame);
         break;
     case ScreenPolicy::ClosingSave::None:
         break;
     }
     CommSettings& comm = app().comm();
-    closeSerialPortByPolicy(comm.check2() == 1, comm.check1() == 1);
+    closeSerialPortByPolicy(comm.serialSelected(), comm.ethernetSelected());
     afterClosing();
     m_socket->Close();
     QDialog::done(QDialog::Accepted);

@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <memory>
+
+#include "shell/send_plan.h"
 
 class QLabel;
 class QLineEdit;
@@ -56,29 +59,26 @@ public:
     void closeScreen();
     bool isClosed() const { return m_closing; } // closing has begun: sequences stop
 
-    // The send step from this screen's socket; nothing goes out once the screen has closed.
-    // OnlyWhenOpen: the serial copy is skipped silently while the port is closed (some controls
-    // of the counter and timer screens write it only then).
+    // SendFrame: one frame, serial first, then one datagram, each when its switch is ticked;
+    // nothing goes out once the screen has closed. OnlyWhenOpen: the serial copy is skipped
+    // silently while the port is closed (some controls of the counter and timer screens write
+    // it only then).
     enum class SerialCopy { Always, OnlyWhenOpen };
     void sendFrame(const QByteArray& frame, SerialCopy serialCopy = SerialCopy::Always);
-    void sendSerial(const QByteArray& frame);   // the serial step alone
-    void sendDatagram(const QByteArray& frame); // the datagram step alone
+    // A command of one frame: ClockAddress stored from the address box by `rule`, then SendFrame of
+    // the frame built to it.
+    void sendAddressed(AddressRule rule, const std::function<QByteArray(const QByteArray& address)>& build,
+                       SerialCopy serialCopy = SerialCopy::Always);
+    // A paced sequence, step by step over this screen's link (see shell/send_plan.h).
+    RunResult runPlan(const SendPlan& plan, RunOptions options = {});
+    RunResult runPlanByPasses(const SendPlan& plan, PassRules serialRules = {}, PassRules udpRules = {},
+                              RunOptions options = {});
     // WaitMs; false when the screen closed during the wait (the caller stops its sequence).
     bool pause(int ms);
 
-    // The paced tail that ends a full send: a pause, SaveConfigFrame, a pause (2000 ms, 4000 ms
-    // more with Ethernet, unless given), ResetClockFrame; ClockAddress is stored by `addressRule`
-    // from the address box before each of the two. With both transports ticked the serial port
-    // closes after the last datagram when `closePortWhenBoth`. False when the screen closed.
-    struct TailPlan {
-        int pauseBeforeSave = 0;
-        int pauseAfterSave = -1; // -1: 2000 ms, and 4000 ms more when "Ethernet UDP" is ticked
-        bool closePortWhenBoth = true;
-        QString (*addressRule)(const QString&) = nullptr; // nullptr: TrimmedSpacePaddedAddress
-    };
-    bool sendSaveAndResetTail(const TailPlan& plan);
+    // Where this screen's datagrams go from now on (dotted-decimal IPv4).
+    void setDestination(const QString& host);
 
-    UdpSocket& socket() { return *m_socket; }
     QLineEdit* addressBox() const { return m_address; }
     QString addressText() const;
     QLabel* ipAndNameLabel() const { return m_ipAndName; }
@@ -96,6 +96,8 @@ protected:
     virtual void saveSettings() {}         // the screen's own keys (after ClockAddr)
     virtual bool closingSaveWanted() const { return true; } // a screen may skip it by its own state
     virtual void afterClosing() {}         // after the port step, before the dialog ends
+    // A status text of a running plan (steps that name one).
+    virtual void showSendStatus(const QString& text);
     // A datagram arrived on the screen's socket (all pending ones, one call each).
     virtual void datagramArrived(const QByteArray& datagram, const class QHostAddress& sender);
 
@@ -109,6 +111,8 @@ protected:
     void reject() override; // Esc does not close a device screen
 
 private:
+    class Link;
+    friend class Link;
     void openSerialPort();
     void closeSerialPortByPolicy(bool serialTicked, bool ethernetTicked);
     ScreenPolicy m_policy;
@@ -118,4 +122,5 @@ private:
     QLabel* m_ipAndName = nullptr;
     QPushButton* m_exit = nullptr;
     bool m_closing = false;
+    std::unique_ptr<Link> m_link;
 };

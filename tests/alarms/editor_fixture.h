@@ -4,7 +4,7 @@
 #include "alarms/alarm_editor.h"
 #include "alarms/alarm_fields.h"
 #include "alarms/alarm_file_dialogs.h"
-#include "counters/date_time_picker.h"
+#include "shell/controls/date_time_picker.h"
 #include "support/message_recorder.h"
 #include "support/test_folder.h"
 

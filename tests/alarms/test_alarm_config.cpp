@@ -3,7 +3,7 @@
 // datagram of this screen goes to 255.255.255.255, so this test runs only inside a private
 // network namespace; the fake device listens on the broadcast address itself.
 #include "alarms/alarm_config_screen.h"
-#include "counters/date_time_picker.h"
+#include "shell/controls/date_time_picker.h"
 #include "platform/serial_port.h"
 #include "platform/udp_socket.h"
 #include "shell/app_context.h"

@@ -1,6 +1,6 @@
 #include "counter_rig.h"
 
-#include "setup/serial_poll.h"
+#include "shell/serial_poll.h"
 #include "shell/app_context.h"
 
 #include "support/screen_driver.h"

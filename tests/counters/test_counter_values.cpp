@@ -1,4 +1,4 @@
-#include "counters/picker_text.h"
+#include "shell/controls/picker_text.h"
 #include "counters/readback_reply.h"
 #include "counters/truth_value.h"
 

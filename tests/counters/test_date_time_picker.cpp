@@ -1,4 +1,4 @@
-#include "counters/date_time_picker.h"
+#include "shell/controls/date_time_picker.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

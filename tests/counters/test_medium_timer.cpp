@@ -1,6 +1,6 @@
 #include "counter_rig.h"
 
-#include "counters/date_time_picker.h"
+#include "shell/controls/date_time_picker.h"
 #include "counters/medium_timer_screen.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"

@@ -1,9 +1,9 @@
 #include "counter_rig.h"
 
-#include "counters/date_time_picker.h"
+#include "shell/controls/date_time_picker.h"
 #include "counters/short_timer_screen.h"
 #include "platform/serial_port.h"
-#include "setup/serial_poll.h"
+#include "shell/serial_poll.h"
 #include "shell/app_context.h"
 
 #include <QLabel>

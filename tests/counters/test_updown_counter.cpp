@@ -2,7 +2,7 @@
 
 #include "counters/updown_counter_screen.h"
 #include "platform/serial_port.h"
-#include "setup/serial_poll.h"
+#include "shell/serial_poll.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
 

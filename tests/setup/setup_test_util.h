@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/message_box.h"
-#include "setup/editable_list.h"
+#include "shell/controls/editable_list.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "setup/pc_time.h"
+#include "shell/pc_time.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

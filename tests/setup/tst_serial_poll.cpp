@@ -1,6 +1,6 @@
 #include "platform/serial_port.h"
 #include "platform/wait_ms.h"
-#include "setup/serial_poll.h"
+#include "shell/serial_poll.h"
 #include "support/serial_peer.h"
 
 #include <QElapsedTimer>

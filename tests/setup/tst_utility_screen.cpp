@@ -1,7 +1,7 @@
 #include "platform/serial_port.h"
 #include "platform/udp_socket.h"
 #include "shell/command_frame.h"
-#include "setup/pc_time.h"
+#include "shell/pc_time.h"
 #include "setup/utility_screen.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"

@@ -1,4 +1,4 @@
-#include "setup/editable_list.h"
+#include "shell/controls/editable_list.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #pragma once
-#include "setup/editable_list.h"
+#include "shell/controls/editable_list.h"
 
 // An editable list filled with its entries, showing `text` with no entry chosen.
 inline EditableList* listBox(const QString& name, const QStringList& items, const QString& text, QWidget* parent) {

@@ -1,4 +1,4 @@
-#include "counters/picker_text.h"
+#include "shell/controls/picker_text.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "setup/widgets.h"
+#include "shell/controls/widget_kit.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -1,4 +1,4 @@
-#include "setup/pc_time.h"
+#include "shell/pc_time.h"
 
 #include <chrono>
 #include <thread>
@@ -56,7 +56,9 @@ QDateTime waitForNextSecond() {
     }
 }
 
-void sendPcTime(TimeBase base, const std::function<void(const QByteArray&)>& send) {
-    const QDateTime now = waitForNextSecond();
-    send(timeFrame(base, now));
+SendStep pcTimeStep(TimeBase base) {
+    SendStep step;
+    step.atNextSecond = true;
+    step.frame = [base](const StepInput& in) { return timeFrame(base, in.time); };
+    return step;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "shell/send_plan.h"
+
 // The PC's clock sent to the devices: "*", seconds, minutes, hours, day, month (two digits
 // each), the year (four digits) and a fixed tail; no "!", no address, no command code.
 enum class TimeBase { Utc, Local };
@@ -25,6 +27,6 @@ QString clockLabelText(TimeBase base, const QDateTime& localTime);
 // send), and sleeps until just before the second instead of spinning through it.
 QDateTime waitForNextSecond();
 
-// Every sender of the PC time: waits for the next second, builds the frame of the time base
-// at once and hands it to `send` (the screen's send step).
-void sendPcTime(TimeBase base, const std::function<void(const QByteArray&)>& send);
+// The step that sends the PC time: it waits for the next second and builds the frame of the
+// time base at once. The frame carries no address; ClockAddress is neither stored nor used.
+SendStep pcTimeStep(TimeBase base);

@@ -1,5 +1,5 @@
 #pragma once
-#include "counters/picker_text.h"
+#include "shell/controls/picker_text.h"
 
 #include <QDateTime>
 #include <QDateTimeEdit>

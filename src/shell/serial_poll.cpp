@@ -1,4 +1,4 @@
-#include "setup/serial_poll.h"
+#include "shell/serial_poll.h"
 
 #include "platform/serial_port.h"
 #include "platform/wait_ms.h"

@@ -1,4 +1,4 @@
-#include "shell/typed_limit.h"
+#include "shell/controls/typing_limit.h"
 
 #include <QLineEdit>
 

@@ -1,0 +1,172 @@
+#include "shell/send_plan.h"
+
+#include "shell/command_frame.h"
+#include "shell/common_frames.h"
+#include "shell/program_values.h"
+
+#include <algorithm>
+
+FrameBuilder fixedFrame(QByteArray frame) {
+    return [frame = std::move(frame)](const StepInput&) { return frame; };
+}
+
+FrameBuilder toAddress(QByteArray (*build)(const QByteArray& address)) {
+    return [build](const StepInput& in) { return build(in.address); };
+}
+
+namespace {
+
+// The address store and the frame of a step, at the moment it runs.
+QByteArray buildStepFrame(SendLink& link, const SendStep& step) {
+    if (step.storeRule) {
+        const QString input = step.ruleInput == SendStep::RuleInput::AddressBox ? link.addressText()
+                                                                                 : values().ClockAddress;
+        storeClockAddress(step.storeRule(input));
+    }
+    if (step.before)
+        step.before();
+    if (!step.frame)
+        return {};
+    StepInput in;
+    if (step.atNextSecond)
+        in.time = link.waitForNextSecond();
+    in.address = storedAddress();
+    return step.frame(in);
+}
+
+bool pauseAfter(SendLink& link, const SendStep& step) {
+    if (!step.pauseAfter)
+        return !link.isClosed();
+    const int extra = step.extraPauseWithEthernet > 0 && link.ethernetSelected() ? step.extraPauseWithEthernet : 0;
+    return link.pause(std::max(0, *step.pauseAfter) + extra);
+}
+
+void closePortWhenBothTicked(SendLink& link) {
+    if (link.ethernetSelected() && link.serialSelected() && link.serialPortOpen())
+        link.closeSerialPort();
+}
+
+} // namespace
+
+RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options) {
+    RunResult result;
+    for (const SendStep& step : plan) {
+        if (link.isClosed())
+            return {false, result.failed};
+        if (step.status)
+            link.showStatus(*step.status);
+        const QByteArray frame = buildStepFrame(link, step);
+        bool sent = false;
+        if (!frame.isEmpty()) {
+            const bool serialVia = step.via == Via::Both || step.via == Via::Serial;
+            const bool datagramVia = step.via != Via::Serial;
+            if (serialVia && link.serialSelected()
+                && (!step.serialOnlyWhenOpen || link.serialPortOpen())) {
+                sent = true;
+                if (!link.writeSerial(frame).ok()) {
+                    result.failed = true;
+                    if (options.stopAtFailedSend)
+                        return {false, true};
+                }
+            }
+            if (link.isClosed())
+                return {false, result.failed};
+            if (datagramVia && (step.via == Via::DatagramWhateverSwitch || link.ethernetSelected())) {
+                sent = true;
+                if (!link.writeDatagram(frame).ok()) {
+                    result.failed = true;
+                    if (options.stopAtFailedSend)
+                        return {false, true};
+                }
+            }
+        }
+        if (link.isClosed())
+            return {false, result.failed};
+        if (step.closePortWhenBothTicked)
+            closePortWhenBothTicked(link);
+        if (step.pauseOnlyWhenSent && !sent)
+            continue;
+        if (!pauseAfter(link, step))
+            return {false, result.failed};
+    }
+    return result;
+}
+
+namespace {
+
+enum class Pass { Serial, Udp };
+
+// One pass; false when the screen closed or a failed send stopped it.
+bool runPass(SendLink& link, const SendPlan& plan, Pass pass, const PassRules& rules, RunOptions options,
+             RunResult& result) {
+    auto ticked = [&] { return pass == Pass::Serial ? link.serialSelected() : link.ethernetSelected(); };
+    bool& ran = pass == Pass::Serial ? result.serialRan : result.udpRan;
+    const bool tickedAtStart = ticked();
+    if (!tickedAtStart && !rules.pausesWhenOff && !rules.switchPerFrame)
+        return true;
+    ran = tickedAtStart;
+    bool first = true;
+    for (const SendStep& step : plan) {
+        if (link.isClosed())
+            return false;
+        const bool on = rules.switchPerFrame && !first ? ticked() : tickedAtStart;
+        first = false;
+        if (!on && !rules.pausesWhenOff)
+            continue;
+        if (on)
+            ran = true;
+        if (step.status)
+            link.showStatus(*step.status);
+        if (on) {
+            const QByteArray frame = buildStepFrame(link, step);
+            if (step.frame && frame.isEmpty())
+                continue;
+            if (!frame.isEmpty()) {
+                const PlatformError error =
+                    pass == Pass::Serial ? link.writeSerial(frame) : link.writeDatagram(frame);
+                if (!error.ok()) {
+                    result.failed = true;
+                    if (options.stopAtFailedSend)
+                        return false;
+                }
+            }
+        }
+        if (link.isClosed())
+            return false;
+        if (step.closePortWhenBothTicked)
+            closePortWhenBothTicked(link);
+        if (!pauseAfter(link, step))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+RunResult runPlanByPasses(SendLink& link, const SendPlan& plan, PassRules serialRules, PassRules udpRules,
+                          RunOptions options) {
+    RunResult result;
+    result.completed = runPass(link, plan, Pass::Serial, serialRules, options, result)
+                       && runPass(link, plan, Pass::Udp, udpRules, options, result);
+    return result;
+}
+
+SendPlan saveAndResetTail(const TailOptions& options) {
+    const AddressRule rule = options.rule ? options.rule : &TrimmedSpacePaddedAddress;
+    SendStep before;
+    before.pauseAfter = options.pauseBeforeSave;
+    SendStep save;
+    save.storeRule = rule;
+    save.frame = toAddress(&SaveConfigFrame);
+    if (options.pauseAfterSave >= 0) {
+        save.pauseAfter = options.pauseAfterSave;
+    } else {
+        save.pauseAfter = 2000;
+        save.extraPauseWithEthernet = 4000;
+    }
+    SendStep reset;
+    reset.storeRule = rule;
+    reset.frame = toAddress(&ResetClockFrame);
+    reset.closePortWhenBothTicked = options.closePortWhenBoth;
+    return {before, save, reset};
+}

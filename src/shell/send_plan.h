@@ -1,0 +1,118 @@
+#pragma once
+#include "platform/platform_error.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Every frame a screen sends goes out as a plan: a list of steps, built by a pure function, walked
+// by one runner over the screen's link. A step stores the address (when it names a rule), builds
+// its frame at the moment it runs (so an address or a box changed during a pause reaches the
+// frames after it), writes it, and pauses.
+
+// An address rule: the two characters to store in ClockAddress for a text.
+using AddressRule = QString (*)(const QString&);
+
+// The transports a step writes; each switch is read when the write is due. A query that clocks
+// answer only over the network goes as a datagram whatever the switch says.
+enum class Via { Both, Serial, Datagram, DatagramWhateverSwitch };
+
+// What a frame is built from when its step runs.
+struct StepInput {
+    QByteArray address; // ClockAddress as it stands after the step's store (two blanks before any)
+    QDateTime time;     // steps at the next second: the local time read right after it began
+};
+using FrameBuilder = std::function<QByteArray(const StepInput&)>;
+
+struct SendStep {
+    // Shown as the step begins; an empty text clears the status, nullopt leaves it as it is.
+    std::optional<QString> status;
+    // Stores ClockAddress by this rule as the step begins, from the address box or from the
+    // address stored last; nullptr: the frame takes the address stored last.
+    AddressRule storeRule = nullptr;
+    enum class RuleInput { AddressBox, StoredAddress };
+    RuleInput ruleInput = RuleInput::AddressBox;
+    // A screen's own action before the frame is built (a destination taken from a box, say).
+    std::function<void()> before;
+    // No builder: the step only shows, stores and pauses. A builder that gives an empty frame
+    // sends nothing, and a pass then skips the pause after it.
+    FrameBuilder frame;
+    Via via = Via::Both;
+    // The serial copy is skipped, silently, while the port is closed.
+    bool serialOnlyWhenOpen = false;
+    // Holds everything, dispatching nothing, until the local clock's next second, then builds
+    // the frame at once (the PC time).
+    bool atNextSecond = false;
+    // The pause after the step, in ms (below 0 waits 0 ms; a pause of 0 still lets the window
+    // handle what waits); nullopt: none.
+    std::optional<int> pauseAfter;
+    int extraPauseWithEthernet = 0; // added when "Ethernet UDP" is ticked as the pause begins
+    // The pause runs only when one of the step's transports was ticked.
+    bool pauseOnlyWhenSent = false;
+    // After the frame: with both transports ticked, the serial port closes.
+    bool closePortWhenBothTicked = false;
+};
+using SendPlan = std::vector<SendStep>;
+
+// A step whose frame does not depend on the moment: the same bytes whatever the address.
+FrameBuilder fixedFrame(QByteArray frame);
+// A step whose frame is one builder over the address alone.
+FrameBuilder toAddress(QByteArray (*build)(const QByteArray& address));
+
+// What the runner needs of the screen that sends.
+class SendLink {
+public:
+    virtual ~SendLink() = default;
+    virtual bool ethernetSelected() = 0; // "Ethernet UDP", read at the moment it is needed
+    virtual bool serialSelected() = 0;   // "Serial Communications"
+    virtual bool serialPortOpen() = 0;
+    virtual QString addressText() = 0; // the address box ("" when the screen has none)
+    // The writes, each with the send-error rule already applied; the error is returned as well.
+    virtual PlatformError writeSerial(const QByteArray& frame) = 0;
+    virtual PlatformError writeDatagram(const QByteArray& frame) = 0;
+    virtual bool pause(int ms) = 0; // a live wait; false once the screen has closed
+    virtual bool isClosed() = 0;
+    virtual void showStatus(const QString& text) = 0;
+    virtual void closeSerialPort() = 0;
+    virtual QDateTime waitForNextSecond() = 0;
+};
+
+struct RunOptions {
+    // Stop at the first write that fails (serial or datagram): nothing more of the plan goes out.
+    bool stopAtFailedSend = false;
+};
+
+struct RunResult {
+    bool completed = true; // false: the screen closed, or a failed send stopped the plan
+    bool failed = false;   // a write failed (with stopAtFailedSend: the reason it stopped)
+    bool serialRan = false; // by passes: the serial pass sent or paused
+    bool udpRan = false;
+};
+
+// By frame: each step's frame over serial, then as a datagram, then its pause.
+RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options = {});
+
+// By passes: every step over the serial line, then every step again as datagrams. Each pass reads
+// its switch once, as it starts, unless `switchPerFrame`; a pass whose switch is off is skipped
+// whole unless `pausesWhenOff` (its pauses then run, sending nothing). A step's `via` is ignored.
+struct PassRules {
+    bool switchPerFrame = false;
+    bool pausesWhenOff = false;
+};
+RunResult runPlanByPasses(SendLink& link, const SendPlan& plan, PassRules serialRules = {},
+                          PassRules udpRules = {}, RunOptions options = {});
+
+// The paced tail that ends a full send: a pause, SaveConfigFrame, a pause (2000 ms, 4000 ms more
+// with Ethernet, unless given), ResetClockFrame; ClockAddress is stored by `rule` from the address
+// box before each of the two. With both transports ticked the serial port closes after the reset
+// when `closePortWhenBoth`.
+struct TailOptions {
+    int pauseBeforeSave = 0;
+    int pauseAfterSave = -1; // -1: 2000 ms, and 4000 ms more when "Ethernet UDP" is ticked
+    bool closePortWhenBoth = true;
+    AddressRule rule = nullptr; // nullptr: TrimmedSpacePaddedAddress
+};
+SendPlan saveAndResetTail(const TailOptions& options);
