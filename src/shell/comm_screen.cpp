@@ -1,7 +1,7 @@
 #include "shell/comm_screen.h"
 #include "shell/comm_settings.h"
-#include "shell/device_screen.h"
 #include "shell/controls/typing_limit.h"
+#include "shell/device_screen.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,13 +25,55 @@ protected:
     void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
 };
 
-QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& items) {
+// Each control by its name, and the settings' members it shows and sets.
+struct SwitchControl {
+    const char* name;
+    int (CommSettings::*value)();
+    void (CommSettings::*set)(int);
+};
+const SwitchControl Switches[3] = {
+    {"Check1", &CommSettings::ethernet, &CommSettings::setEthernet},
+    {"Check2", &CommSettings::serial, &CommSettings::setSerial},
+    {"Check3", &CommSettings::directToMarquee, &CommSettings::setDirectToMarquee},
+};
+
+struct ListControl {
+    const char* name;
+    const QStringList& (*items)();
+    QString (CommSettings::*text)() const;
+    void (CommSettings::*pick)(int);            // an item clicked
+    void (CommSettings::*type)(const QString&); // typed into the edit box
+};
+const ListControl Lists[3] = {
+    {"Combo1", &CommSettings::portItems, &CommSettings::portText, &CommSettings::pickPort, &CommSettings::setPortText},
+    {"Combo2", &CommSettings::baudItems, &CommSettings::baudText, &CommSettings::pickBaud, &CommSettings::setBaudText},
+    {"Combo3", &CommSettings::marqueeItems, &CommSettings::marqueeType, &CommSettings::pickMarqueeType,
+     &CommSettings::setMarqueeType},
+};
+
+struct DelayControl {
+    const char* name;
+    const char* label;
+    QString (CommSettings::*text)() const;
+    void (CommSettings::*set)(const QString&);
+};
+const DelayControl Delays[4] = {
+    {"Text2", "Alarm Schedule Delay   (default=1000)", &CommSettings::alarmDelayText, &CommSettings::setAlarmDelayText},
+    {"Text3", "Moving Message Delay  (default=1000)", &CommSettings::marqueeDelayText,
+     &CommSettings::setMarqueeDelayText},
+    {"Text4", "NTP IP address delay    (default=1500)", &CommSettings::ntpIpDelayText,
+     &CommSettings::setNtpIpDelayText},
+    {"Text5", "Digital Lettering Delay   (default=1000)", &CommSettings::letteringDelayText,
+     &CommSettings::setLetteringDelayText},
+};
+
+QComboBox* makeList(QWidget* parent, const ListControl& list) {
     auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
+    combo->setObjectName(QString::fromLatin1(list.name));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
-    combo->addItems(items);
+    combo->addItems(list.items());
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());
     return combo;
@@ -57,8 +99,8 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     commGrid->addWidget(m_check[1], 1, 0);
     commGrid->addWidget(new QLabel(QStringLiteral("Com Port"), commBox), 0, 1);
     commGrid->addWidget(new QLabel(QStringLiteral("Baud Rate"), commBox), 0, 2);
-    m_combo[0] = makeList(commBox, QStringLiteral("Combo1"), CommSettings::portItems());
-    m_combo[1] = makeList(commBox, QStringLiteral("Combo2"), CommSettings::baudItems());
+    m_combo[0] = makeList(commBox, Lists[0]);
+    m_combo[1] = makeList(commBox, Lists[1]);
     commGrid->addWidget(m_combo[0], 1, 1);
     commGrid->addWidget(m_combo[1], 1, 2);
     outer->addWidget(commBox);
@@ -80,21 +122,19 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     auto* mmGrid = new QGridLayout(mmBox);
     m_check[2] = new SwitchBox(
         QStringLiteral("Send data directly to the message marquee.  Do not use when data passes through clock"), mmBox);
-    m_combo[2] = makeList(mmBox, QStringLiteral("Combo3"), CommSettings::marqueeItems());
     mmGrid->addWidget(m_check[2], 0, 0, 1, 2);
+    m_combo[2] = makeList(mmBox, Lists[2]);
     mmGrid->addWidget(m_combo[2], 1, 0);
     mmGrid->addWidget(new QLabel(QStringLiteral("Message Marquee Type - Change baud rate as required"), mmBox), 1, 1);
     outer->addWidget(mmBox);
 
     auto* delayBox = new QGroupBox(QStringLiteral("Packet Send Delay in Milliseconds"), this);
     auto* delayGrid = new QGridLayout(delayBox);
-    const char* delayLabels[4] = {"Alarm Schedule Delay   (default=1000)", "Moving Message Delay  (default=1000)",
-                                  "NTP IP address delay    (default=1500)", "Digital Lettering Delay   (default=1000)"};
     for (int i = 0; i < 4; ++i) {
         m_delay[i] = new QLineEdit(delayBox);
-        m_delay[i]->setObjectName(QStringLiteral("Text%1").arg(i + 2));
+        m_delay[i]->setObjectName(QString::fromLatin1(Delays[i].name));
         delayGrid->addWidget(m_delay[i], i, 0);
-        delayGrid->addWidget(new QLabel(QString::fromLatin1(delayLabels[i]), delayBox), i, 1);
+        delayGrid->addWidget(new QLabel(QString::fromLatin1(Delays[i].label), delayBox), i, 1);
     }
     outer->addWidget(delayBox);
 
@@ -104,7 +144,7 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     outer->addWidget(exit, 0, Qt::AlignRight);
 
     for (int i = 0; i < 3; ++i)
-        m_check[i]->setObjectName(QStringLiteral("Check%1").arg(i + 1));
+        m_check[i]->setObjectName(QString::fromLatin1(Switches[i].name));
 
     // The screen shows what the settings hold; operator steps go to the settings.
     m_settings.ensureLoaded();
@@ -112,15 +152,12 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     connect(&m_settings, &CommSettings::changed, this, &CommScreen::refresh);
     for (int i = 0; i < 3; ++i) {
         connect(m_check[i], &QCheckBox::clicked, this,
-                [this, i] { m_settings.setCheck(i + 1, m_check[i]->checkState() == Qt::Checked ? 1 : 0); });
+                [this, i] { (m_settings.*Switches[i].set)(m_check[i]->checkState() == Qt::Checked ? 1 : 0); });
     }
-    connect(m_combo[0], &QComboBox::activated, this, [this](int index) { m_settings.pickPort(index); });
-    connect(m_combo[1], &QComboBox::activated, this, [this](int index) { m_settings.pickBaud(index); });
-    connect(m_combo[2], &QComboBox::activated, this,
-            [this](int index) { m_settings.pickMarqueeType(CommSettings::marqueeItems().value(index)); });
     for (int i = 0; i < 3; ++i) {
+        connect(m_combo[i], &QComboBox::activated, this, [this, i](int index) { (m_settings.*Lists[i].pick)(index); });
         connect(m_combo[i]->lineEdit(), &QLineEdit::textEdited, this,
-                [this, i](const QString& text) { m_settings.setComboText(i + 1, text); });
+                [this, i](const QString& text) { (m_settings.*Lists[i].type)(text); });
     }
     connect(m_ip, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text != m_settings.ipText())
@@ -129,8 +166,8 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     connect(allClocks, &QPushButton::clicked, this, [this] { m_settings.setAllClocks(); });
     for (int i = 0; i < 4; ++i) {
         connect(m_delay[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
-            if (text != m_settings.delayText(i + 2))
-                m_settings.setDelayText(i + 2, text);
+            if (text != (m_settings.*Delays[i].text)())
+                (m_settings.*Delays[i].set)(text);
         });
     }
     connect(exit, &QPushButton::clicked, this, &CommScreen::closeScreen);
@@ -142,12 +179,12 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
 void CommScreen::refresh() {
     for (int i = 0; i < 3; ++i) {
         const QSignalBlocker block(m_check[i]);
-        const int v = m_settings.checkValue(i + 1);
+        const int v = (m_settings.*Switches[i].value)();
         m_check[i]->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     }
     for (int i = 0; i < 3; ++i) {
         const QSignalBlocker block(m_combo[i]);
-        const QString text = m_settings.comboText(i + 1);
+        const QString text = (m_settings.*Lists[i].text)();
         if (m_combo[i]->currentText() != text) {
             m_combo[i]->setCurrentIndex(m_combo[i]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
             m_combo[i]->setEditText(text);
@@ -160,9 +197,10 @@ void CommScreen::refresh() {
         m_ip->setText(m_settings.ipText());
     }
     for (int i = 0; i < 4; ++i) {
-        if (m_delay[i]->text() != m_settings.delayText(i + 2)) {
+        const QString text = (m_settings.*Delays[i].text)();
+        if (m_delay[i]->text() != text) {
             const QSignalBlocker block(m_delay[i]);
-            m_delay[i]->setText(m_settings.delayText(i + 2));
+            m_delay[i]->setText(text);
         }
     }
 }

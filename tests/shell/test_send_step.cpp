@@ -91,7 +91,7 @@ private slots:
         FakeDevice device;
         CommSettings& comm = folder.context().comm();
         comm.ensureLoaded();
-        comm.setCheck(1, 0); // cleared on the screen, never saved...
+        comm.setEthernet(0); // cleared on the screen, never saved...
         comm.unload();        // ...until the screen closes
         folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), QStringLiteral("1"));
         UdpSocket socket;
