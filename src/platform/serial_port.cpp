@@ -80,7 +80,9 @@ PlatformError serialError(QSerialPort::SerialPortError e, const QString& detail)
 
 } // namespace
 
-SerialPort::SerialPort(QObject* parent) : QObject(parent), m_port(new QSerialPort(this)) {}
+SerialPort::SerialPort(QObject* parent) : QObject(parent), m_port(new QSerialPort(this)) {
+    connect(m_port, &QSerialPort::readyRead, this, &SerialPort::readyRead);
+}
 
 SerialPort::~SerialPort() {
     if (m_port->isOpen())

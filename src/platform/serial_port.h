@@ -36,6 +36,11 @@ public:
     QString devicePath() const;
     static QString devicePathFor(int port);
 
+signals:
+    // Bytes have arrived from the line (from the event loop, or from inside a read or write that
+    // took them). It comes once per arrival: bytes already waiting bring no second signal.
+    void readyRead();
+
 private:
     void pullPending();
     QSerialPort* m_port;

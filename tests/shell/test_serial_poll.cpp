@@ -5,12 +5,16 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
-
-#include "setup_test_util.h"
-
+#include <ctime>
 
 namespace {
 
+// Processor time this process has used, in milliseconds.
+double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
 
 // A mode read reply as a clock sends it: 35 characters.
 const QByteArray Reply = "*! 099" "23 4" "       24" "         " "2xxxxx#";
@@ -69,6 +73,38 @@ private slots:
         QTRY_COMPARE(m_read.size(), 1);
         QCOMPARE(m_read.first(), Reply);
         QCOMPARE(m_port->InBufferCount(), 0);
+    }
+
+    // A reply already taken in from the line before the poll started brings no arrival signal:
+    // the start looks for it.
+    void readsReplyWaitingBeforeStart() {
+        SerialReplyPoll poll(*m_port, modeReadPlan());
+        m_peer->write(Reply);
+        QTRY_COMPARE(m_port->InBufferCount(), int(Reply.size()));
+        poll.start();
+        QTRY_COMPARE(m_read.size(), 1);
+        QCOMPARE(m_read.first(), Reply);
+    }
+
+    // An idle poll does not tick: an arrival starts the ticks, and they stop once nothing waits.
+    void ticksOnlyWhileBytesWait() {
+        SerialReplyPoll poll(*m_port, modeReadPlan());
+        poll.start();
+        QVERIFY(!poll.isTicking());
+        WaitMs(30);
+        QVERIFY(!poll.isTicking());
+        m_peer->write("a" + Reply);
+        QTRY_COMPARE(m_read.size(), 1);
+        QCOMPARE(m_read.first(), Reply);
+        QTRY_VERIFY(!poll.isTicking());
+        m_peer->write(Reply); // a second reply wakes it again
+        QTRY_COMPARE(m_read.size(), 2);
+        QTRY_VERIFY(!poll.isTicking());
+        m_port->close();
+        m_peer->write(Reply);
+        WaitMs(30);
+        QVERIFY(!poll.isTicking());
+        QCOMPARE(m_read.size(), 2);
     }
 
     // One character per tick: a stray character does not take the reply's lead with it.
@@ -174,4 +210,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestSerialPoll)
-#include "tst_serial_poll.moc"
+#include "test_serial_poll.moc"
