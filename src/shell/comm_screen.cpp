@@ -1,7 +1,7 @@
 #include "shell/comm_screen.h"
 #include "shell/comm_settings.h"
-#include "shell/controls/typing_limit.h"
 #include "shell/device_screen.h"
+#include "shell/controls/typing_limit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -151,13 +152,15 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     refresh();
     connect(&m_settings, &CommSettings::changed, this, &CommScreen::refresh);
     for (int i = 0; i < 3; ++i) {
-        connect(m_check[i], &QCheckBox::clicked, this,
-                [this, i] { (m_settings.*Switches[i].set)(m_check[i]->checkState() == Qt::Checked ? 1 : 0); });
+        connect(m_check[i], &QCheckBox::clicked, this, [this, i, row = &Switches[i]] {
+            std::invoke(row->set, m_settings, m_check[i]->checkState() == Qt::Checked ? 1 : 0);
+        });
     }
     for (int i = 0; i < 3; ++i) {
-        connect(m_combo[i], &QComboBox::activated, this, [this, i](int index) { (m_settings.*Lists[i].pick)(index); });
+        connect(m_combo[i], &QComboBox::activated, this,
+                [this, row = &Lists[i]](int index) { std::invoke(row->pick, m_settings, index); });
         connect(m_combo[i]->lineEdit(), &QLineEdit::textEdited, this,
-                [this, i](const QString& text) { (m_settings.*Lists[i].type)(text); });
+                [this, row = &Lists[i]](const QString& text) { std::invoke(row->type, m_settings, text); });
     }
     connect(m_ip, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text != m_settings.ipText())
@@ -165,9 +168,9 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     });
     connect(allClocks, &QPushButton::clicked, this, [this] { m_settings.setAllClocks(); });
     for (int i = 0; i < 4; ++i) {
-        connect(m_delay[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
-            if (text != (m_settings.*Delays[i].text)())
-                (m_settings.*Delays[i].set)(text);
+        connect(m_delay[i], &QLineEdit::textChanged, this, [this, row = &Delays[i]](const QString& text) {
+            if (text != std::invoke(row->text, m_settings))
+                std::invoke(row->set, m_settings, text);
         });
     }
     connect(exit, &QPushButton::clicked, this, &CommScreen::closeScreen);
@@ -179,12 +182,12 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
 void CommScreen::refresh() {
     for (int i = 0; i < 3; ++i) {
         const QSignalBlocker block(m_check[i]);
-        const int v = (m_settings.*Switches[i].value)();
+        const int v = std::invoke(Switches[i].value, m_settings);
         m_check[i]->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     }
     for (int i = 0; i < 3; ++i) {
         const QSignalBlocker block(m_combo[i]);
-        const QString text = (m_settings.*Lists[i].text)();
+        const QString text = std::invoke(Lists[i].text, m_settings);
         if (m_combo[i]->currentText() != text) {
             m_combo[i]->setCurrentIndex(m_combo[i]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
             m_combo[i]->setEditText(text);
@@ -197,7 +200,7 @@ void CommScreen::refresh() {
         m_ip->setText(m_settings.ipText());
     }
     for (int i = 0; i < 4; ++i) {
-        const QString text = (m_settings.*Delays[i].text)();
+        const QString text = std::invoke(Delays[i].text, m_settings);
         if (m_delay[i]->text() != text) {
             const QSignalBlocker block(m_delay[i]);
             m_delay[i]->setText(text);
