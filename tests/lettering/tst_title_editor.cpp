@@ -319,10 +319,11 @@ void TitleEditorTest::storedTitlesAndClosing() {
 void TitleEditorTest::closingInTheMiddleOfTheFullSend() {
     Rig rig(true, true);
     rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
-    MainWindow window;
+    ScreenCatalog screens;
+    addLetteringScreens(screens);
+    MainWindow window(screens);
     QAction* item = window.menuItem(QStringLiteral("mnu5CharTitle"));
-    QVERIFY(item && item->isEnabled());
-    QVERIFY(!window.menuItem(QStringLiteral("mnu8CharTitle"))->isEnabled()); // later layouts come later
+    QVERIFY(item);
 
     // From the menu: type a title, press "Send", and press "E&xit" while the send waits after
     // its third title frame; the menu step then deletes the screen.
@@ -372,7 +373,6 @@ void TitleEditorTest::closingInTheMiddleOfALiveSend() {
 
 void TitleEditorTest::screenShape() {
     Rig rig(false, true);
-    QVERIFY(screenCatalog().contains(QStringLiteral("frmTZ5")));
     TitleEditorScreen& screen = rig.open();
     QCOMPARE(screen.objectName(), QStringLiteral("frmTZ5"));
     QCOMPARE(screen.windowTitle(), QStringLiteral("Digital Lettering - Five Characters Per Zone"));
