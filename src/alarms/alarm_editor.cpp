@@ -552,11 +552,10 @@ void AlarmEditor::sendSchedule() {
         error = m_file.lastError();
         return false;
     };
-    source.beforeFirstRecord = [this] {
-        if (app().comm().ethernetSelected()) {
-            values().CurrentRemoteIP = trimBlanks(m_clockIP->text());
-            setDestination(values().CurrentRemoteIP);
-        }
+    source.ethernetSelected = [] { return app().comm().ethernetSelected(); };
+    source.takeDestination = [this] {
+        values().CurrentRemoteIP = trimBlanks(m_clockIP->text());
+        setDestination(values().CurrentRemoteIP);
     };
     runPlan(schedulePlan(m_count, source, values().AlarmDelay));
     m_sending = false;
