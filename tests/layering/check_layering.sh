@@ -60,7 +60,7 @@ while IFS= read -r hit; do
     from=${rel%%/*}
     [ "$from" != "$rel" ] || continue
     target_folder "$file" "$inc"
-    [ -n "$to" ] && [ "$to" != "$from" ] || continue
+    if [ -z "$to" ] || [ "$to" = "$from" ]; then continue; fi
     allowed=${may[$from]-}
     [[ $allowed == *" * "* || $allowed == *" $to "* ]] && continue
     [ -n "${may[$from]+set}" ] || continue # already reported above
