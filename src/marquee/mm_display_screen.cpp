@@ -169,7 +169,6 @@ MMDisplayScreen::MMDisplayScreen(QWidget* parent)
     outer->addLayout(bottom);
     outer->addWidget(ipAndNameLabel());
     makeFixedDialog(this);
-    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
 
     storeAddressOnChange(&SpacePaddedAddress);
     connect(m_send, &QPushButton::clicked, this, &MMDisplayScreen::sendMessage);
