@@ -25,7 +25,7 @@ double cpuSeconds() {
 
 // The device end of the line: a pseudo-terminal whose other end the program opens as COM1.
 class Line {
-public:
+  public:
     Line() {
         char name[256] = {};
         if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
@@ -45,7 +45,7 @@ public:
     }
     bool ok() const { return m_ok; }
 
-private:
+  private:
     int m_master = -1;
     int m_slave = -1;
     bool m_ok = false;

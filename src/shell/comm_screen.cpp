@@ -1,7 +1,7 @@
 #include "shell/comm_screen.h"
 #include "shell/comm_settings.h"
-#include "shell/device_screen.h"
 #include "shell/controls/typing_limit.h"
+#include "shell/device_screen.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,11 +19,13 @@ namespace {
 
 // A greyed value comes only from the file: a click toggles between clear and ticked.
 class SwitchBox : public QCheckBox {
-public:
+  public:
     using QCheckBox::QCheckBox;
 
-protected:
-    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+  protected:
+    void nextCheckState() override {
+        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
 };
 
 // Each control by its name, and the settings' members it shows and sets.
@@ -46,8 +48,10 @@ struct ListControl {
     void (CommSettings::*type)(const QString&); // typed into the edit box
 };
 const ListControl Lists[3] = {
-    {"Combo1", &CommSettings::portItems, &CommSettings::portText, &CommSettings::pickPort, &CommSettings::setPortText},
-    {"Combo2", &CommSettings::baudItems, &CommSettings::baudText, &CommSettings::pickBaud, &CommSettings::setBaudText},
+    {"Combo1", &CommSettings::portItems, &CommSettings::portText, &CommSettings::pickPort,
+     &CommSettings::setPortText},
+    {"Combo2", &CommSettings::baudItems, &CommSettings::baudText, &CommSettings::pickBaud,
+     &CommSettings::setBaudText},
     {"Combo3", &CommSettings::marqueeItems, &CommSettings::marqueeType, &CommSettings::pickMarqueeType,
      &CommSettings::setMarqueeType},
 };
@@ -59,7 +63,8 @@ struct DelayControl {
     void (CommSettings::*set)(const QString&);
 };
 const DelayControl Delays[4] = {
-    {"Text2", "Alarm Schedule Delay   (default=1000)", &CommSettings::alarmDelayText, &CommSettings::setAlarmDelayText},
+    {"Text2", "Alarm Schedule Delay   (default=1000)", &CommSettings::alarmDelayText,
+     &CommSettings::setAlarmDelayText},
     {"Text3", "Moving Message Delay  (default=1000)", &CommSettings::marqueeDelayText,
      &CommSettings::setMarqueeDelayText},
     {"Text4", "NTP IP address delay    (default=1500)", &CommSettings::ntpIpDelayText,
@@ -86,7 +91,8 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("frmCommunications"));
     setWindowTitle(QStringLiteral("Configuration"));
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* outer = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("Communications Configuration"), this);
@@ -116,17 +122,21 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     allClocks->setAutoDefault(false);
     ipGrid->addWidget(m_ip, 0, 0);
     ipGrid->addWidget(allClocks, 0, 1);
-    ipGrid->addWidget(new QLabel(QStringLiteral("255.255.255.255 = all clocks on the subnet"), ipBox), 1, 0, 1, 2);
+    ipGrid->addWidget(new QLabel(QStringLiteral("255.255.255.255 = all clocks on the subnet"), ipBox), 1, 0,
+                      1, 2);
     outer->addWidget(ipBox);
 
     auto* mmBox = new QGroupBox(QStringLiteral("Message Marquee"), this);
     auto* mmGrid = new QGridLayout(mmBox);
     m_check[2] = new SwitchBox(
-        QStringLiteral("Send data directly to the message marquee.  Do not use when data passes through clock"), mmBox);
+        QStringLiteral(
+            "Send data directly to the message marquee.  Do not use when data passes through clock"),
+        mmBox);
     mmGrid->addWidget(m_check[2], 0, 0, 1, 2);
     m_combo[2] = makeList(mmBox, Lists[2]);
     mmGrid->addWidget(m_combo[2], 1, 0);
-    mmGrid->addWidget(new QLabel(QStringLiteral("Message Marquee Type - Change baud rate as required"), mmBox), 1, 1);
+    mmGrid->addWidget(
+        new QLabel(QStringLiteral("Message Marquee Type - Change baud rate as required"), mmBox), 1, 1);
     outer->addWidget(mmBox);
 
     auto* delayBox = new QGroupBox(QStringLiteral("Packet Send Delay in Milliseconds"), this);
@@ -189,7 +199,8 @@ void CommScreen::refresh() {
         const QSignalBlocker block(m_combo[i]);
         const QString text = std::invoke(Lists[i].text, m_settings);
         if (m_combo[i]->currentText() != text) {
-            m_combo[i]->setCurrentIndex(m_combo[i]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            m_combo[i]->setCurrentIndex(
+                m_combo[i]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
             m_combo[i]->setEditText(text);
         }
     }

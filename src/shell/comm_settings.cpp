@@ -168,9 +168,15 @@ void CommSettings::setSwitch(int CommSettings::*member, int value) {
     this->*member = value;
     emit changed();
 }
-void CommSettings::setEthernet(int value) { setSwitch(&CommSettings::m_ethernet, value); }
-void CommSettings::setSerial(int value) { setSwitch(&CommSettings::m_serial, value); }
-void CommSettings::setDirectToMarquee(int value) { setSwitch(&CommSettings::m_directToMarquee, value); }
+void CommSettings::setEthernet(int value) {
+    setSwitch(&CommSettings::m_ethernet, value);
+}
+void CommSettings::setSerial(int value) {
+    setSwitch(&CommSettings::m_serial, value);
+}
+void CommSettings::setDirectToMarquee(int value) {
+    setSwitch(&CommSettings::m_directToMarquee, value);
+}
 
 void CommSettings::testOpenPort() {
     if (m_serial != 1 || m_serialPort.PortOpen())
@@ -214,7 +220,9 @@ void CommSettings::pickBaud(int listIndex) {
     testOpenPort();
 }
 
-void CommSettings::pickMarqueeType(int listIndex) { setMarqueeType(marqueeItems().value(listIndex)); }
+void CommSettings::pickMarqueeType(int listIndex) {
+    setMarqueeType(marqueeItems().value(listIndex));
+}
 
 void CommSettings::setPortText(const QString& text) {
     m_portText = text;
@@ -237,11 +245,19 @@ void CommSettings::setIpText(const QString& text) {
     emit changed();
 }
 
-void CommSettings::setAllClocks() { setIpText(AllClocks); }
+void CommSettings::setAllClocks() {
+    setIpText(AllClocks);
+}
 
-void CommSettings::setAlarmDelayText(const QString& text) { setDelayText(DelayKeys[0], text); }
-void CommSettings::setNtpIpDelayText(const QString& text) { setDelayText(DelayKeys[2], text); }
-void CommSettings::setLetteringDelayText(const QString& text) { setDelayText(DelayKeys[3], text); }
+void CommSettings::setAlarmDelayText(const QString& text) {
+    setDelayText(DelayKeys[0], text);
+}
+void CommSettings::setNtpIpDelayText(const QString& text) {
+    setDelayText(DelayKeys[2], text);
+}
+void CommSettings::setLetteringDelayText(const QString& text) {
+    setDelayText(DelayKeys[3], text);
+}
 
 void CommSettings::setMarqueeDelayText(const QString& typed) {
     // The sign type limits how long a moving-message piece may wait.

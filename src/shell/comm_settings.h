@@ -9,7 +9,7 @@ class SerialPort;
 // switch while it is not loaded loads it again from data.ini first.
 class CommSettings : public QObject {
     Q_OBJECT
-public:
+  public:
     CommSettings(QString iniPath, SerialPort& serial, QObject* parent = nullptr);
 
     bool isLoaded() const { return m_loaded; }
@@ -61,10 +61,10 @@ public:
     static const QStringList& baudItems();
     static const QStringList& marqueeItems();
 
-signals:
+  signals:
     void changed(); // any control value changed (the dialog refreshes itself)
 
-private:
+  private:
     // Each stored delay and switch: its key, its default and the member that holds it here.
     struct DelayKey;
     struct SwitchKey;

@@ -25,7 +25,9 @@ void SerialReplyPoll::stop() {
     m_timer->stop();
 }
 
-bool SerialReplyPoll::isTicking() const { return m_timer->isActive(); }
+bool SerialReplyPoll::isTicking() const {
+    return m_timer->isActive();
+}
 
 void SerialReplyPoll::wake() {
     // A running tick keeps its pace: an arrival does not put the next look off.

@@ -33,7 +33,7 @@ struct SerialReadPlan {
 // without reading anything more.
 class SerialReplyPoll : public QObject {
     Q_OBJECT
-public:
+  public:
     SerialReplyPoll(SerialPort& port, SerialReadPlan plan, QObject* parent = nullptr);
     ~SerialReplyPoll() override;
 
@@ -50,7 +50,7 @@ public:
     // Sets InputLen and takes up to `count` waiting characters (fewer or none when fewer wait).
     static QByteArray take(SerialPort& port, int count);
 
-private:
+  private:
     void wake();
     void lookAgain();
     SerialPort& m_port;

@@ -7,7 +7,7 @@
 
 class TestSerialPort : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void settingsOutsideTheStandardListAreRefused_data() {
         QTest::addColumn<QString>("settings");
         QTest::addColumn<bool>("accepted");

@@ -13,7 +13,7 @@
 
 class TestCommSettings : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void firstLoadWritesExactlyTheDefaults() {
         TestFolder folder(false);
         CommSettings& comm = folder.context().comm();
@@ -29,9 +29,10 @@ private slots:
         QCOMPARE(values().CurrentRemoteIP, QStringLiteral("255.255.255.255"));
         QCOMPARE(comm.portText(), QString());
         QVERIFY(!comm.listsEnabled());
-        QCOMPARE(folder.dataIniBytes(), QByteArray("[CommMethod]\nALARM_DELAY=1000\nMM_DELAY=1000\nNTPIP_DELAY=1500\n"
-                                                   "DL_DELAY=1000\nETHERNET=1\nSERIAL=0\nMMPROTOCOL=0\n"
-                                                   "REMOTEIP=255.255.255.255\n"));
+        QCOMPARE(folder.dataIniBytes(),
+                 QByteArray("[CommMethod]\nALARM_DELAY=1000\nMM_DELAY=1000\nNTPIP_DELAY=1500\n"
+                            "DL_DELAY=1000\nETHERNET=1\nSERIAL=0\nMMPROTOCOL=0\n"
+                            "REMOTEIP=255.255.255.255\n"));
     }
 
     void unusableSwitchesAreReplacedAndWrittenBack() {
@@ -47,7 +48,8 @@ private slots:
         QCOMPARE(comm.directToMarquee(), 2); // greyed, and not selected
         QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("Ethernet")), QStringLiteral("1"));
         QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("Serial")), QStringLiteral("0"));
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("MMprotocol")), QStringLiteral("2"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("MMprotocol")),
+                 QStringLiteral("2"));
         QCOMPARE(comm.portText(), QStringLiteral("Com3"));
         QCOMPARE(comm.baudText(), QStringLiteral("19200"));
         QCOMPARE(values().LetteringDelay, 5);
@@ -60,11 +62,21 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("AMS over 1000") << "AMS 7x80" << "2500" << "1000";
-        QTest::newRow("AMS within") << "AMS 7x80" << "800" << "800";
-        QTest::newRow("KWZ 2500 stays") << "KWZ - All" << "2500" << "2500";
-        QTest::newRow("KWZ over 3000") << "KWZ - All" << "3500" << "3000";
-        QTest::newRow("small letters: no clamp") << "ams 7x80" << "2500" << "2500";
+        QTest::newRow("AMS over 1000") << "AMS 7x80"
+                                       << "2500"
+                                       << "1000";
+        QTest::newRow("AMS within") << "AMS 7x80"
+                                    << "800"
+                                    << "800";
+        QTest::newRow("KWZ 2500 stays") << "KWZ - All"
+                                        << "2500"
+                                        << "2500";
+        QTest::newRow("KWZ over 3000") << "KWZ - All"
+                                       << "3500"
+                                       << "3000";
+        QTest::newRow("small letters: no clamp") << "ams 7x80"
+                                                 << "2500"
+                                                 << "2500";
     }
     void movingMessageDelayIsClampedByMarqueeType() {
         QFETCH(QString, type);
@@ -86,7 +98,8 @@ private slots:
         comm.ensureLoaded();
         comm.setLetteringDelayText(QStringLiteral("1000ms"));
         QCOMPARE(values().LetteringDelay, 1000);
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("DL_Delay")), QStringLiteral("1000ms"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("DL_Delay")),
+                 QStringLiteral("1000ms"));
         comm.setAlarmDelayText(QString());
         QCOMPARE(values().AlarmDelay, 0);
         QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("Alarm_Delay")), QString());
@@ -107,7 +120,8 @@ private slots:
         QVERIFY(folder.context().serial().open().ok());
         comm.unload();
         QVERIFY(!folder.context().serial().PortOpen());
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")), QStringLiteral("127.0.0.9"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
+                 QStringLiteral("127.0.0.9"));
         QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("MMType")), QString());
         QVERIFY(!comm.isLoaded());
         QCOMPARE(comm.ethernet(), 1); // a read loads it again from the file
@@ -122,7 +136,8 @@ private slots:
         CommSettings& comm = folder.context().comm();
         comm.ensureLoaded();
         comm.pickPort(2); // Com3: the pseudo-terminal opens
-        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("CommPort")), QStringLiteral("3"));
+        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("CommPort")),
+                 QStringLiteral("3"));
         QCOMPARE(folder.context().serial().CommPort(), 3);
         QVERIFY(!folder.context().serial().PortOpen());
         QVERIFY(messages.messages.isEmpty());
@@ -136,10 +151,12 @@ private slots:
         QCOMPARE(messages.messages[0].text, QStringLiteral("Please check your comm settings"));
         QCOMPARE(messages.messages[0].icon, MessageIcon::Exclamation);
         QCOMPARE(comm.serial(), 0);
-        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("CommPort")), QStringLiteral("5"));
+        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("CommPort")),
+                 QStringLiteral("5"));
 
         comm.pickBaud(2); // serial now clear: written and set, no test open
-        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("Baud")), QStringLiteral("19200"));
+        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("Baud")),
+                 QStringLiteral("19200"));
         QCOMPARE(folder.context().serial().Settings(), QStringLiteral("19200,n,8,1"));
         QCOMPARE(messages.messages.size(), 1);
     }
@@ -165,11 +182,13 @@ private slots:
         delay->selectAll();
         QTest::keyClicks(delay, QStringLiteral("250"));
         QCOMPARE(values().LetteringDelay, 250);
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("DL_Delay")), QStringLiteral("250"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("DL_Delay")),
+                 QStringLiteral("250"));
         QTest::keyClick(&screen, Qt::Key_Escape); // no Cancel: Esc does not close it
         QVERIFY(screen.isVisible());
         screen.close();
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")), QStringLiteral("127.0.0.5"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
+                 QStringLiteral("127.0.0.5"));
         QVERIFY(!folder.context().comm().isLoaded());
     }
 };
