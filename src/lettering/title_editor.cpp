@@ -1,7 +1,7 @@
 #include "lettering/title_editor.h"
 
-#include "lettering/title_box.h"
-#include "lettering/title_send.h"
+#include "shell/controls/title_box.h"
+#include "shell/title_send.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
 #include "shell/controls/widget_kit.h"
