@@ -1,6 +1,7 @@
 #include "alarms/catalog.h"
 #include "counters/catalog.h"
 #include "lettering/catalog.h"
+#include "marquee/catalog.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_sink.h"
 #include "setup/catalog.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     addLetteringScreens(screens);
     addCountersScreens(screens);
     addAlarmsScreens(screens);
+    addMarqueeScreens(screens);
 
     MainWindow window(screens);
     window.show();

@@ -1,6 +1,7 @@
 #include "shell/comm_screen.h"
 #include "shell/comm_settings.h"
 #include "shell/controls/typing_limit.h"
+#include "shell/controls/widget_kit.h"
 #include "shell/device_screen.h"
 
 #include <QCheckBox>
@@ -91,11 +92,9 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("frmCommunications"));
     setWindowTitle(QStringLiteral("Configuration"));
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
 
     auto* outer = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Communications Configuration"), this);
+    auto* heading = makeLabel(this, {}, QStringLiteral("Communications Configuration"));
     outer->addWidget(heading);
 
     auto* commBox = new QGroupBox(QStringLiteral("Communication Settings"), this);
@@ -104,8 +103,8 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     m_check[1] = new SwitchBox(QStringLiteral("Serial Communications"), commBox);
     commGrid->addWidget(m_check[0], 0, 0);
     commGrid->addWidget(m_check[1], 1, 0);
-    commGrid->addWidget(new QLabel(QStringLiteral("Com Port"), commBox), 0, 1);
-    commGrid->addWidget(new QLabel(QStringLiteral("Baud Rate"), commBox), 0, 2);
+    commGrid->addWidget(makeLabel(commBox, {}, QStringLiteral("Com Port")), 0, 1);
+    commGrid->addWidget(makeLabel(commBox, {}, QStringLiteral("Baud Rate")), 0, 2);
     m_combo[0] = makeList(commBox, Lists[0]);
     m_combo[1] = makeList(commBox, Lists[1]);
     commGrid->addWidget(m_combo[0], 1, 1);
@@ -117,13 +116,12 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     m_ip = new QLineEdit(ipBox);
     m_ip->setObjectName(QStringLiteral("Text1"));
     limitTypedLength(m_ip, 15);
-    auto* allClocks = new QPushButton(QStringLiteral("Set IP to 255.255.255.255"), ipBox);
-    allClocks->setObjectName(QStringLiteral("Command1"));
-    allClocks->setAutoDefault(false);
+    auto* allClocks =
+        makeButton(ipBox, QStringLiteral("Command1"), QStringLiteral("Set IP to 255.255.255.255"));
     ipGrid->addWidget(m_ip, 0, 0);
     ipGrid->addWidget(allClocks, 0, 1);
-    ipGrid->addWidget(new QLabel(QStringLiteral("255.255.255.255 = all clocks on the subnet"), ipBox), 1, 0,
-                      1, 2);
+    ipGrid->addWidget(makeLabel(ipBox, {}, QStringLiteral("255.255.255.255 = all clocks on the subnet")), 1,
+                      0, 1, 2);
     outer->addWidget(ipBox);
 
     auto* mmBox = new QGroupBox(QStringLiteral("Message Marquee"), this);
@@ -136,7 +134,7 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     m_combo[2] = makeList(mmBox, Lists[2]);
     mmGrid->addWidget(m_combo[2], 1, 0);
     mmGrid->addWidget(
-        new QLabel(QStringLiteral("Message Marquee Type - Change baud rate as required"), mmBox), 1, 1);
+        makeLabel(mmBox, {}, QStringLiteral("Message Marquee Type - Change baud rate as required")), 1, 1);
     outer->addWidget(mmBox);
 
     auto* delayBox = new QGroupBox(QStringLiteral("Packet Send Delay in Milliseconds"), this);
@@ -145,13 +143,10 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
         m_delay[i] = new QLineEdit(delayBox);
         m_delay[i]->setObjectName(QString::fromLatin1(Delays[i].name));
         delayGrid->addWidget(m_delay[i], i, 0);
-        delayGrid->addWidget(new QLabel(QString::fromLatin1(Delays[i].label), delayBox), i, 1);
     }
     outer->addWidget(delayBox);
 
-    auto* exit = new QPushButton(QStringLiteral("E&xit"), this);
-    exit->setObjectName(QStringLiteral("cmdOK"));
-    exit->setAutoDefault(false);
+    auto* exit = makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("E&xit"));
     outer->addWidget(exit, 0, Qt::AlignRight);
 
     for (int i = 0; i < 3; ++i)
@@ -186,7 +181,7 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     connect(exit, &QPushButton::clicked, this, &CommScreen::closeScreen);
 
     restoreFormPosition(this);
-    setFixedSize(sizeHint());
+    makeFixedDialog(this, sizeHint());
 }
 
 void CommScreen::refresh() {
