@@ -213,9 +213,19 @@ bool DeviceScreen::pause(int ms) {
     return !m_closing;
 }
 
-void DeviceScreen::setDestination(const QString& host) {
-    m_socket->setRemoteHost(host);
+void DeviceScreen::setDestination(const QString& host) { m_socket->setRemoteHost(host); }
+
+SerialReplyPoll* DeviceScreen::startReadBack(SerialReadPlan plan, int (*pauseForLine)(const QString&)) {
+    SerialPort& serial = app().serial();
+    if (pauseForLine)
+        plan.pauseMs = pauseForLine(serial.Settings());
+    delete m_readBack;
+    m_readBack = new SerialReplyPoll(serial, std::move(plan), this);
+    m_readBack->start();
+    return m_readBack;
 }
+
+bool DeviceScreen::serialLineReady() const { return app().comm().serialSelected() && app().serial().PortOpen(); }
 
 void DeviceScreen::showSendStatus(const QString&) {}
 
@@ -247,6 +257,8 @@ void DeviceScreen::closeScreen() {
     if (m_closing)
         return;
     m_closing = true; // from here on a running sequence sends nothing more
+    if (m_readBack)
+        m_readBack->stop(); // and no poll reads the port
 
     if (m_address)
         app().write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), m_address->text());

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "shell/send_plan.h"
+#include "shell/serial_poll.h"
 
 class QLabel;
 class QLineEdit;
@@ -79,6 +80,13 @@ public:
     // Where this screen's datagrams go from now on (dotted-decimal IPv4).
     void setDestination(const QString& host);
 
+    // The serial read-back: a reply poll on the program's port by `plan`, started now and stopped
+    // when the screen closes. `pauseForLine`, when given, sets the plan's pause from the port's line
+    // settings ("9600,n,8,1") as they stand now.
+    SerialReplyPoll* startReadBack(SerialReadPlan plan, int (*pauseForLine)(const QString& settings) = nullptr);
+    // "Serial Communications" ticked and the port open: a read-back can hear the line.
+    bool serialLineReady() const;
+
     QLineEdit* addressBox() const { return m_address; }
     QString addressText() const;
     QLabel* ipAndNameLabel() const { return m_ipAndName; }
@@ -123,4 +131,5 @@ private:
     QPushButton* m_exit = nullptr;
     bool m_closing = false;
     std::unique_ptr<Link> m_link;
+    QPointer<SerialReplyPoll> m_readBack;
 };
