@@ -2,7 +2,7 @@
 
 #include "platform/udp_socket.h"
 #include "shell/controls/editable_list.h"
-#include "setup/reply_check.h"
+#include "shell/reply_check.h"
 #include "setup/settings_restore.h"
 #include "setup/setup_frames.h"
 #include "shell/controls/widget_kit.h"

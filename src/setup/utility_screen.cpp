@@ -3,7 +3,7 @@
 #include "platform/latin1.h"
 #include "platform/serial_port.h"
 #include "platform/udp_socket.h"
-#include "setup/reply_check.h"
+#include "shell/reply_check.h"
 #include "shell/serial_poll.h"
 #include "setup/setup_frames.h"
 #include "shell/controls/widget_kit.h"
