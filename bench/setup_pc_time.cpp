@@ -1,5 +1,6 @@
 // How late the PC time frame leaves after the second it carries has begun.
 #include "shell/pc_time.h"
+#include "shell/send_plan.h"
 
 #include <QCoreApplication>
 #include <QUdpSocket>
@@ -24,10 +25,10 @@ void PcTimeLateness(benchmark::State& state) {
     QUdpSocket sender;
     std::vector<double> lateness;
     for (auto _ : state) {
-        sendPcTime(TimeBase::Utc, [&](const QByteArray& frame) {
-            sender.writeDatagram(frame, QHostAddress::LocalHost, receiver.localPort());
-            lateness.push_back(msIntoSecond());
-        });
+        const SendStep step = pcTimeStep(TimeBase::Utc);
+        const QByteArray frame = step.frame(StepInput{{}, waitForNextSecond()});
+        sender.writeDatagram(frame, QHostAddress::LocalHost, receiver.localPort());
+        lateness.push_back(msIntoSecond());
     }
     std::sort(lateness.begin(), lateness.end());
     state.counters["median_late_ms"] = lateness[lateness.size() / 2];

@@ -1,10 +1,13 @@
 #include "alarms/alarm_file_dialogs.h"
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <memory>
 
 QFileDialog* makeAlarmFileDialog(QWidget* owner, bool save, const QString& initialPath) {
-    auto* dialog = new QFileDialog(owner, save ? QStringLiteral("Save Alarm File") : QStringLiteral("Open Existing Alarm File"));
+    auto* dialog = new QFileDialog(owner, save ? QStringLiteral("Save Alarm File")
+                                               : QStringLiteral("Open Existing Alarm File"));
     // Qt's own dialog on every platform: its "*.kwz" also lists ".KWZ" names.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     const QString alarmFiles = QStringLiteral("KWZAlarm files (*.kwz)");
@@ -34,9 +37,13 @@ class QtAlarmFileDialogs : public AlarmFileDialogs {
         return dialog->selectedFiles().first();
     }
 
-public:
-    QString openExisting(QWidget* owner, const QString& initialPath) override { return run(owner, false, initialPath); }
-    QString saveAs(QWidget* owner, const QString& initialPath) override { return run(owner, true, initialPath); }
+  public:
+    QString openExisting(QWidget* owner, const QString& initialPath) override {
+        return run(owner, false, initialPath);
+    }
+    QString saveAs(QWidget* owner, const QString& initialPath) override {
+        return run(owner, true, initialPath);
+    }
 };
 
 AlarmFileDialogs* installed = nullptr;
@@ -47,4 +54,21 @@ AlarmFileDialogs& alarmFileDialogs() {
     return installed ? *installed : program;
 }
 
-void setAlarmFileDialogs(AlarmFileDialogs* dialogs) { installed = dialogs; }
+void setAlarmFileDialogs(AlarmFileDialogs* dialogs) {
+    installed = dialogs;
+}
+
+QMenu* addAlarmFileMenu(QMenuBar* bar, QObject* context, const AlarmFileCommands& commands) {
+    QMenu* menu = bar->addMenu(QStringLiteral("File"));
+    menu->setObjectName(QStringLiteral("AlarmMenu"));
+    menu->menuAction()->setObjectName(QStringLiteral("AlarmMenu"));
+    auto addCommand = [&](const QString& name, const QString& text, const std::function<void()>& run) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        QObject::connect(action, &QAction::triggered, context, run);
+    };
+    addCommand(QStringLiteral("mnuNewFile"), QStringLiteral("New Alarm File"), commands.newFile);
+    addCommand(QStringLiteral("mnuFileOpen"), QStringLiteral("Open Alarm File"), commands.openFile);
+    addCommand(QStringLiteral("mnuFileSave"), QStringLiteral("Save Alarm File as ..."), commands.saveAs);
+    return menu;
+}

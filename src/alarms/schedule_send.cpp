@@ -14,7 +14,10 @@ SendPlan schedulePlan(int recordCount, const ScheduleSource& source, int alarmDe
         step.storeRule = &ZeroPaddedAddress; // the two-digit rule, over the address stored last
         step.ruleInput = SendStep::RuleInput::StoredAddress;
         if (number == 1)
-            step.before = source.beforeFirstRecord;
+            step.before = [ethernet = source.ethernetSelected, take = source.takeDestination] {
+                if (ethernet())
+                    take();
+            };
         step.frame = [number, read = source.readRecord](const StepInput& in) {
             AlarmRecord record;
             QString error;

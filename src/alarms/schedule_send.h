@@ -9,8 +9,10 @@
 struct ScheduleSource {
     // Record `number` as the file holds it now; false (with the reason) when it cannot be read whole.
     std::function<bool(int number, AlarmRecord& record, QString& error)> readRecord;
-    // Runs before the first record's frame (the destination taken from the clock IP box).
-    std::function<void()> beforeFirstRecord;
+    // "Ethernet UDP", read as the first record goes out: only then is the destination taken from
+    // the clock IP box (`takeDestination`), before that record's frame.
+    std::function<bool()> ethernetSelected;
+    std::function<void()> takeDestination;
 };
 
 // Records 1..`recordCount` in file order, each read right before its frame (code 99 for a

@@ -1,5 +1,10 @@
+#include "alarms/catalog.h"
+#include "counters/catalog.h"
+#include "lettering/catalog.h"
+#include "network/catalog.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_sink.h"
+#include "setup/catalog.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 
@@ -14,7 +19,15 @@ int main(int argc, char* argv[]) {
     setMessageSink(&messages);
     AppContext context(defaultProgramFolder());
 
-    MainWindow window;
+    // Every subsystem offers its screens to the menus.
+    ScreenCatalog screens;
+    addSetupScreens(screens);
+    addLetteringScreens(screens);
+    addCountersScreens(screens);
+    addAlarmsScreens(screens);
+    addNetworkScreens(screens);
+
+    MainWindow window(screens);
     window.show();
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #include "counters/counter_screen.h"
 
 #include "counters/readback_reply.h"
-#include "counters/truth_value.h"
+#include "shell/truth_value.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"

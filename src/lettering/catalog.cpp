@@ -3,10 +3,11 @@
 #include "lettering/title_editor.h"
 
 void addLetteringScreens(ScreenCatalog& catalog) {
-    const auto editor = [](const char* screen) {
-        return [screen](QWidget* parent) -> QDialog* {
-            return new TitleEditorScreen(letteringLayout(QString::fromLatin1(screen)), parent);
-        };
-    };
-    catalog.insert(QStringLiteral("frmTZ5"), editor("frmTZ5"));
+    for (const LetteringLayout& layout : letteringLayouts()) {
+        if (!layout.offered)
+            continue;
+        const LetteringLayout* row = &layout;
+        catalog.insert(QString::fromLatin1(layout.screenName),
+                       [row](QWidget* parent) -> QDialog* { return new TitleEditorScreen(*row, parent); });
+    }
 }

@@ -1,5 +1,5 @@
 #pragma once
 #include "shell/screen_catalog.h"
 
-// The lettering screens that the main window's menus open.
+// A title editor for every lettering layout whose row says it is offered.
 void addLetteringScreens(ScreenCatalog& catalog);

@@ -36,6 +36,7 @@ struct LetteringLayout {
     const char* caption;
     int columns;             // zones run along rows of this many boxes
     bool fixedSize;          // a fixed dialog rather than a sizable window
+    bool offered;            // the menus open a title editor on this row
 };
 
 std::span<const LetteringLayout> letteringLayouts();

@@ -9,3 +9,11 @@ QString ReadIni(const QString& section, const QString& key, const QString& fileP
 // Writes atomically (a failed write leaves the file as it was) and reports nothing. A value is
 // cut at its first line break, which would otherwise forge keys or sections.
 void WriteIni(const QString& section, const QString& key, const QString& value, const QString& filePath);
+
+// A text that may hold line breaks (a stored message), written once and read back whole: the key
+// holds the first line as WriteIni writes it, each further line goes in "<Key>.2", "<Key>.3", ...
+// of the same section (inside double quotes when a reader would otherwise drop blanks or quotes at
+// its edges). Reading gathers the lines up to the first missing number, joined by CR LF, with no
+// length cap; writing replaces them all in one file replacement and removes those no longer needed.
+QString readIniText(const QString& section, const QString& key, const QString& filePath);
+void writeIniText(const QString& section, const QString& key, const QString& text, const QString& filePath);

@@ -3,7 +3,7 @@
 #include "platform/udp_socket.h"
 #include "shell/controls/editable_list.h"
 #include "shell/reply_check.h"
-#include "setup/settings_restore.h"
+#include "shell/settings_restore.h"
 #include "setup/setup_frames.h"
 #include "shell/controls/widget_kit.h"
 #include "setup/zone_rules.h"

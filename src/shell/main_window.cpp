@@ -9,7 +9,6 @@
 #include "shell/delay_number.h"
 #include "shell/device_screen.h"
 #include "shell/program_values.h"
-#include "shell/screen_catalog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +17,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -28,66 +28,120 @@
 namespace {
 
 struct MenuEntry {
-    const char* name;
-    const char* caption;
-    const char* screen; // nullptr: a submenu follows, or a step of the main window
+    enum Kind {
+        Screen,  // opens `screen`; disabled while the catalogue has no such screen
+        Submenu, // `items` in a menu of their own
+        Toggle,  // a ticked item that shows or hides the status bar
+        Separator,
+    };
+    Kind kind;
+    const char* name = nullptr;
+    const char* caption = nullptr;
+    const char* screen = nullptr;
+    std::vector<MenuEntry> items = {};
 };
 
-struct MenuDef {
-    const char* name;
-    const char* caption;
-    std::vector<MenuEntry> items;
+MenuEntry screen(const char* name, const char* caption, const char* screenName) {
+    return {MenuEntry::Screen, name, caption, screenName};
+}
+MenuEntry submenu(const char* name, const char* caption, std::vector<MenuEntry> items) {
+    return {MenuEntry::Submenu, name, caption, nullptr, std::move(items)};
+}
+MenuEntry toggle(const char* name, const char* caption) {
+    return {MenuEntry::Toggle, name, caption};
+}
+MenuEntry separator() {
+    return {MenuEntry::Separator};
+}
+
+// The menus as the operator knows them.
+const std::vector<MenuEntry> Menus = {
+    submenu("mnuCommands", "Commands", {screen("mnuUtilityCommands", "Utility Comnmands", "frmCommands")}),
+    submenu("mnuClock", "&Clock",
+            {screen("mnuEntry", "Alarm Schedule Edit", "Alarmentry"),
+             screen("mnuAlarmSchedule", "Alarm Schedule Misc", "frmAlarm"),
+             submenu("mnuTimeZoneDisplay", "Time Zone Display",
+                     {screen("mnuTZ3957", "Model 3957 Time Zone Clock", "frmTZ3957"),
+                      screen("mnuTimeZoneRules", "Configure Time Zone Rules", "frmTZConfig"),
+                      screen("mnu5CharTitle", "Five Character Titles (5x7)", "frmTZ5"),
+                      screen("mnu8CharTitle", "Eight Character Titles", "frmTZ8"),
+                      screen("mnu9CharTitle", "Nine Character Titles", "frmTZ9"),
+                      screen("mnu10CharTitle", "Ten Character Titles (5x7)", "frmTZ10"),
+                      screen("mnu15CharTitle", "Fifteen Character Titles (5x7)", "frmTZ15"),
+                      screen("mnu16CharTitle", "Sixteen Character Titles", "frmTZ16"),
+                      screen("mnu20CharTitle", "Twenty Character Titles (5x7)", "frmTZ20"),
+                      screen("mnu24CharTitle", "Twenty Four Character Titles", "frmTZ24"),
+                      screen("mnuFlexTitle", "Flexible Zone Titles", "frmTZFlex")}),
+             screen("mnuSunriseSunset", "Sunrise-Sunset", "frmSunriseSunset")}),
+    submenu("mnuCounter", "C&ounter",
+            {screen("mnuUpDownCounter", "Up/Down Counter", "frmCounter"),
+             screen("mnuCounter3", "Triple Counter", "frmCounter3")}),
+    submenu("mnuTimeR", "&Timer",
+            {screen("mnuShortTimer", "Short Duration Timer", "frmShortTimer"),
+             screen("mnuMediumTimer", "Medium Duration Timer", "frmMediumTimer"),
+             screen("mnuLongTimer", "Long Duration Timer", "frmLongTimer")}),
+    submenu("mnuMessage", "Messages",
+            {screen("mnuStandardMarquee", "Standard Message Marquee", "frmStandardMarquee"),
+             screen("mnuMMDisplay", "Moving Message Marquee", "frmMMDisplay"),
+             screen("mnuMatrix1", "Matrix1", "FrmMatrix1")}),
+    submenu("mnuView", "&View", {toggle("mnuViewStatusBar", "Status &Bar")}),
+    submenu("mnuSetup", "&Setup",
+            {screen("mnuDisplayFormat", "Display Format", "frmTZConfig"),
+             screen("mnuCommunications", "Communications", "frmCommunications"),
+             screen("mnuTimeServers", "NTP Time Servers", "frmTimeServerIP"),
+             screen("mnuDiscoverIP", "Clock IP Discovery", "frmDiscoverIP")}),
+    submenu("mnuHelp", "&Help", {separator(), screen("mnuHelpAbout", "&About ", "frmAbout")}),
 };
 
-// The menus as the operator knows them; the "Time Zone Display" submenu is built inside "&Clock".
-const std::vector<MenuEntry> TimeZoneDisplayItems = {
-    {"mnuTZ3957", "Model 3957 Time Zone Clock", "frmTZ3957"},
-    {"mnuTimeZoneRules", "Configure Time Zone Rules", "frmTZConfig"},
-    {"mnu5CharTitle", "Five Character Titles (5x7)", "frmTZ5"},
-    {"mnu8CharTitle", "Eight Character Titles", "frmTZ8"},
-    {"mnu9CharTitle", "Nine Character Titles", "frmTZ9"},
-    {"mnu10CharTitle", "Ten Character Titles (5x7)", "frmTZ10"},
-    {"mnu15CharTitle", "Fifteen Character Titles (5x7)", "frmTZ15"},
-    {"mnu16CharTitle", "Sixteen Character Titles", "frmTZ16"},
-    {"mnu20CharTitle", "Twenty Character Titles (5x7)", "frmTZ20"},
-    {"mnu24CharTitle", "Twenty Four Character Titles", "frmTZ24"},
-    {"mnuFlexTitle", "Flexible Zone Titles", "frmTZFlex"},
-};
-
-const std::vector<MenuDef> Menus = {
-    {"mnuCommands", "Commands", {{"mnuUtilityCommands", "Utility Comnmands", "frmCommands"}}},
-    {"mnuClock",
-     "&Clock",
-     {{"mnuEntry", "Alarm Schedule Edit", "Alarmentry"},
-      {"mnuAlarmSchedule", "Alarm Schedule Misc", "frmAlarm"},
-      {"mnuTimeZoneDisplay", "Time Zone Display", nullptr},
-      {"mnuSunriseSunset", "Sunrise-Sunset", "frmSunriseSunset"}}},
-    {"mnuCounter",
-     "C&ounter",
-     {{"mnuUpDownCounter", "Up/Down Counter", "frmCounter"}, {"mnuCounter3", "Triple Counter", "frmCounter3"}}},
-    {"mnuTimeR",
-     "&Timer",
-     {{"mnuShortTimer", "Short Duration Timer", "frmShortTimer"},
-      {"mnuMediumTimer", "Medium Duration Timer", "frmMediumTimer"},
-      {"mnuLongTimer", "Long Duration Timer", "frmLongTimer"}}},
-    {"mnuMessage",
-     "Messages",
-     {{"mnuStandardMarquee", "Standard Message Marquee", "frmStandardMarquee"},
-      {"mnuMMDisplay", "Moving Message Marquee", "frmMMDisplay"},
-      {"mnuMatrix1", "Matrix1", "FrmMatrix1"}}},
-    {"mnuView", "&View", {{"mnuViewStatusBar", "Status &Bar", nullptr}}},
-    {"mnuSetup",
-     "&Setup",
-     {{"mnuDisplayFormat", "Display Format", "frmTZConfig"},
-      {"mnuCommunications", "Communications", "frmCommunications"},
-      {"mnuTimeServers", "NTP Time Servers", "frmTimeServerIP"},
-      {"mnuDiscoverIP", "Clock IP Discovery", "frmDiscoverIP"}}},
-    {"mnuHelp", "&Help", {{"mnuHelpAbout", "&About ", "frmAbout"}}},
-};
+// Adds `entries` to the menu bar or to a menu.
+template <typename Owner>
+void addEntries(MainWindow* window, const ScreenCatalog& screens, Owner* owner,
+                const std::vector<MenuEntry>& entries) {
+    for (const MenuEntry& entry : entries) {
+        const QString name = QString::fromLatin1(entry.name);
+        const QString caption = QString::fromLatin1(entry.caption);
+        switch (entry.kind) {
+        case MenuEntry::Submenu: {
+            QMenu* menu = owner->addMenu(caption);
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+            addEntries(window, screens, menu, entry.items);
+            break;
+        }
+        case MenuEntry::Separator:
+            owner->addSeparator();
+            break;
+        case MenuEntry::Toggle: {
+            QAction* action = owner->addAction(caption);
+            action->setObjectName(name);
+            action->setCheckable(true);
+            action->setChecked(true);
+            QObject::connect(action, &QAction::triggered, window,
+                             [window](bool checked) { window->statusBar()->setVisible(checked); });
+            break;
+        }
+        case MenuEntry::Screen: {
+            QAction* action = owner->addAction(caption);
+            action->setObjectName(name);
+            const QString screenName = QString::fromLatin1(entry.screen);
+            action->setEnabled(screens.contains(screenName));
+            QObject::connect(action, &QAction::triggered, window,
+                             [window, screenName] { window->openScreen(screenName); });
+            break;
+        }
+        }
+    }
+}
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(ScreenCatalog screens, QWidget* parent)
+    : QMainWindow(parent), m_screens(std::move(screens)) {
+    m_screens.insert(QStringLiteral("frmCommunications"),
+                     [](QWidget* owner) -> QDialog* { return new CommScreen(app().comm(), owner); });
+    m_screens.insert(QStringLiteral("frmAbout"),
+                     [](QWidget* owner) -> QDialog* { return new AboutBox(owner); });
+
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("KWZ Digital Clock/Counter/Timer Controller"));
 
@@ -106,10 +160,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     heading->setFont(headingFont);
     layout->addWidget(heading);
     auto* text = new QLabel(
-        QStringLiteral("This program provides a visual interface to KWZ digital clocks, counters, and timers.   "
-                       "Use the drop down menu above to control various parameters.  For most operations, it is "
-                       "recommended the display be in view while changing parameters or sending commands.  For more "
-                       "information, refer to the Kelvo Technical Reference Manual."),
+        QStringLiteral(
+            "This program provides a visual interface to KWZ digital clocks, counters, and timers.   "
+            "Use the drop down menu above to control various parameters.  For most operations, it is "
+            "recommended the display be in view while changing parameters or sending commands.  For more "
+            "information, refer to the Kelvo Technical Reference Manual."),
         central);
     QFont textFont = text->font();
     textFont.setPointSizeF(9.75);
@@ -152,48 +207,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 MainWindow::~MainWindow() = default;
 
-QAction* MainWindow::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+QAction* MainWindow::menuItem(const QString& name) const {
+    return findChild<QAction*>(name);
+}
 
 void MainWindow::buildMenus() {
-    const ScreenCatalog& catalog = screenCatalog();
-    auto addItem = [this, &catalog](QMenu* menu, const MenuEntry& entry) {
-        QAction* action = menu->addAction(QString::fromLatin1(entry.caption));
-        action->setObjectName(QString::fromLatin1(entry.name));
-        const QString screen = QString::fromLatin1(entry.screen);
-        if (screen == QLatin1String("frmCommunications")) {
-            connect(action, &QAction::triggered, this, &MainWindow::showCommunications);
-        } else if (screen == QLatin1String("frmAbout")) {
-            connect(action, &QAction::triggered, this, &MainWindow::showAbout);
-        } else {
-            action->setEnabled(catalog.contains(screen));
-            connect(action, &QAction::triggered, this, [this, screen] { openScreen(screen); });
-        }
-    };
-    for (const MenuDef& def : Menus) {
-        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(def.caption));
-        menu->setObjectName(QString::fromLatin1(def.name));
-        menu->menuAction()->setObjectName(QString::fromLatin1(def.name));
-        if (QLatin1String(def.name) == QLatin1String("mnuHelp"))
-            menu->addSeparator();
-        for (const MenuEntry& entry : def.items) {
-            const QLatin1String name(entry.name);
-            if (name == QLatin1String("mnuTimeZoneDisplay")) {
-                QMenu* sub = menu->addMenu(QString::fromLatin1(entry.caption));
-                sub->setObjectName(QString::fromLatin1(entry.name));
-                sub->menuAction()->setObjectName(QString::fromLatin1(entry.name));
-                for (const MenuEntry& subEntry : TimeZoneDisplayItems)
-                    addItem(sub, subEntry);
-            } else if (name == QLatin1String("mnuViewStatusBar")) {
-                QAction* action = menu->addAction(QString::fromLatin1(entry.caption));
-                action->setObjectName(QString::fromLatin1(entry.name));
-                action->setCheckable(true);
-                action->setChecked(true);
-                connect(action, &QAction::triggered, this, &MainWindow::toggleStatusBar);
-            } else {
-                addItem(menu, entry);
-            }
-        }
-    }
+    addEntries(this, m_screens, menuBar(), Menus);
 }
 
 void MainWindow::loadStep() {
@@ -207,7 +226,8 @@ void MainWindow::loadStep() {
     comm.check1();
 
     bool ok = false;
-    const int port = ctx.read(QStringLiteral("Communications"), QStringLiteral("CommPort")).trimmed().toInt(&ok);
+    const int port =
+        ctx.read(QStringLiteral("Communications"), QStringLiteral("CommPort")).trimmed().toInt(&ok);
     if (ok)
         ctx.serial().setCommPort(port); // a refused number leaves the port as it was
     // The delay boxes were taken (and defaults written back) by the load just above.
@@ -218,7 +238,7 @@ void MainWindow::loadStep() {
 }
 
 void MainWindow::openScreen(const QString& screenName) {
-    const ScreenFactory factory = screenCatalog().value(screenName);
+    const ScreenFactory factory = m_screens.value(screenName);
     if (!factory)
         return;
     QDialog* dialog = factory(this);
@@ -231,21 +251,6 @@ void MainWindow::openScreen(const QString& screenName) {
         dialog->exec();
     }
     delete dialog;
-}
-
-void MainWindow::showCommunications() {
-    CommScreen screen(app().comm(), this);
-    screen.exec();
-}
-
-void MainWindow::showAbout() {
-    AboutBox about(this);
-    about.exec();
-}
-
-void MainWindow::toggleStatusBar() {
-    QAction* item = menuItem(QStringLiteral("mnuViewStatusBar"));
-    statusBar()->setVisible(item->isChecked());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

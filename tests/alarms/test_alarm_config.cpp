@@ -3,11 +3,10 @@
 // datagram of this screen goes to 255.255.255.255, so this test runs only inside a private
 // network namespace; the fake device listens on the broadcast address itself.
 #include "alarms/alarm_config_screen.h"
-#include "shell/controls/date_time_picker.h"
 #include "platform/serial_port.h"
-#include "platform/udp_socket.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
+#include "shell/controls/date_time_picker.h"
 #include "shell/program_values.h"
 #include "support/fake_device.h"
 #include "support/message_recorder.h"
@@ -19,10 +18,11 @@
 #include <QTest>
 
 namespace {
-QByteArray frame(const QByteArray& head) { return head + QByteArray(34 - head.size(), 'x') + "#"; }
+QByteArray frame(const QByteArray& head) {
+    return head + QByteArray(34 - head.size(), 'x') + "#";
+}
 
-template <typename T>
-T* child(QWidget* screen, const char* name) {
+template <typename T> T* child(QWidget* screen, const char* name) {
     auto* w = screen->findChild<T*>(QString::fromLatin1(name));
     if (!w)
         qFatal("no control %s", name);
@@ -45,14 +45,16 @@ void choose(QComboBox* box, const QString& item) {
 }
 
 // The operator changes a picker's value (QDateTimeEdit's own setter raises its Change).
-void pick(DateTimePicker* picker, const QDateTime& value) { static_cast<QDateTimeEdit*>(picker)->setDateTime(value); }
+void pick(DateTimePicker* picker, const QDateTime& value) {
+    static_cast<QDateTimeEdit*>(picker)->setDateTime(value);
+}
 
 const QHostAddress AllClocks(QStringLiteral("255.255.255.255"));
 } // namespace
 
 class TestAlarmConfig : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void firstOpeningAndClosing() {
         TestFolder folder;
         folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), QStringLiteral("0"));
@@ -70,22 +72,27 @@ private slots:
         QCOMPARE(screen.addressBox()->text(), QString());
         QCOMPARE(values().ClockAddress, QStringLiteral(" 0"));
         // The pickers' values before opening are written back at once; nothing else is.
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")), QStringLiteral("23:59:59"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("BegAlarmDate")), QStringLiteral("2002-01-01"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("EndAlarmDate")), QStringLiteral("2002-01-01"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")),
+                 QStringLiteral("23:59:59"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("BegAlarmDate")),
+                 QStringLiteral("2002-01-01"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("EndAlarmDate")),
+                 QStringLiteral("2002-01-01"));
         QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber")), QString());
-        QCOMPARE(screen.socket().RemoteHost(), QStringLiteral("255.255.255.255"));
         QTest::qWait(50);
         QVERIFY(device.datagrams.isEmpty()); // restoring the pickers sends nothing
 
         screen.closeScreen();
-        // "Ethernet UDP" clear: the closing save still goes out, as a broadcast.
+        // "Ethernet UDP" clear: the closing save still goes out, as a broadcast whatever the remote IP
+        // (the device hears only the broadcast address).
         QVERIFY(device.waitForDatagrams(1));
         QCOMPARE(device.payloads(), QList<QByteArray>{frame("*!  11")});
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")), QStringLiteral("127.0.0.2"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
+                 QStringLiteral("127.0.0.2"));
         QCOMPARE(values().CurrentRemoteIP, QStringLiteral("127.0.0.9"));
         const QByteArray ini = folder.dataIniBytes();
-        for (const char* key : {"ALARMNUMBER=  ", "DAYOFWEEK=", "ALARMGROUP=", "ACTIVEGROUP=", "DATERANGENUMBER=  "})
+        for (const char* key :
+             {"ALARMNUMBER=  ", "DAYOFWEEK=", "ALARMGROUP=", "ACTIVEGROUP=", "DATERANGENUMBER=  "})
             QVERIFY2(ini.contains(key), key);
     }
 
@@ -103,12 +110,14 @@ private slots:
         QCOMPARE(values().ClockAddress, QStringLiteral("05"));
         auto* number = child<QComboBox>(&screen, "AlarmNumber");
         QCOMPARE(number->currentText(), QStringLiteral(" 7"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")), QStringLiteral("23:59:59"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")),
+                 QStringLiteral("23:59:59"));
 
         choose(child<QComboBox>(&screen, "DayofWeek"), QStringLiteral("Friday"));
         QCOMPARE(number->currentText(), QStringLiteral("07"));
         // The alarm number stays zero-padded; the address is zero-padded here.
-        pick(child<DateTimePicker>(&screen, "DTPicker11"), QDateTime(DateTimePicker::zeroDate(), QTime(6, 30, 5)));
+        pick(child<DateTimePicker>(&screen, "DTPicker11"),
+             QDateTime(DateTimePicker::zeroDate(), QTime(6, 30, 5)));
         screen.addressBox()->setText(QString());
         pick(child<DateTimePicker>(&screen, "DTPicker12"), QDateTime(QDate(2010, 7, 4), QTime()));
         pick(child<DateTimePicker>(&screen, "DTPicker13"), QDateTime(QDate(2011, 12, 31), QTime()));
@@ -120,18 +129,22 @@ private slots:
         choose(child<QComboBox>(&screen, "DayofWeek"), QStringLiteral("No Alarm"));
 
         QVERIFY(device.waitForDatagrams(7));
-        QCOMPARE(device.payloads(), (QList<QByteArray>{
-                                        frame("*! 5420705"), frame("*!054107 530 6"), frame("*!0046 3 4 72010"),
-                                        frame("*!0047 33112201" "1"), frame("*!12450099"), frame("*!12430000"),
-                                        frame("*!12420000")}));
+        QCOMPARE(device.payloads(),
+                 (QList<QByteArray>{frame("*! 5420705"), frame("*!054107 530 6"), frame("*!0046 3 4 72010"),
+                                    frame("*!0047 33112201"
+                                          "1"),
+                                    frame("*!12450099"), frame("*!12430000"), frame("*!12420000")}));
         QVERIFY(messages.messages.isEmpty());
         screen.closeScreen();
         QVERIFY(device.waitForDatagrams(8));
         QCOMPARE(device.payloads().last(), frame("*!1211"));
         QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber")), QStringLiteral("00"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("DayofWeek")), QStringLiteral("No Alarm"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")), QStringLiteral("06:30:05"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("EndAlarmDate")), QStringLiteral("2011-12-31"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("DayofWeek")),
+                 QStringLiteral("No Alarm"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")),
+                 QStringLiteral("06:30:05"));
+        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("EndAlarmDate")),
+                 QStringLiteral("2011-12-31"));
         QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("12"));
     }
 
@@ -167,7 +180,8 @@ private slots:
         screen.show();
         QCOMPARE(child<QComboBox>(&screen, "AlarmNumber")->currentText(), QStringLiteral(" 1"));
         QCOMPARE(child<QComboBox>(&screen, "DateRangeNumber")->currentText(), QStringLiteral(" 1"));
-        pick(child<DateTimePicker>(&screen, "DTPicker11"), QDateTime(DateTimePicker::zeroDate(), QTime(6, 30, 5)));
+        pick(child<DateTimePicker>(&screen, "DTPicker11"),
+             QDateTime(DateTimePicker::zeroDate(), QTime(6, 30, 5)));
         pick(child<DateTimePicker>(&screen, "DTPicker12"), QDateTime(QDate(2010, 7, 4), QTime()));
         QVERIFY(device.waitForDatagrams(2));
         QCOMPARE(device.payloads(), (QList<QByteArray>{frame("*!0541 1 530 6"), frame("*!0546 1 4 72010")}));

@@ -3,14 +3,11 @@
 #include "alarms/alarm_fields.h"
 #include "alarms/alarm_frames.h"
 #include "alarms/alarm_record.h"
-#include "shell/program_values.h"
 #include <QTest>
 
 class AlarmCoreTest : public QObject {
     Q_OBJECT
-private slots:
-    void init() { resetValues(); }
-
+  private slots:
     void recordLayout() {
         AlarmFields f = newRecordFields(QStringLiteral("10.0.0.7"));
         f.title = QStringLiteral("Morning bell");
@@ -26,8 +23,9 @@ private slots:
         f.duration = QStringLiteral("10");
         const QByteArray bytes = recordFromFields(f).bytes();
         QByteArray expected = QByteArray("Morning bell").leftJustified(30, ' ') + "9 5 7 " +
-                              QByteArray("\x01\x00\x01\x00", 4) + QByteArray("Weekdays").leftJustified(15, ' ') +
-                              "3 " + QByteArray("Alarm On").leftJustified(15, ' ') + "0 10" +
+                              QByteArray("\x01\x00\x01\x00", 4) +
+                              QByteArray("Weekdays").leftJustified(15, ' ') + "3 " +
+                              QByteArray("Alarm On").leftJustified(15, ' ') + "0 10" +
                               QByteArray("10.0.0.7").leftJustified(15, ' ');
         QCOMPARE(bytes.size(), AlarmRecord::Size);
         QCOMPARE(bytes, expected);
@@ -44,7 +42,8 @@ private slots:
 
     void newRecordBytes() {
         // The record every new file starts with: "0 " times, channel 1 on, untrimmed clock IP.
-        const QByteArray bytes = recordFromFields(newRecordFields(QStringLiteral(" 255.255.255.255x"))).bytes();
+        const QByteArray bytes =
+            recordFromFields(newRecordFields(QStringLiteral(" 255.255.255.255x"))).bytes();
         QCOMPARE(bytes, QByteArray(30, ' ') + "0 0 0 " + QByteArray("\x01\x00\x00\x00", 4) +
                             QByteArray("No Alarm").leftJustified(15, ' ') + "1 " +
                             QByteArray("Inactive").leftJustified(15, ' ') + "0 0 " + " 255.255.255.25");
@@ -173,7 +172,6 @@ private slots:
     }
 
     void recordFrame() {
-        values().ClockAddress = QStringLiteral("05");
         AlarmFields f = newRecordFields(QString());
         f.hour = 7;
         f.minute = 5;
@@ -184,9 +182,10 @@ private slots:
         f.toggle = QStringLiteral("Alarm On");
         f.pulse = QStringLiteral("0");
         f.duration = QStringLiteral("10");
-        QCOMPARE(AlarmRecordFrame(2, recordFromFields(f)), QByteArray("*!0573020905070509030100" "10xxxxxxxx#"));
+        QCOMPARE(AlarmRecordFrame("05", 2, recordFromFields(f)), QByteArray("*!0573020905070509030100"
+                                                                            "10xxxxxxxx#"));
         f.day = QStringLiteral("Someday");
-        const QByteArray odd = AlarmRecordFrame(100, recordFromFields(f));
+        const QByteArray odd = AlarmRecordFrame("05", 100, recordFromFields(f));
         QCOMPARE(odd.size(), 35);
         QCOMPARE(odd.mid(6, 2), QByteArray("00"));
         QCOMPARE(odd.mid(16, 2), QByteArray(" 0"));
@@ -199,37 +198,38 @@ private slots:
         QTest::newRow("tilde alone") << "~" << QByteArray(22, ' ');
         QTest::newRow("long field 1") << "~123,4" << QByteArray("23 4") + QByteArray(18, ' ');
         QTest::newRow("leading blanks stay") << "~ 1 , 2" << QByteArray(" 1 2") + QByteArray(18, ' ');
-        QTest::newRow("field 3 keeps its last 9") << "~1,2,1234567890" << QByteArray(" 1 2234567890") + QByteArray(9, ' ');
-        QTest::newRow("character 30 is never read") << "~" + QString(27, QLatin1Char('a')) + "bc"
-                                                    << QByteArray("ab") + QByteArray(20, ' ');
+        QTest::newRow("field 3 keeps its last 9")
+            << "~1,2,1234567890" << QByteArray(" 1 2234567890") + QByteArray(9, ' ');
+        QTest::newRow("character 30 is never read")
+            << "~" + QString(27, QLatin1Char('a')) + "bc" << QByteArray("ab") + QByteArray(20, ' ');
         QTest::newRow("after field 4 ignored") << "~1,2,3,4,5" << QByteArray(" 1 2        3        4");
     }
     void rawCommandFrame() {
         QFETCH(QString, title);
         QFETCH(QByteArray, fields);
-        values().ClockAddress = QStringLiteral("05");
         QCOMPARE(fields.size(), 22);
-        QCOMPARE(RawCommandFrame(title), "*!0599" + fields + "xxxxxx#");
+        QCOMPARE(RawCommandFrame("05", title), "*!0599" + fields + "xxxxxx#");
     }
 
     void listEnd() {
-        values().ClockAddress = QStringLiteral(" 0");
-        QCOMPARE(AlarmListEndFrame(0), "*! 07401" + QByteArray(26, 'x') + "#");
-        QCOMPARE(AlarmListEndFrame(99).mid(6, 2), QByteArray("00"));
+        QCOMPARE(AlarmListEndFrame(" 0", 0), "*! 07401" + QByteArray(26, 'x') + "#");
+        QCOMPARE(AlarmListEndFrame(" 0", 99).mid(6, 2), QByteArray("00"));
     }
 
     void configurationFrames() {
-        values().ClockAddress = QStringLiteral(" 5");
-        QCOMPARE(AlarmDaysFrame(QStringLiteral("07"), 5), "*! 5420705" + QByteArray(24, 'x') + "#");
-        values().ClockAddress = QStringLiteral("05");
-        QCOMPARE(AlarmTimeFrame(QStringLiteral("07"), QTime(6, 30, 5)), "*!054107 530 6" + QByteArray(20, 'x') + "#");
-        values().ClockAddress = QStringLiteral("00");
-        QCOMPARE(RangeStartFrame(QStringLiteral(" 3"), QDate(2010, 7, 4)), "*!0046 3 4 72010" + QByteArray(18, 'x') + "#");
-        QCOMPARE(RangeEndFrame(QStringLiteral("12"), QDate(2002, 1, 1)), "*!004712 1 12002" + QByteArray(18, 'x') + "#");
-        values().ClockAddress = QStringLiteral("12");
-        QCOMPARE(ActiveGroupFrame(QStringLiteral("00"), QStringLiteral("99")), "*!12450099" + QByteArray(24, 'x') + "#");
-        QCOMPARE(AlarmGroupFrame(QStringLiteral("00"), QStringLiteral(" 7 ")), "*!12430007" + QByteArray(24, 'x') + "#");
-        QCOMPARE(AlarmGroupFrame(QStringLiteral("00"), QString()), "*!12430000" + QByteArray(24, 'x') + "#");
+        QCOMPARE(AlarmDaysFrame(" 5", QStringLiteral("07"), 5), "*! 5420705" + QByteArray(24, 'x') + "#");
+        QCOMPARE(AlarmTimeFrame("05", QStringLiteral("07"), QTime(6, 30, 5)),
+                 "*!054107 530 6" + QByteArray(20, 'x') + "#");
+        QCOMPARE(RangeStartFrame("00", QStringLiteral(" 3"), QDate(2010, 7, 4)),
+                 "*!0046 3 4 72010" + QByteArray(18, 'x') + "#");
+        QCOMPARE(RangeEndFrame("00", QStringLiteral("12"), QDate(2002, 1, 1)),
+                 "*!004712 1 12002" + QByteArray(18, 'x') + "#");
+        QCOMPARE(ActiveGroupFrame("12", QStringLiteral("00"), QStringLiteral("99")),
+                 "*!12450099" + QByteArray(24, 'x') + "#");
+        QCOMPARE(AlarmGroupFrame("12", QStringLiteral("00"), QStringLiteral(" 7 ")),
+                 "*!12430007" + QByteArray(24, 'x') + "#");
+        QCOMPARE(AlarmGroupFrame("12", QStringLiteral("00"), QString()),
+                 "*!12430000" + QByteArray(24, 'x') + "#");
     }
 
     void navButtons_data() {
@@ -247,7 +247,11 @@ private slots:
         QFETCH(QString, states);
         for (bool before : {false, true}) {
             const NavButtons s = navButtonStates(current, count, {before, before, before, before});
-            QCOMPARE(QStringLiteral("%1%2%3%4").arg(int(s.first)).arg(int(s.previous)).arg(int(s.next)).arg(int(s.last)),
+            QCOMPARE(QStringLiteral("%1%2%3%4")
+                         .arg(int(s.first))
+                         .arg(int(s.previous))
+                         .arg(int(s.next))
+                         .arg(int(s.last)),
                      states);
         }
     }

@@ -1,8 +1,8 @@
-// The schedule send from the alarm schedule editor: the frames byte-exact with their pauses,
-// where they go, what stays live and what is refused while it runs, and a close in the middle.
+// The schedule send from the alarm schedule editor, end to end over both transports: the frames
+// byte-exact with their pauses, where they go, what stays live and what is refused while it runs,
+// a file without records, and a close in the middle. (Every step of the send: test_schedule_send.)
 #include "editor_fixture.h"
 #include "platform/serial_port.h"
-#include "platform/udp_socket.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
 #include "support/fake_device.h"
@@ -15,7 +15,9 @@
 #include <QWindow>
 
 namespace {
-QByteArray frame(const QByteArray& head) { return head + QByteArray(34 - head.size(), 'x') + "#"; }
+QByteArray frame(const QByteArray& head) {
+    return head + QByteArray(34 - head.size(), 'x') + "#";
+}
 
 // The window system's close box: a close event that reaches the widget as a spontaneous one.
 void pressCloseBox(QWidget* window) {
@@ -41,19 +43,25 @@ QByteArray sampleSchedule() {
 
 class TestAlarmEditorSend : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void scheduleWithItsPauses() {
         EditorFixture fx(sampleSchedule());
-        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.3"));
+        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"),
+                        QStringLiteral("127.0.0.3"));
         fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("Alarm_Delay"), QStringLiteral("40"));
+        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
         fx.folder.restart();
+        SerialPeer peer(1);
         FakeDevice device;
+        device.attachSerial(&peer);
+        FakeDevice remoteIP(16000, QHostAddress(QStringLiteral("127.0.0.3")));
         AlarmEditor& editor = fx.open();
-        QCOMPARE(editor.socket().RemoteHost(), QStringLiteral("127.0.0.3"));
+        QVERIFY(fx.folder.context().serial().PortOpen()); // opened as the screen opened
         EditorFixture::choose(fx.box("ClockAddress1"), QStringLiteral("5"));
 
         struct {
-            bool labels = false, sendOff = false, exitOff = false, removeOff = false, fileOff = false, addOn = false;
+            bool labels = false, sendOff = false, exitOff = false, removeOff = false, fileOff = false,
+                 addOn = false;
             bool escKept = false, closeBoxKept = false;
         } during;
         QTimer::singleShot(20, &editor, [&] {
@@ -71,59 +79,56 @@ private slots:
         const qint64 start = testClockMs();
         QTest::mouseClick(fx.button("Command1"), Qt::LeftButton);
         QVERIFY(device.waitForDatagrams(5));
-        QCOMPARE(device.payloads(), (QList<QByteArray>{
-                                        frame("*!057301090507050903010010"), frame("*!0599" "12 3      456        7"),
-                                        frame("*!057303003023010801050000"), frame("*!057404"), frame("*!0511")}));
+        const QList<QByteArray> frames{frame("*!057301090507050903010010"),
+                                       frame("*!0599"
+                                             "12 3      456        7"),
+                                       frame("*!057303003023010801050000"), frame("*!057404"),
+                                       frame("*!0511")};
+        QCOMPARE(device.payloads(), frames);
+        // Each frame over the serial line first, then as a datagram.
+        QCOMPARE(device.wire.size(), 10);
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(device.wire[i].kind, i % 2 ? WireEvent::Datagram : WireEvent::Serial);
+            QCOMPARE(device.wire[i].bytes, frames[i / 2]);
+        }
         // AlarmDelay after every record and after the list end; none after the save.
         for (int i = 1; i < 5; ++i)
-            QVERIFY2(device.datagrams[i].atMs - device.datagrams[i - 1].atMs >= 38, qPrintable(QString::number(i)));
+            QVERIFY2(device.datagrams[i].atMs - device.datagrams[i - 1].atMs >= 38,
+                     qPrintable(QString::number(i)));
         QVERIFY(testClockMs() - start >= 4 * 38);
-        QVERIFY(during.labels && during.sendOff && during.exitOff && during.removeOff && during.fileOff && during.addOn);
+        QVERIFY(during.labels && during.sendOff && during.exitOff && during.removeOff && during.fileOff &&
+                during.addOn);
         QVERIFY(during.escKept && during.closeBoxKept);
-        // The destination came from the clock IP box at the first record.
-        QCOMPARE(editor.socket().RemoteHost(), QStringLiteral("127.0.0.2"));
+        // The destination came from the clock IP box at the first record, not from the remote IP.
+        QVERIFY(remoteIP.datagrams.isEmpty());
         QCOMPARE(values().CurrentRemoteIP, QStringLiteral("127.0.0.2"));
-        QVERIFY(fx.button("Command1")->isEnabled() && fx.button("cmdExit")->isEnabled() && fx.button("cmdRemove")->isEnabled());
+        QVERIFY(fx.button("Command1")->isEnabled() && fx.button("cmdExit")->isEnabled() &&
+                fx.button("cmdRemove")->isEnabled());
         QVERIFY(fx.child<QAction>(QStringLiteral("AlarmMenu"))->isEnabled());
         QVERIFY(!fx.child<QLabel>(QStringLiteral("Label12"))->isVisible());
         QVERIFY(fx.messages.messages.isEmpty());
-    }
-
-    void bothTransportsSerialFirst() {
-        EditorFixture fx(sampleSchedule().left(182));
-        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
-        fx.folder.restart();
-        SerialPeer peer(1);
-        FakeDevice device;
-        device.attachSerial(&peer);
-        fx.open();
-        QVERIFY(fx.folder.context().serial().PortOpen()); // opened as the screen opened
-        values().ClockAddress = QString();
-        fx.button("Command1")->click();
-        QVERIFY(device.waitForDatagrams(4));
-        QCOMPARE(device.wire.size(), 8);
-        for (int i = 0; i < 8; ++i)
-            QCOMPARE(device.wire[i].kind, i % 2 ? WireEvent::Datagram : WireEvent::Serial);
-        // Each record re-pads the address by the two-digit rule: empty gives " 0", " 0" gives "00".
-        QCOMPARE(device.payloads().first().left(4), QByteArray("*! 0"));
-        QCOMPARE(device.payloads().at(1).left(4), QByteArray("*!00"));
-        QCOMPARE(device.payloads().last(), frame("*!0011"));
         QVERIFY(fx.folder.context().serial().PortOpen()); // the send leaves the port open
-        fx.editor->closeScreen();
+        editor.closeScreen();
         QVERIFY(!fx.folder.context().serial().PortOpen());
     }
 
     void fileWithoutRecords() {
         EditorFixture fx(sampleSchedule().left(91));
-        FakeDevice device;
+        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"),
+                        QStringLiteral("127.0.0.3"));
+        fx.folder.restart();
+        FakeDevice clockIP;
+        FakeDevice remoteIP(16000, QHostAddress(QStringLiteral("127.0.0.3")));
         fx.open();
         fx.button("cmdRemove")->click();
         QCOMPARE(fileBytes(fx.path), QByteArray());
         values().ClockAddress = QStringLiteral(" 5");
-        fx.clockIP()->setText(QStringLiteral("127.0.0.99")); // not read without records
+        fx.clockIP()->setText(QStringLiteral("127.0.0.2")); // not read without records
         fx.button("Command1")->click();
-        QVERIFY(device.waitForDatagrams(2));
-        QCOMPARE(device.payloads(), (QList<QByteArray>{frame("*! 57401"), frame("*! 511")}));
+        // To the remote IP the screen opened with.
+        QVERIFY(remoteIP.waitForDatagrams(2));
+        QCOMPARE(remoteIP.payloads(), (QList<QByteArray>{frame("*! 57401"), frame("*! 511")}));
+        QVERIFY(clockIP.datagrams.isEmpty());
         QCOMPARE(fx.child<QLabel>(QStringLiteral("Label15"))->text(), QString());
     }
 

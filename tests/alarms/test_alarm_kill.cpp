@@ -12,6 +12,8 @@
 class AlarmKillTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+    // The moments of the kills: PELLIX_KILL_SEED replays a run, whose seed is printed.
+    QRandomGenerator m_random;
 
     // Starts the worker, lets it run for a random moment and kills it.
     void runAndKill(const QString& mode, const QString& path) {
@@ -19,7 +21,7 @@ class AlarmKillTest : public QObject {
         worker.start(QStringLiteral(ALARM_FILE_WORKER), {mode, path});
         QVERIFY(worker.waitForStarted());
         QVERIFY2(worker.waitForReadyRead(5000), qPrintable(worker.readAllStandardError()));
-        QTest::qSleep(int(QRandomGenerator::global()->bounded(15)));
+        QTest::qSleep(int(m_random.bounded(15)));
         worker.kill();
         QVERIFY(worker.waitForFinished());
         QCOMPARE(worker.exitStatus(), QProcess::CrashExit); // killed, not ended by a failure
@@ -40,7 +42,15 @@ class AlarmKillTest : public QObject {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-private slots:
+  private slots:
+    void initTestCase() {
+        bool given = false;
+        const quint32 seed = quint32(qEnvironmentVariable("PELLIX_KILL_SEED").toUInt(&given));
+        const quint32 used = given ? seed : QRandomGenerator::system()->generate();
+        qInfo("kill moments seeded with %u (set PELLIX_KILL_SEED=%u to replay)", used, used);
+        m_random.seed(used);
+    }
+
     void recordWrites() {
         const QString path = m_dir.filePath(QStringLiteral("write.kwz"));
         QVERIFY(!startFile(path).isEmpty());
@@ -51,7 +61,10 @@ private slots:
             for (int k = 1; k <= KillTestRecords; ++k) {
                 const QByteArray r = bytes.mid((k - 1) * AlarmRecord::Size, AlarmRecord::Size);
                 QVERIFY2(r == killTestRecord(k, 'A').bytes() || r == killTestRecord(k, 'B').bytes(),
-                         qPrintable(QStringLiteral("run %1, record %2 mixed: %3").arg(run).arg(k).arg(QString::fromLatin1(r))));
+                         qPrintable(QStringLiteral("run %1, record %2 mixed: %3")
+                                        .arg(run)
+                                        .arg(k)
+                                        .arg(QString::fromLatin1(r))));
             }
         }
     }

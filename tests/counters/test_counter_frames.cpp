@@ -1,4 +1,9 @@
 #include "counters/counter_frames.h"
+#include "shell/command_frame.h"
+#include "shell/common_frames.h"
+#include "shell/pc_time.h"
+#include "shell/program_values.h"
+#include "support/recording_link.h"
 
 #include <QTest>
 
@@ -125,6 +130,58 @@ class TestCounterFrames : public QObject {
         const QByteArray built = counterFrame(kind, address, field);
         QCOMPARE(built, frame);
         QCOMPARE(built.size(), 35);
+    }
+
+    // "Start": target time (box trimmed), target date and save (box space-padded), 3 s after each,
+    // "Restart Timer" for 1 s, then the reset (space-padded). The pickers are read as their frames
+    // are built.
+    void longTimerStartPlan() {
+        resetValues();
+        RecordingLink link;
+        link.box = QStringLiteral("5 ");
+        QTime time(1, 2, 3);
+        link.duringPause = [&](int n) {
+            if (n == 0)
+                time = QTime(4, 5, 6); // changed after its frame went: the next frames don't carry it
+        };
+        QVERIFY(runPlan(link, ::longTimerStartPlan([&] { return time; }, [] { return QDate(2010, 6, 26); }))
+                    .completed);
+        using E = RecordingLink;
+        QCOMPARE(link.events,
+                 (QList<E::Event>{E::status(QStringLiteral("Sending the Target Time")),
+                                  E::datagram(counterFrame(K::EndingTime, " 5", " 3 2 1")), E::pauseOf(3000),
+                                  E::status(QStringLiteral("Sending the Target Date")),
+                                  E::datagram(counterFrame(K::TargetDate, "5 ", "26 62010")), E::pauseOf(3000),
+                                  E::status(QStringLiteral("Save Parameters")), E::datagram(SaveConfigFrame("5 ")),
+                                  E::pauseOf(3000), E::status(QStringLiteral("Restart Timer")), E::pauseOf(1000),
+                                  E::datagram(ResetClockFrame("5 "))}));
+    }
+
+    // "Set Real Time": set-to-real-time (box trimmed), the PC time right after the next second,
+    // "Restart Timer", and the reset to whatever address was stored last: here "Start", run inside
+    // the first wait, stored it.
+    void longTimerRealTimePlanWithStartInsideItsWait() {
+        resetValues();
+        RecordingLink link;
+        link.box = QStringLiteral("5 ");
+        link.duringPause = [&](int n) {
+            if (n == 0)
+                runPlan(link, ::longTimerStartPlan([] { return QTime(1, 2, 3); }, [] { return QDate(2010, 6, 26); }));
+        };
+        QVERIFY(runPlan(link, ::longTimerRealTimePlan()).completed);
+        QList<QByteArray> frames;
+        for (const auto& e : link.writes())
+            frames << e.bytes;
+        QCOMPARE(frames, (QList<QByteArray>{counterFrame(K::SetTimerToRealTime, " 5"),
+                                            counterFrame(K::EndingTime, " 5", " 3 2 1"),
+                                            counterFrame(K::TargetDate, "5 ", "26 62010"), SaveConfigFrame("5 "),
+                                            ResetClockFrame("5 "), PcTimeFrame(link.nextSecond),
+                                            ResetClockFrame("5 ")}));
+        QCOMPARE(link.pauses(), (QList<int>{3000, 3000, 3000, 3000, 1000, 3000, 1000}));
+        QCOMPARE(link.statuses(),
+                 (QStringList{"Set Timer to Real Time", "Sending the Target Time", "Sending the Target Date",
+                              "Save Parameters", "Restart Timer", "Sending PC Time", "Restart Timer"}));
+        QCOMPARE(counterFrame(K::SetTimerToRealTime, " 5"), QByteArray("*! 51001" + QByteArray(26, 'x') + "#"));
     }
 };
 

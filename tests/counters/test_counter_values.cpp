@@ -1,6 +1,6 @@
 #include "shell/controls/picker_text.h"
 #include "counters/readback_reply.h"
-#include "counters/truth_value.h"
+#include "shell/truth_value.h"
 
 #include <QTest>
 

@@ -2,7 +2,9 @@
 #include "lettering/lettering_layout.h"
 #include "platform/ini_file.h"
 #include "shell/command_frame.h"
+#include "shell/common_frames.h"
 #include "shell/program_values.h"
+#include "support/recording_link.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +42,9 @@ private slots:
     void storedForm_data();
     void storedForm();
     void storedTitlesInDataIni();
+    void fullSendPlan();
+    void liveSendPlan_data();
+    void liveSendPlan();
 };
 
 void TitleFramesTest::liveFrameOnEveryLayout_data() {
@@ -84,9 +89,9 @@ void TitleFramesTest::liveFrameOnEveryLayout() {
 
     storeClockAddress(QStringLiteral("12"));
     // A short title with a leading blank is padded, never trimmed; a long one is cut to W.
-    const QByteArray shortFrame = liveTitleFrame(*layout, zones, QStringLiteral(" ab"));
+    const QByteArray shortFrame = liveTitleFrame(*layout, storedAddress(), zones, QStringLiteral(" ab"));
     QCOMPARE(shortFrame, "*!12" + code + QByteArray::number(zones) + " ab" + blanks(width - 3) + xs(fill) + "#");
-    const QByteArray longFrame = liveTitleFrame(*layout, 1, QString(width + 4, u'Q'));
+    const QByteArray longFrame = liveTitleFrame(*layout, storedAddress(), 1, QString(width + 4, u'Q'));
     QCOMPARE(longFrame, "*!12" + code + "01" + QByteArray(width, 'Q') + xs(fill) + "#");
     QCOMPARE(longFrame.size(), FrameLength);
 }
@@ -115,7 +120,7 @@ void TitleFramesTest::workedExamples() {
     QFETCH(QString, box);
     QFETCH(QByteArray, frame);
     storeClockAddress(address);
-    QCOMPARE(liveTitleFrame(letteringLayout(screen), zone, box), frame);
+    QCOMPARE(liveTitleFrame(letteringLayout(screen), storedAddress(), zone, box), frame);
 }
 
 void TitleFramesTest::titleBufferSplit_data() {
@@ -168,7 +173,7 @@ void TitleFramesTest::titleBufferSplit() {
                                          : blanks(qMax(w, TitleBufferLength - fullFrames * w));
     QCOMPARE(trailing.titleField, expectedTitle);
     storeClockAddress(QStringLiteral(" 5"));
-    const QByteArray frame = BuildZoneTitleFrame(layout, trailing.zoneField, trailing.titleField);
+    const QByteArray frame = BuildZoneTitleFrame(layout, storedAddress(), trailing.zoneField, trailing.titleField);
     QCOMPARE(frame.size(), trailingFrameLength);
     QCOMPARE(frame, "*! 5" + QByteArray(layout.commandCode) + trailingZone + expectedTitle +
                         xs(titleFillLength(layout)) + "#");
@@ -221,6 +226,79 @@ void TitleFramesTest::storedTitlesInDataIni() {
     QCOMPARE(readStoredTitle(five, 4, ini), QString()); // absent key: an empty box
     // The multi-zone clock reads the ten-character screen's titles.
     QCOMPARE(readStoredTitle(letteringLayout(QStringLiteral("frmTZ3957")), 12, ini), QStringLiteral("  ROME"));
+}
+
+// The full send on the five-character layout: 48 whole zones, each after storing the box
+// space-padded and followed by the lettering delay, the 45-character trailing frame to the address
+// stored last with no pause, then the status cleared and the tail with the box trimmed. An address
+// stored during the pause after zone 48 (the box's own change does that) reaches the trailing frame.
+void TitleFramesTest::fullSendPlan() {
+    resetValues();
+    const LetteringLayout& layout = letteringLayout(QStringLiteral("frmTZ5"));
+    QStringList titles(48);
+    titles[1] = QStringLiteral("ABCDEFG");
+    titles[2] = QStringLiteral("AB");
+    RecordingLink link;
+    link.serialTicked = true;
+    link.box = QStringLiteral("5 ");
+    link.duringPause = [&](int n) {
+        if (n == 47)
+            storeClockAddress(QStringLiteral(" 7"));
+    };
+    QVERIFY(runPlan(link, zoneTitlesPlan(layout, titles, 25)).completed);
+
+    QList<RecordingLink::Event> expected;
+    const auto title = [](const QByteArray& address, const QByteArray& zone, const QByteArray& text) {
+        return "*!" + address + "38" + zone + text.leftJustified(5, ' ', true) + xs(21) + "#";
+    };
+    for (int zone = 1; zone <= 48; ++zone) {
+        const QByteArray field = ZoneNumberBlankPadded(zone);
+        const QByteArray frame = title("5 ", field, zone == 2 ? "ABCDE" : zone == 3 ? "AB" : "");
+        expected << RecordingLink::status(QStringLiteral("Sending ") + QString::fromLatin1(field))
+                 << RecordingLink::serial(frame) << RecordingLink::datagram(frame) << RecordingLink::pauseOf(25);
+    }
+    const QByteArray trailing = QByteArray("*! 73849") + blanks(15) + xs(21) + "#";
+    QCOMPARE(trailing.size(), 45);
+    expected << RecordingLink::status(QStringLiteral("Sending 49")) << RecordingLink::serial(trailing)
+             << RecordingLink::datagram(trailing) << RecordingLink::status(QString()) << RecordingLink::pauseOf(25)
+             << RecordingLink::serial(SaveConfigFrame(" 5")) << RecordingLink::datagram(SaveConfigFrame(" 5"))
+             << RecordingLink::pauseOf(6000) << RecordingLink::serial(ResetClockFrame(" 5"))
+             << RecordingLink::datagram(ResetClockFrame(" 5")) << RecordingLink::closePort();
+    QCOMPARE(link.events, expected);
+}
+
+// The live send: the frame over serial and a pause, then as a datagram and a pause, each only when
+// its transport is ticked.
+void TitleFramesTest::liveSendPlan_data() {
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<bool>("ethernet");
+    QTest::addColumn<QString>("events");
+    QTest::newRow("both") << true << true << "S P D P";
+    QTest::newRow("serial") << true << false << "S P";
+    QTest::newRow("ethernet") << false << true << "D P";
+    QTest::newRow("neither") << false << false << "";
+}
+
+void TitleFramesTest::liveSendPlan() {
+    QFETCH(bool, serial);
+    QFETCH(bool, ethernet);
+    QFETCH(QString, events);
+    RecordingLink link;
+    link.serialTicked = serial;
+    link.ethernet = ethernet;
+    const QByteArray frame = liveTitleFrame(letteringLayout(QStringLiteral("frmTZ5")), " 5", 3, QStringLiteral("AB"));
+    QVERIFY(runPlan(link, liveTitlePlan(frame, 60)).completed);
+    QStringList seen;
+    for (const RecordingLink::Event& e : link.events) {
+        if (e.kind == RecordingLink::Event::Pause) {
+            QCOMPARE(e.ms, 60);
+            seen << QStringLiteral("P");
+        } else {
+            QCOMPARE(e.bytes, frame);
+            seen << (e.kind == RecordingLink::Event::Serial ? QStringLiteral("S") : QStringLiteral("D"));
+        }
+    }
+    QCOMPARE(seen.join(QLatin1Char(' ')), events);
 }
 
 QTEST_GUILESS_MAIN(TitleFramesTest)

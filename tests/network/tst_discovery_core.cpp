@@ -1,6 +1,6 @@
+#include "link_wire.h"
 #include "network/discovery.h"
 #include "network/telnet.h"
-#include "recording_link.h"
 #include "shell/reply_check.h"
 
 #include <QtTest>
@@ -82,14 +82,14 @@ class TestDiscoveryCore : public QObject {
     // One scan address: the query only when it qualifies, a datagram only, 10 ms either way.
     void scanSteps() {
         RecordingLink link;
-        link.serial = true;
+        link.serialTicked = true;
         runPlan(link, {scanStep(true), scanStep(false)});
-        QCOMPARE(link.wire(), (QStringList{QStringLiteral("udp:*!xx90xxxxxxxxxxxxxxxxxxxxxTxxxxxx#"),
-                                           QStringLiteral("pause:10"), QStringLiteral("pause:10")}));
+        QCOMPARE(wire(link), (QStringList{QStringLiteral("udp:*!xx90xxxxxxxxxxxxxxxxxxxxxTxxxxxx#"),
+                                          QStringLiteral("pause:10"), QStringLiteral("pause:10")}));
         RecordingLink off;
         off.ethernet = false;
         runPlan(off, {scanStep(true)});
-        QCOMPARE(off.wire(), QStringList{QStringLiteral("pause:10")});
+        QCOMPARE(wire(off), QStringList{QStringLiteral("pause:10")});
     }
 
     void ports_data() {

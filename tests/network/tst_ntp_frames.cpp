@@ -1,5 +1,5 @@
+#include "link_wire.h"
 #include "network/ntp_frames.h"
-#include "recording_link.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
 
@@ -122,17 +122,13 @@ class TestNtpFrames : public QObject {
         QFETCH(QString, addressBox);
         QFETCH(QStringList, wire);
         RecordingLink link;
-        link.address = addressBox;
+        link.box = addressBox;
         const RunResult result =
             runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 7), {.stopAtFailedSend = true});
         QVERIFY(result.completed);
-        QCOMPARE(link.wire(), wire);
+        QCOMPARE(::wire(link), wire);
         // Every row shows its number, sent or not, in order.
-        QStringList statuses;
-        for (const QString& e : link.events)
-            if (e.startsWith(QLatin1String("status:")))
-                statuses << e.mid(7);
-        QCOMPARE(statuses, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+        QCOMPARE(link.statuses(), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
     }
 
     // Both transports: serial first, then the datagram, then the pause; with neither ticked a
@@ -140,17 +136,17 @@ class TestNtpFrames : public QObject {
     void switches() {
         Rows given = rows({{QStringLiteral("9"), {}, {}, {}}});
         RecordingLink both;
-        both.serial = true;
+        both.serialTicked = true;
         runPlan(both, ntpListPlan([&](int r) { return given[r - 1]; }, 3), {.stopAtFailedSend = true});
         const QString row = server(" 0", "009.000.000.000");
-        QCOMPARE(both.wire(),
+        QCOMPARE(wire(both),
                  (QStringList{QStringLiteral("serial:") + row, QStringLiteral("udp:") + row,
                               QStringLiteral("pause:3"), QStringLiteral("serial:") + listEnd(" 0"),
                               QStringLiteral("udp:") + listEnd(" 0")}));
         RecordingLink neither;
         neither.ethernet = false;
         runPlan(neither, ntpListPlan([&](int r) { return given[r - 1]; }, 3), {.stopAtFailedSend = true});
-        QCOMPARE(neither.wire(), QStringList{QStringLiteral("pause:3")});
+        QCOMPARE(wire(neither), QStringList{QStringLiteral("pause:3")});
     }
 
     // The first failed send stops the list: nothing more of that frame, no later row, no list end.
@@ -162,14 +158,14 @@ class TestNtpFrames : public QObject {
         const QString first = server(" 0", "001.000.000.000");
         const QString second = server(" 0", "002.000.000.000");
         QTest::newRow("serial, first row")
-            << 1 << 0 << 8018 << QStringList{QStringLiteral("serial:") + first};
+            << 0 << 1000 << 8018 << QStringList{QStringLiteral("serial:") + first};
         QTest::newRow("datagram, second row")
-            << 0 << 2 << 10051
+            << -1 << 1 << 10051
             << QStringList{QStringLiteral("serial:") + first, QStringLiteral("udp:") + first,
                            QStringLiteral("pause:4"), QStringLiteral("serial:") + second,
                            QStringLiteral("udp:") + second};
         QTest::newRow("126 stops too")
-            << 0 << 1 << 126
+            << -1 << 0 << 126
             << QStringList{QStringLiteral("serial:") + first, QStringLiteral("udp:") + first};
     }
     void stopsAtFirstFailedSend() {
@@ -180,16 +176,16 @@ class TestNtpFrames : public QObject {
         Rows given = rows({{QStringLiteral("1"), {}, {}, {}},
                            {QStringLiteral("2"), {}, {}, {}},
                            {QStringLiteral("3"), {}, {}, {}}});
-        RecordingLink link;
-        link.serial = true;
+        FailingDatagramLink link;
+        link.serialTicked = true;
         link.failSerialAt = failSerialAt;
-        link.failDatagramAt = failDatagramAt;
+        link.failFrom = failDatagramAt;
         link.failure = {errorNumber, QStringLiteral("failed")};
         const RunResult result =
             runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 4), {.stopAtFailedSend = true});
         QVERIFY(!result.completed);
         QCOMPARE(result.error.number, errorNumber);
-        QCOMPARE(link.wire(), wire);
+        QCOMPARE(::wire(link), wire);
     }
 
     // Rows are read when the send reaches them; an address typed during a pause (SpacePadded)
@@ -197,25 +193,24 @@ class TestNtpFrames : public QObject {
     void changesDuringPauses() {
         Rows given = rows({{QStringLiteral("1"), {}, {}, {}}, {QStringLiteral("2"), {}, {}, {}}});
         RecordingLink link;
-        link.address = QStringLiteral("3");
+        link.box = QStringLiteral("3");
         link.duringPause = [&](int) {
             given[1][1] = QStringLiteral("77");
             storeClockAddress(SpacePaddedAddress(QStringLiteral("4")));
-            return true;
         };
         runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 1), {.stopAtFailedSend = true});
         QCOMPARE(
-            link.wire(),
+            wire(link),
             (QStringList{QStringLiteral("udp:") + server("03", "001.000.000.000"), QStringLiteral("pause:1"),
                          QStringLiteral("udp:") + server(" 4", "002.077.000.000"), QStringLiteral("pause:1"),
                          QStringLiteral("udp:") + listEnd(" 4")}));
 
         RecordingLink closing;
-        closing.duringPause = [](int) { return false; };
+        closing.closeAtPause = 0;
         const RunResult result =
             runPlan(closing, ntpListPlan([&](int r) { return given[r - 1]; }, 1), {.stopAtFailedSend = true});
         QVERIFY(!result.completed);
-        QCOMPARE(closing.wire().size(), 2); // the first row and its pause, then nothing
+        QCOMPARE(wire(closing).size(), 2); // the first row and its pause, then nothing
     }
 };
 

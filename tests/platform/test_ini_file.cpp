@@ -20,7 +20,7 @@ class TestIniFile : public QObject {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-private slots:
+  private slots:
     void init() { QFile::remove(path()); }
 
     void readsStoredValues_data() {
@@ -29,18 +29,39 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
         QTest::newRow("blanks dropped") << QByteArray("[CommMethod]\nALARM_DELAY=  1000  \n") << "CommMethod"
-                                        << "Alarm_Delay" << "1000";
-        QTest::newRow("single quotes") << QByteArray("[S]\nK='x'\n") << "S" << "K" << "x";
-        QTest::newRow("double quotes keep inner blanks") << QByteArray("[S]\nK=\" a b \"\n") << "S" << "K" << " a b ";
-        QTest::newRow("unmatched quotes stay") << QByteArray("[S]\nK=\"x'\n") << "S" << "K" << "\"x'";
-        QTest::newRow("case-insensitive section and key") << QByteArray("[commmethod]\nREMOTEIP=1.2.3.4\n")
-                                                          << "CommMethod" << "RemoteIP" << "1.2.3.4";
-        QTest::newRow("missing key") << QByteArray("[S]\nK=1\n") << "S" << "Other" << "";
-        QTest::newRow("missing section") << QByteArray("[S]\nK=1\n") << "T" << "K" << "";
-        QTest::newRow("key of another section") << QByteArray("[A]\nK=1\n[B]\nJ=2\n") << "B" << "K" << "";
-        QTest::newRow("CRLF line ends") << QByteArray("[S]\r\nK=v\r\n") << "S" << "K" << "v";
-        QTest::newRow("blanks around the key") << QByteArray("[S]\n  K  =v\n") << "S" << "K" << "v";
-        QTest::newRow("empty value") << QByteArray("[S]\nK=\n") << "S" << "K" << "";
+                                        << "Alarm_Delay"
+                                        << "1000";
+        QTest::newRow("single quotes") << QByteArray("[S]\nK='x'\n") << "S"
+                                       << "K"
+                                       << "x";
+        QTest::newRow("double quotes keep inner blanks") << QByteArray("[S]\nK=\" a b \"\n") << "S"
+                                                         << "K"
+                                                         << " a b ";
+        QTest::newRow("unmatched quotes stay") << QByteArray("[S]\nK=\"x'\n") << "S"
+                                               << "K"
+                                               << "\"x'";
+        QTest::newRow("case-insensitive section and key")
+            << QByteArray("[commmethod]\nREMOTEIP=1.2.3.4\n") << "CommMethod"
+            << "RemoteIP"
+            << "1.2.3.4";
+        QTest::newRow("missing key") << QByteArray("[S]\nK=1\n") << "S"
+                                     << "Other"
+                                     << "";
+        QTest::newRow("missing section") << QByteArray("[S]\nK=1\n") << "T"
+                                         << "K"
+                                         << "";
+        QTest::newRow("key of another section") << QByteArray("[A]\nK=1\n[B]\nJ=2\n") << "B"
+                                                << "K"
+                                                << "";
+        QTest::newRow("CRLF line ends") << QByteArray("[S]\r\nK=v\r\n") << "S"
+                                        << "K"
+                                        << "v";
+        QTest::newRow("blanks around the key") << QByteArray("[S]\n  K  =v\n") << "S"
+                                               << "K"
+                                               << "v";
+        QTest::newRow("empty value") << QByteArray("[S]\nK=\n") << "S"
+                                     << "K"
+                                     << "";
     }
     void readsStoredValues() {
         QFETCH(QByteArray, file);
@@ -56,14 +77,19 @@ private slots:
         QCOMPARE(ReadIni(QStringLiteral("S"), QStringLiteral("K"), path()), QString(749, QLatin1Char('a')));
     }
 
-    void missingFileReadsEmpty() { QCOMPARE(ReadIni(QStringLiteral("S"), QStringLiteral("K"), path()), QString()); }
+    void missingFileReadsEmpty() {
+        QCOMPARE(ReadIni(QStringLiteral("S"), QStringLiteral("K"), path()), QString());
+    }
 
     void writeCreatesSectionThenReplacesInPlace() {
-        WriteIni(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("255.255.255.255"), path());
+        WriteIni(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("255.255.255.255"),
+                 path());
         QCOMPARE(content(), QByteArray("[CommMethod]\nREMOTEIP=255.255.255.255\n"));
-        WriteIni(QStringLiteral("COMMMETHOD"), QStringLiteral("remoteip"), QStringLiteral("10.0.0.5"), path());
+        WriteIni(QStringLiteral("COMMMETHOD"), QStringLiteral("remoteip"), QStringLiteral("10.0.0.5"),
+                 path());
         QCOMPARE(content(), QByteArray("[CommMethod]\nREMOTEIP=10.0.0.5\n"));
-        QCOMPARE(ReadIni(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), path()), QStringLiteral("10.0.0.5"));
+        QCOMPARE(ReadIni(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), path()),
+                 QStringLiteral("10.0.0.5"));
     }
 
     void writeAddsKeyToItsOwnSection() {
@@ -82,11 +108,76 @@ private slots:
     }
 
     void windowsFileKeepsLineEndsAndHighBytes() {
-        const QByteArray original("[DL]\r\nFIVECHAR1=Z\xfcrich\r\nFIVECHAR2=K\xf8" "ben\r\n");
+        const QByteArray original("[DL]\r\nFIVECHAR1=Z\xfcrich\r\nFIVECHAR2=K\xf8"
+                                  "ben\r\n");
         put(original);
-        QCOMPARE(ReadIni(QStringLiteral("DL"), QStringLiteral("FiveChar1"), path()), QStringLiteral("Z\u00fcrich"));
+        QCOMPARE(ReadIni(QStringLiteral("DL"), QStringLiteral("FiveChar1"), path()),
+                 QStringLiteral("Z\u00fcrich"));
         WriteIni(QStringLiteral("DL"), QStringLiteral("FiveChar3"), QStringLiteral("Gen\u00e8ve"), path());
         QCOMPARE(content(), original + QByteArray("FIVECHAR3=Gen\xe8ve\r\n"));
+    }
+
+    void multiLineTextRoundTrips_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one line") << "hello world";
+        QTest::newRow("empty") << "";
+        QTest::newRow("empty lines, the last too") << "a\r\n\r\nb\r\n";
+        QTest::newRow("blank-edged lines") << "first\r\n  lead\r\ntrail \r\n\tboth\t\r\n ";
+        QTest::newRow("quoted lines") << "x\r\n\"q\"\r\n'single'\r\n\"\r\n\"a\" b";
+        QTest::newRow("lines that look like sections and keys") << "x\r\n[Main]\r\nClockAddr=9\r\n=\r\n;c";
+        QTest::newRow("long first line") << QString(1024, QLatin1Char('z'));
+        QTest::newRow("high bytes") << QStringLiteral("Z\u00fcrich\r\nK\u00f8benhavn");
+    }
+    void multiLineTextRoundTrips() {
+        QFETCH(QString, text);
+        put("[Main]\nCLOCKADDR=4\n[MM]\nOPTION1=True\n");
+        writeIniText(QStringLiteral("MM"), QStringLiteral("Message1"), text, path());
+        QCOMPARE(readIniText(QStringLiteral("MM"), QStringLiteral("Message1"), path()), text);
+        // Nothing but its own keys came in.
+        QCOMPARE(ReadIni(QStringLiteral("Main"), QStringLiteral("ClockAddr"), path()), QStringLiteral("4"));
+        const QList<QByteArray> lines = content().split('\n');
+        int sections = 0;
+        for (const QByteArray& line : lines) {
+            if (line.startsWith('['))
+                ++sections;
+            else if (!line.isEmpty())
+                QVERIFY2(line.startsWith("CLOCKADDR=") || line.startsWith("OPTION1=") ||
+                             line.startsWith("MESSAGE1=") || line.startsWith("MESSAGE1."),
+                         line.constData());
+        }
+        QCOMPARE(sections, 2);
+    }
+
+    void oneLineTextIsStoredAsBefore() {
+        writeIniText(QStringLiteral("MM"), QStringLiteral("Message1"), QStringLiteral(" as typed "), path());
+        WriteIni(QStringLiteral("MM"), QStringLiteral("Message2"), QStringLiteral(" as typed "), path());
+        QCOMPARE(content(), QByteArray("[MM]\nMESSAGE1= as typed \nMESSAGE2= as typed \n"));
+    }
+
+    void furtherLinesGoInNumberedKeys() {
+        put("[MM]\r\nMESSAGE1=old\r\nMESSAGE2=keep\r\n");
+        writeIniText(QStringLiteral("MM"), QStringLiteral("Message1"),
+                     QStringLiteral("one\r\n two\r\n\r\n\"q\""), path());
+        QCOMPARE(content(), QByteArray("[MM]\r\nMESSAGE1=one\r\nMESSAGE1.2=\" two\"\r\nMESSAGE1.3=\r\n"
+                                       "MESSAGE1.4=\"\"q\"\"\r\nMESSAGE2=keep\r\n"));
+        // A reader that knows nothing of the further keys sees the first line.
+        QCOMPARE(ReadIni(QStringLiteral("MM"), QStringLiteral("Message1"), path()), QStringLiteral("one"));
+        // Shorter again: the keys no longer needed go, in the same write.
+        writeIniText(QStringLiteral("MM"), QStringLiteral("Message1"), QStringLiteral("one\nb"), path());
+        QCOMPARE(content(), QByteArray("[MM]\r\nMESSAGE1=one\r\nMESSAGE1.2=b\r\nMESSAGE2=keep\r\n"));
+        writeIniText(QStringLiteral("MM"), QStringLiteral("Message1"), QStringLiteral("single"), path());
+        QCOMPARE(content(), QByteArray("[MM]\r\nMESSAGE1=single\r\nMESSAGE2=keep\r\n"));
+    }
+
+    void readingStopsAtTheFirstMissingNumber() {
+        put("[MM]\nMessage3=a\nmessage3.2=b\nMESSAGE3.4=stray\n[Other]\nMESSAGE3.3=elsewhere\n");
+        QCOMPARE(readIniText(QStringLiteral("MM"), QStringLiteral("Message3"), path()),
+                 QStringLiteral("a\r\nb"));
+        // Beyond the 749 characters that ReadIni gives back.
+        put("[MM]\nM=" + QByteArray(1000, 'a') + "\nM.2=" + QByteArray(900, 'b') + "\n");
+        QCOMPARE(readIniText(QStringLiteral("MM"), QStringLiteral("M"), path()),
+                 QString(1000, QLatin1Char('a')) + QStringLiteral("\r\n") + QString(900, QLatin1Char('b')));
+        QCOMPARE(readIniText(QStringLiteral("MM"), QStringLiteral("Missing"), path()), QString());
     }
 
     void failedWriteLeavesTheFileAsItWas() {

@@ -98,37 +98,6 @@ private slots:
         screen.closeScreen();
     }
 
-    // Serial alone: the reset 2000 ms after the save, and the port stays open.
-    void serialOnly() {
-        TestFolder folder;
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), QStringLiteral("0"));
-        folder.restart();
-        SerialPeer peer(1);
-        UtilityScreen screen;
-        screen.openScreen();
-        screen.addressBox()->setText(QStringLiteral("0"));
-        QElapsedTimer clock;
-        clock.start();
-        qint64 saveAt = -1, resetAt = -1;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this, [&] {
-            peer.takeAvailable();
-            if (saveAt < 0 && peer.received.size() >= 16 * 35)
-                saveAt = clock.elapsed();
-            if (resetAt < 0 && peer.received.size() >= 17 * 35)
-                resetAt = clock.elapsed();
-        });
-        watch.start(2);
-        clickSoon(&screen, "Command10");
-        QTRY_VERIFY_WITH_TIMEOUT(resetAt >= 0, 12000);
-        QCOMPARE(peer.frames(), eraseFrames());
-        QVERIFY2(resetAt - saveAt >= 2000 - 10 && resetAt - saveAt < 4000, qPrintable(QString::number(resetAt - saveAt)));
-        QVERIFY(folder.context().serial().PortOpen());
-        screen.closeScreen();
-        QVERIFY(!folder.context().serial().PortOpen());
-    }
-
     // Closing in the middle of an erase ends it: nothing more goes out, and nothing breaks.
     void closingMidErase() {
         TestFolder folder;

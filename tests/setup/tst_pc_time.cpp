@@ -1,4 +1,5 @@
 #include "shell/pc_time.h"
+#include "support/recording_link.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -93,13 +94,13 @@ private slots:
     // The frame sent carries the second that has just begun.
     void sendCarriesTheNewSecond() {
         setZone("XXX-2");
-        QByteArray sent;
-        QDateTime at;
-        sendPcTime(TimeBase::Local, [&](const QByteArray& frame) {
-            at = QDateTime::currentDateTime();
-            sent = frame;
-        });
-        QCOMPARE(sent, PcTimeFrame(at));
+        struct ClockLink : RecordingLink {
+            QDateTime waitForNextSecond() override { return ::waitForNextSecond(); }
+        } link;
+        QVERIFY(runPlan(link, {pcTimeStep(TimeBase::Local)}).completed);
+        const QDateTime at = QDateTime::currentDateTime();
+        QCOMPARE(link.writes().size(), 1);
+        QCOMPARE(link.writes()[0].bytes, PcTimeFrame(at));
     }
 };
 

@@ -1,17 +1,17 @@
-#include "setup/batch_passes.h"
 #include "shell/reply_check.h"
 #include "setup/setup_frames.h"
 #include "setup/zone_rules.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
 #include "shell/program_values.h"
+#include "support/recording_link.h"
 
 #include <QtTest>
 
 namespace {
 QByteArray x(int n) { return QByteArray(n, 'x'); }
 QByteArray blanks(int n) { return QByteArray(n, ' '); }
-using FrameFn = QByteArray (*)();
+using FrameFn = QByteArray (*)(const QByteArray&);
 } // namespace
 
 Q_DECLARE_METATYPE(SunLocation)
@@ -38,7 +38,7 @@ private slots:
         QFETCH(void*, build);
         QFETCH(QByteArray, frame);
         storeClockAddress(TrimmedSpacePaddedAddress(box));
-        QCOMPARE(reinterpret_cast<FrameFn>(build)(), frame);
+        QCOMPARE(reinterpret_cast<FrameFn>(build)(storedAddress()), frame);
     }
 
     void eraseTitleFrames_data() {
@@ -55,7 +55,7 @@ private slots:
         QFETCH(int, zone);
         QFETCH(QByteArray, frame);
         storeClockAddress(SpacePaddedAddress(box));
-        QCOMPARE(EraseTitleFrame(zone), frame);
+        QCOMPARE(EraseTitleFrame(storedAddress(), zone), frame);
     }
 
     void modeFrames_data() {
@@ -77,8 +77,8 @@ private slots:
         QFETCH(QByteArray, write);
         QFETCH(QByteArray, read);
         storeClockAddress(TrimmedSpacePaddedAddress(QStringLiteral("0")));
-        QCOMPARE(ModeWriteFrame(boxes[0], boxes[1], boxes[2], boxes[3]), write);
-        QCOMPARE(ModeReadFrame(boxes[0], boxes[1]), read);
+        QCOMPARE(ModeWriteFrame(storedAddress(), boxes[0], boxes[1], boxes[2], boxes[3]), write);
+        QCOMPARE(ModeReadFrame(storedAddress(), boxes[0], boxes[1]), read);
         QCOMPARE(write.size(), 35);
     }
 
@@ -135,7 +135,7 @@ private slots:
         QFETCH(SunLocation, location);
         QFETCH(QByteArray, frame);
         storeClockAddress(TrimmedSpacePaddedAddress(box));
-        QCOMPARE(SunLocationFrame(location), frame);
+        QCOMPARE(SunLocationFrame(storedAddress(), location), frame);
         QCOMPARE(frame.size(), 35);
     }
 
@@ -215,19 +215,19 @@ private slots:
         const auto split = SplitUtcOffset(offset);
         QVERIFY(split);
         const QByteArray zone = " 7";
-        QCOMPARE(UtcHoursFrame(zone, split->wholeHours), "*! 522 7" + hours + x(23) + "#");
-        QCOMPARE(HalfHourFrame(zone, split->halfHourFlag), "*! 526 7" + flag + x(25) + "#");
+        QCOMPARE(UtcHoursFrame(storedAddress(), zone, split->wholeHours), "*! 522 7" + hours + x(23) + "#");
+        QCOMPARE(HalfHourFrame(storedAddress(), zone, split->halfHourFlag), "*! 526 7" + flag + x(25) + "#");
     }
 
     void zoneFieldFrames() {
         storeClockAddress(TrimmedSpacePaddedAddress(QStringLiteral("5")));
         const QByteArray zone = " 7";
-        QCOMPARE(ZonePointerFrame(zone, QStringLiteral("7")), "*! 523 7 7" + x(24) + "#");
-        QCOMPARE(DisplayModeFrame(zone, 1), "*! 521 7 2" + x(24) + "#");
-        QCOMPARE(DisplayModeFrame(zone, 69), "*! 521 770" + x(24) + "#");
-        QCOMPARE(DisplayModeFrame(zone, -1), "*! 521 7 0" + x(24) + "#");
-        QCOMPARE(HourFormatFrame(zone, QStringLiteral(" 24 ")), "*! 524 724" + x(24) + "#");
-        QCOMPARE(DaylightRuleFrame(zone, QStringLiteral("123")), "*! 525 723" + x(24) + "#");
+        QCOMPARE(ZonePointerFrame(storedAddress(), zone, QStringLiteral("7")), "*! 523 7 7" + x(24) + "#");
+        QCOMPARE(DisplayModeFrame(storedAddress(), zone, 1), "*! 521 7 2" + x(24) + "#");
+        QCOMPARE(DisplayModeFrame(storedAddress(), zone, 69), "*! 521 770" + x(24) + "#");
+        QCOMPARE(DisplayModeFrame(storedAddress(), zone, -1), "*! 521 7 0" + x(24) + "#");
+        QCOMPARE(HourFormatFrame(storedAddress(), zone, QStringLiteral(" 24 ")), "*! 524 724" + x(24) + "#");
+        QCOMPARE(DaylightRuleFrame(storedAddress(), zone, QStringLiteral("123")), "*! 525 723" + x(24) + "#");
     }
 
     void identifyReply_data() {
@@ -271,65 +271,59 @@ private slots:
         QCOMPARE(replyFromAskedClock(QHostAddress(sender), destination), taken);
     }
 
-    // Serial pass then UDP pass, each frame built as it goes out, pauses after each.
-    void batchByPasses_data() {
-        QTest::addColumn<bool>("serial");
-        QTest::addColumn<bool>("ethernet");
-        QTest::addColumn<QStringList>("log");
-        QTest::newRow("both") << true << true
-                              << QStringList{"S:a1", "P50", "S:b2", "P50", "U:a3", "P50", "U:b4", "P50"};
-        QTest::newRow("serial only") << true << false << QStringList{"S:a1", "P50", "S:b2", "P50"};
-        QTest::newRow("udp only") << false << true << QStringList{"U:a1", "P50", "U:b2", "P50"};
-        QTest::newRow("neither") << false << false << QStringList{};
-    }
-    void batchByPasses() {
-        QFETCH(bool, serial);
-        QFETCH(bool, ethernet);
-        QFETCH(QStringList, log);
-        QStringList seen;
-        int built = 0;
-        PassIo io{[&] { return serial; }, [&] { return ethernet; },
-                  [&](const QByteArray& f) { seen << "S:" + QString::fromLatin1(f); },
-                  [&](const QByteArray& f) { seen << "U:" + QString::fromLatin1(f); },
-                  [&](int ms) {
-                      seen << "P" + QString::number(ms);
-                      return true;
-                  }};
-        auto step = [&](char name) {
-            return PassStep{0, [&built, name](Pass) { return QByteArray(1, name) + QByteArray::number(++built); }, 50};
-        };
-        const PassResult r = sendByPasses(io, {step('a'), step('b')});
-        QCOMPARE(seen, log);
-        QVERIFY(r.completed);
-        QCOMPARE(r.serialRan, serial);
-        QCOMPARE(r.udpRan, ethernet);
+
+    // Erase lettering: 15 title frames 300 ms apart, each after storing the box space-padded, the
+    // status naming the zone; then the status cleared and the tail (300 ms, save, 2000 ms and 4000
+    // more with Ethernet, reset), its address trimmed.
+    void eraseLetteringPlan() {
+        RecordingLink link;
+        link.box = QStringLiteral("5 ");
+        QVERIFY(runPlan(link, ::eraseLetteringPlan()).completed);
+        QList<RecordingLink::Event> expected;
+        for (int zone = 1; zone <= 15; ++zone) {
+            expected << RecordingLink::status(QStringLiteral("Sending ") + QString::fromLatin1(ZoneNumberBlankPadded(zone)))
+                     << RecordingLink::datagram(EraseTitleFrame("5 ", zone)) << RecordingLink::pauseOf(300);
+        }
+        expected << RecordingLink::status(QString()) << RecordingLink::pauseOf(300)
+                 << RecordingLink::datagram(SaveConfigFrame(" 5")) << RecordingLink::pauseOf(6000)
+                 << RecordingLink::datagram(ResetClockFrame(" 5"));
+        QCOMPARE(link.events, expected);
+        QCOMPARE(EraseTitleFrame("5 ", 15), "*!5 3215" + blanks(16) + x(10) + "#");
     }
 
-    // A screen closed during a pause ends the batch; rules for reading the switch per frame and
-    // pausing while a transport is off.
-    void batchRules() {
-        QStringList seen;
-        bool serial = true;
-        int pauses = 0;
-        PassIo io{[&] { return serial; }, [] { return false; },
-                  [&](const QByteArray& f) { seen << QString::fromLatin1(f); }, [](const QByteArray&) {},
-                  [&](int) { return ++pauses < 2; }};
-        auto frame = [](const char* f) { return [f](Pass) { return QByteArray(f); }; };
-        PassResult r = sendByPasses(io, {{0, frame("a"), 300}, {0, frame("b"), 300}, {0, frame("c"), 300}});
-        QVERIFY(!r.completed);
-        QCOMPARE(seen, QStringList({"a", "b"}));
-
-        seen.clear();
-        pauses = -100;
-        PassRules perFrame{true, true};
-        io.writeSerial = [&](const QByteArray& f) {
-            seen << QString::fromLatin1(f);
-            serial = false; // unticked between the two halves: the second is not written, the pause stays
+    // The six rule frames of a zone to the address stored at the click, 500 ms after each, the
+    // boxes read as each frame is built (a zone typed meanwhile is fitted to two characters).
+    void zoneRulesPlan() {
+        storeClockAddress(QStringLiteral(" 5"));
+        values().UtcWholeHours = -6;
+        values().HalfHourFlag = 1;
+        QString zone = QStringLiteral(" 7");
+        ZoneRulesBoxes boxes;
+        boxes.zone = [&] { return zone; };
+        boxes.pointer = [] { return QStringLiteral("9"); };
+        boxes.displayModeIndex = [] { return 1; };
+        boxes.hourFormat = [] { return QStringLiteral("24"); };
+        boxes.daylightRule = [] { return QStringLiteral("3"); };
+        RecordingLink link;
+        link.serialTicked = true;
+        link.duringPause = [&](int n) {
+            if (n == 1)
+                zone = QStringLiteral("123");
         };
-        r = sendByPasses(io, {{0, frame("a"), 300}, {0, frame("b"), 300}}, perFrame);
-        QVERIFY(r.completed);
-        QCOMPARE(seen, QStringList({"a"}));
-        QCOMPARE(pauses, -98);
+        const RunResult r = runPlanByPasses(link, ::zoneRulesPlan(boxes));
+        QVERIFY(r.completed && r.serialRan && r.udpRan);
+        QCOMPARE(link.pauses(), QList<int>(12, 500));
+        const QList<RecordingLink::Event> writes = link.writes();
+        QCOMPARE(writes.size(), 12);
+        QCOMPARE(writes[0], RecordingLink::serial("*! 522 7 -6" + x(23) + "#"));
+        QCOMPARE(writes[1], RecordingLink::serial("*! 523 7 9" + x(24) + "#"));
+        QCOMPARE(writes[2], RecordingLink::serial("*! 52123 2" + x(24) + "#")); // "123" fitted to "23"
+        QCOMPARE(writes[3], RecordingLink::serial("*! 5242324" + x(24) + "#"));
+        QCOMPARE(writes[4], RecordingLink::serial("*! 52523 3" + x(24) + "#"));
+        QCOMPARE(writes[5], RecordingLink::serial("*! 526231" + x(25) + "#"));
+        QCOMPARE(writes[6].kind, RecordingLink::Event::Datagram);
+        for (const RecordingLink::Event& e : writes)
+            QCOMPARE(e.bytes.size(), 35);
     }
 };
 

@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(s.device.wire[0].bytes, write);
         QCOMPARE(s.device.datagrams[0].data, write);
 
-        screen.socket().setRemoteHost(QStringLiteral("127.0.0.9")); // the read points it back
+        screen.setDestination(QStringLiteral("127.0.0.9")); // the read points it back
         QTest::mouseClick(child<QPushButton>(&screen, "Command11"), Qt::LeftButton);
         QCOMPARE(box(&screen, 3)->text(), QString());
         const QByteArray read = "*! 09923 4" + blanks(18) + "1xxxxx#";

@@ -51,20 +51,19 @@ private slots:
         QFETCH(QByteArray, expected);
         if (!stored.isNull())
             storeClockAddress(stored);
-        QCOMPARE(CommandFrame(code, data), expected);
+        QCOMPARE(CommandFrame(storedAddress(), code, data), expected);
         QCOMPARE(expected.size(), FrameLength);
     }
 
-    void saveAndResetFramesTakeTheAddressWhenBuilt() {
-        storeClockAddress(QStringLiteral(" 3"));
-        QCOMPARE(SaveConfigFrame(), QByteArray("*! 311" + QByteArray(28, 'x') + "#"));
-        storeClockAddress(QStringLiteral("12"));
-        QCOMPARE(ResetClockFrame(), QByteArray("*!1216" + QByteArray(28, 'x') + "#"));
+    void saveResetAndIdleFramesCarryTheirAddress() {
+        QCOMPARE(SaveConfigFrame(" 3"), QByteArray("*! 311" + QByteArray(28, 'x') + "#"));
+        QCOMPARE(ResetClockFrame("12"), QByteArray("*!1216" + QByteArray(28, 'x') + "#"));
+        QCOMPARE(IdleDisplayFrame("05"), QByteArray("*!0517" + QByteArray(28, 'x') + "#"));
     }
 
-    void fixedAddressStoresNothing() {
+    void buildingAFrameStoresNothing() {
         storeClockAddress(QStringLiteral(" 7"));
-        QCOMPARE(CommandFrameTo(" 0", "11"), QByteArray("*! 011" + QByteArray(28, 'x') + "#"));
+        QCOMPARE(CommandFrame(" 0", "11"), QByteArray("*! 011" + QByteArray(28, 'x') + "#"));
         QCOMPARE(values().ClockAddress, QStringLiteral(" 7"));
     }
 

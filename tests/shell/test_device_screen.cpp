@@ -2,6 +2,7 @@
 #include "platform/udp_socket.h"
 #include "platform/user_store.h"
 #include "shell/app_context.h"
+#include "shell/comm_settings.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
 #include "shell/device_screen.h"
@@ -39,13 +40,18 @@ public:
         connect(batch, &QPushButton::clicked, this, [this] { sendBatch(); });
     }
     void sendBatch() {
+        SendPlan plan;
         for (int i = 1; i <= 5; ++i) {
-            storeClockAddress(SpacePaddedAddress(addressText()));
-            sendFrame(CommandFrame("21", ZoneNumberBlankPadded(i) + " 1"));
-            if (!pause(100))
-                return;
-            ++batchSteps;
+            SendStep step;
+            step.storeRule = &SpacePaddedAddress;
+            step.frame = [this, i](const StepInput& in) {
+                ++batchSteps;
+                return CommandFrame(in.address, "21", ZoneNumberBlankPadded(i) + " 1");
+            };
+            step.pauseAfter = 100;
+            plan.push_back(step);
         }
+        runPlan(plan);
     }
     void restoreSettings() override {
         value->setText(app().read(QStringLiteral("Sample"), QStringLiteral("Value")));
@@ -87,7 +93,7 @@ private slots:
         QCOMPARE(screen.value->text(), QStringLiteral("kept"));
 
         // Point the screen's socket at the fake device, as a stored loopback address would.
-        screen.socket().setRemoteHost(QStringLiteral("127.0.0.2"));
+        screen.setDestination(QStringLiteral("127.0.0.2"));
         screen.value->setText(QStringLiteral("changed"));
         screen.show();
         QTest::mouseClick(screen.exitButton(), Qt::LeftButton);
@@ -180,7 +186,9 @@ private slots:
         delete screen;
     }
 
-    void tailSavesPausesResetsAndClosesThePortWithBothTransports() {
+    // The runner in real time over a real port and socket: each step serial first, then its
+    // datagram; the pauses last at least as long as asked; the port closes after the tail.
+    void planRunsInOrderWithItsPausesAndClosesThePortWithBothTransports() {
         TestFolder folder;
         folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
         folder.restart();
@@ -189,16 +197,93 @@ private slots:
         device.attachSerial(&peer);
         SampleScreen screen;
         screen.openScreen();
-        screen.socket().setRemoteHost(QStringLiteral("127.0.0.2"));
+        screen.setDestination(QStringLiteral("127.0.0.2"));
         screen.addressBox()->setText(QStringLiteral("7 "));
         const qint64 start = testClockMs();
-        QVERIFY(screen.sendSaveAndResetTail({.pauseBeforeSave = 50, .pauseAfterSave = 300}));
+        QVERIFY(screen.runPlan(saveAndResetTail({.pauseBeforeSave = 50, .pauseAfterSave = 300})).completed);
         QVERIFY(device.waitForDatagrams(2));
-        QCOMPARE(device.payloads(), (QList<QByteArray>{saveFrameTo(" 7"), ResetClockFrame()}));
+        QCOMPARE(device.payloads(), (QList<QByteArray>{saveFrameTo(" 7"), ResetClockFrame(" 7")}));
         QCOMPARE(device.datagrams[0].atMs - start >= 50, true);
         QVERIFY(device.datagrams[1].atMs - device.datagrams[0].atMs >= 290);
-        QCOMPARE(device.wire[0].kind, WireEvent::Serial);
+        device.drainSerial();
+        QCOMPARE(device.wire.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(device.wire[i].kind, i % 2 == 0 ? WireEvent::Serial : WireEvent::Datagram);
+            QCOMPARE(device.wire[i].bytes, i < 2 ? saveFrameTo(" 7") : ResetClockFrame(" 7"));
+        }
         QVERIFY(!folder.context().serial().PortOpen());
+        screen.closeScreen();
+    }
+
+    // SendFrame: serial first, then one datagram, each when its switch is ticked.
+    void sendFrameBySwitches_data() {
+        QTest::addColumn<QString>("ethernet");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("portOpen");
+        QTest::addColumn<QString>("wire"); // S serial, D datagram
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("both ticked") << "1" << "1" << true << "SD" << QStringList{};
+        QTest::newRow("closed port: reported, the datagram still goes")
+            << "1" << "1" << false << "D" << QStringList{QString::number(ErrorNumber::SerialPortNotOpen)};
+        QTest::newRow("neither (greyed is not ticked)") << "0" << "2" << true << "" << QStringList{};
+    }
+    void sendFrameBySwitches() {
+        QFETCH(QString, ethernet);
+        QFETCH(QString, serial);
+        QFETCH(bool, portOpen);
+        QFETCH(QString, wire);
+        QFETCH(QStringList, boxes);
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), ethernet);
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), serial);
+        folder.restart();
+        MessageRecorder messages;
+        SerialPeer peer(1);
+        FakeDevice device;
+        device.attachSerial(&peer);
+        ScreenPolicy noPort;
+        noPort.portOpening = ScreenPolicy::PortOpening::None;
+        SampleScreen screen(noPort);
+        screen.openScreen();
+        screen.setDestination(QStringLiteral("127.0.0.2"));
+        if (portOpen)
+            QVERIFY(folder.context().serial().open().ok());
+        const QByteArray frame = ResetClockFrame(" 1");
+        screen.sendFrame(frame);
+        if (wire.contains(QLatin1Char('D')))
+            QVERIFY(device.waitForDatagrams(1));
+        else
+            QTest::qWait(100);
+        device.drainSerial();
+        QString seen;
+        for (const WireEvent& e : device.wire) {
+            seen += e.kind == WireEvent::Serial ? QLatin1Char('S') : QLatin1Char('D');
+            QCOMPARE(e.bytes, frame);
+        }
+        QCOMPARE(seen, wire);
+        QStringList titles;
+        for (const auto& m : messages.messages) {
+            QCOMPARE(m.icon, MessageIcon::Critical);
+            titles << m.title;
+        }
+        QCOMPARE(titles, boxes);
+        screen.closeScreen();
+    }
+
+    void switchesAreReloadedAfterTheCommunicationsScreenClosed() {
+        TestFolder folder;
+        FakeDevice device;
+        SampleScreen screen;
+        screen.openScreen();
+        screen.setDestination(QStringLiteral("127.0.0.2"));
+        CommSettings& comm = folder.context().comm();
+        comm.ensureLoaded();
+        comm.setCheck(1, 0); // cleared on the screen, never saved...
+        comm.unload();        // ...until the screen closes
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), QStringLiteral("1"));
+        screen.sendFrame(SaveConfigFrame(" 1"));
+        QVERIFY(device.waitForDatagrams(1));
+        QVERIFY(comm.isLoaded());
         screen.closeScreen();
     }
 };

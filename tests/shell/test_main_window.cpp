@@ -1,5 +1,10 @@
+#include "alarms/catalog.h"
+#include "counters/catalog.h"
+#include "lettering/catalog.h"
+#include "network/catalog.h"
 #include "platform/serial_port.h"
 #include "platform/user_store.h"
+#include "setup/catalog.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
 #include "shell/device_screen.h"
@@ -13,24 +18,128 @@
 #include "support/test_folder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 
+namespace {
+
+// What main() hands the main window: every subsystem's screens.
+ScreenCatalog programScreens() {
+    ScreenCatalog screens;
+    addSetupScreens(screens);
+    addLetteringScreens(screens);
+    addCountersScreens(screens);
+    addAlarmsScreens(screens);
+    addNetworkScreens(screens);
+    return screens;
+}
+
+// Every item of the menus in menu order: its captions from the menu bar down, its objectName,
+// whether it can be chosen, the screen it opens (none for the status bar's toggle and for items
+// whose screen the program does not have), that screen's caption, and whether its closing is
+// known to send the save frame to the address it restored (checked where it is).
+struct MenuRow {
+    const char* path;
+    const char* item;
+    bool enabled;
+    const char* screen;
+    const char* title;
+    bool saves;
+};
+// clang-format off
+const MenuRow MenuRows[] = {
+    {"Commands > Utility Comnmands", "mnuUtilityCommands", true, "frmCommands", "Utility Commands", false},
+    {"&Clock > Alarm Schedule Edit", "mnuEntry", true, "Alarmentry", "KWZ Digital Clock Alarm Controller - NewFile.KWZ", false},
+    {"&Clock > Alarm Schedule Misc", "mnuAlarmSchedule", true, "frmAlarm", "Alarm Configuration", false},
+    {"&Clock > Time Zone Display > Model 3957 Time Zone Clock", "mnuTZ3957", false, "", "", false},
+    // Both rules items open the one screen.
+    {"&Clock > Time Zone Display > Configure Time Zone Rules", "mnuTimeZoneRules", true, "frmTZConfig", "Display Format", true},
+    {"&Clock > Time Zone Display > Five Character Titles (5x7)", "mnu5CharTitle", true, "frmTZ5", "Digital Lettering - Five Characters Per Zone", true},
+    {"&Clock > Time Zone Display > Eight Character Titles", "mnu8CharTitle", false, "", "", false},
+    {"&Clock > Time Zone Display > Nine Character Titles", "mnu9CharTitle", false, "", "", false},
+    {"&Clock > Time Zone Display > Ten Character Titles (5x7)", "mnu10CharTitle", false, "", "", false},
+    {"&Clock > Time Zone Display > Fifteen Character Titles (5x7)", "mnu15CharTitle", false, "", "", false},
+    {"&Clock > Time Zone Display > Sixteen Character Titles", "mnu16CharTitle", false, "", "", false},
+    {"&Clock > Time Zone Display > Twenty Character Titles (5x7)", "mnu20CharTitle", false, "", "", false},
+    {"&Clock > Time Zone Display > Twenty Four Character Titles", "mnu24CharTitle", false, "", "", false},
+    {"&Clock > Time Zone Display > Flexible Zone Titles", "mnuFlexTitle", false, "", "", false},
+    {"&Clock > Sunrise-Sunset", "mnuSunriseSunset", true, "frmSunriseSunset", "Sunrise/Setset Configuration", true},
+    {"C&ounter > Up/Down Counter", "mnuUpDownCounter", true, "frmCounter", "Up/Down Counter", true},
+    {"C&ounter > Triple Counter", "mnuCounter3", true, "frmCounter3", "Triple Counter", true},
+    {"&Timer > Short Duration Timer", "mnuShortTimer", true, "frmShortTimer", "Short Duration Timer", true},
+    {"&Timer > Medium Duration Timer", "mnuMediumTimer", true, "frmMediumTimer", "Medium Duration Timer", true},
+    {"&Timer > Long Duration Timer", "mnuLongTimer", true, "frmLongTimer", "Long Duration Timer", true},
+    {"Messages > Standard Message Marquee", "mnuStandardMarquee", false, "", "", false},
+    {"Messages > Moving Message Marquee", "mnuMMDisplay", false, "", "", false},
+    {"Messages > Matrix1", "mnuMatrix1", false, "", "", false},
+    {"&View > Status &Bar", "mnuViewStatusBar", true, "", "", false},
+    {"&Setup > Display Format", "mnuDisplayFormat", true, "frmTZConfig", "Display Format", true},
+    {"&Setup > Communications", "mnuCommunications", true, "frmCommunications", "Configuration", false},
+    {"&Setup > NTP Time Servers", "mnuTimeServers", true, "frmTimeServerIP", "NTP Time Servers", true},
+    {"&Setup > Clock IP Discovery", "mnuDiscoverIP", true, "frmDiscoverIP", "Clock IP Discovery", false},
+    {"&Help > &About ", "mnuHelpAbout", true, "frmAbout", "About KWZ Digital Controller", false},
+};
+// clang-format on
+
+const QString PathStep = QStringLiteral(" > ");
+
+// The item reached by choosing each caption of `path` in turn, from the menu bar down.
+QAction* itemAt(QMainWindow& window, const QString& path) {
+    QList<QAction*> actions = window.menuBar()->actions();
+    QAction* found = nullptr;
+    for (const QString& caption : path.split(PathStep)) {
+        found = nullptr;
+        for (QAction* action : actions)
+            if (!action->isSeparator() && action->text() == caption)
+                found = action;
+        if (!found)
+            return nullptr;
+        actions = found->menu() ? found->menu()->actions() : QList<QAction*>{};
+    }
+    return found;
+}
+
+// Every item below `actions` that opens no menu of its own, as its caption path.
+void collectItems(const QList<QAction*>& actions, const QString& prefix, QStringList& paths) {
+    for (QAction* action : actions) {
+        if (action->isSeparator())
+            continue;
+        const QString path = prefix.isEmpty() ? action->text() : prefix + PathStep + action->text();
+        if (action->menu())
+            collectItems(action->menu()->actions(), path, paths);
+        else
+            paths << path;
+    }
+}
+
+// Leaves a screen the way the operator would: its Exit button (a device screen) or its OK button.
+void exitScreen(QWidget* modal) {
+    if (auto* screen = qobject_cast<DeviceScreen*>(modal))
+        QTest::mouseClick(screen->exitButton(), Qt::LeftButton);
+    else
+        clickChild(modal, QStringLiteral("cmdOK"));
+}
+
+} // namespace
+
 class TestMainWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void firstStartWritesTheDefaultsAndSendsNothing() {
         TestFolder folder(false);
         FakeDevice device;
         MainWindow window;
-        QCOMPARE(folder.dataIniBytes(), QByteArray("[CommMethod]\nALARM_DELAY=1000\nMM_DELAY=1000\nNTPIP_DELAY=1500\n"
-                                                   "DL_DELAY=1000\nETHERNET=1\nSERIAL=0\nMMPROTOCOL=0\n"
-                                                   "REMOTEIP=255.255.255.255\n"));
+        QCOMPARE(folder.dataIniBytes(),
+                 QByteArray("[CommMethod]\nALARM_DELAY=1000\nMM_DELAY=1000\nNTPIP_DELAY=1500\n"
+                            "DL_DELAY=1000\nETHERNET=1\nSERIAL=0\nMMPROTOCOL=0\n"
+                            "REMOTEIP=255.255.255.255\n"));
         QCOMPARE(window.pos(), QPoint(1000 / 15, 1000 / 15));
         SerialPort& serial = folder.context().serial();
         QCOMPARE(serial.CommPort(), 1);
@@ -65,7 +174,8 @@ private slots:
         MainWindow second;
         QCOMPARE(folder.context().serial().CommPort(), 1);
         QCOMPARE(folder.context().serial().Settings(), QStringLiteral("9600,n,8,1"));
-        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("Baud")), QStringLiteral("12345"));
+        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("Baud")),
+                 QStringLiteral("12345"));
     }
 
     void shutDownWritesSettingsClosesThePortThenSavesThePosition() {
@@ -81,11 +191,13 @@ private slots:
         values().CurrentRemoteIP = QStringLiteral("127.0.0.8");
         window.close();
         QVERIFY(!folder.context().serial().PortOpen());
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")), QStringLiteral("127.0.0.8"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
+                 QStringLiteral("127.0.0.8"));
         const UserStore store(folder.path());
         QCOMPARE(store.readInt(QStringLiteral("MainLeft")).value_or(-1), window.frameGeometry().x() * 15);
         QCOMPARE(store.readInt(QStringLiteral("MainTop")).value_or(-1), window.frameGeometry().y() * 15);
-        QCOMPARE(store.readInt(QStringLiteral("MainWidth")).value_or(-1), window.frameGeometry().width() * 15);
+        QCOMPARE(store.readInt(QStringLiteral("MainWidth")).value_or(-1),
+                 window.frameGeometry().width() * 15);
         QVERIFY(QFile::exists(folder.path() + QStringLiteral("/pellix.conf")));
     }
 
@@ -104,30 +216,78 @@ private slots:
 
     void menusAsTheOperatorKnowsThem() {
         TestFolder folder;
-        MainWindow window;
-        const QStringList tops{"Commands", "&Clock", "C&ounter", "&Timer", "Messages", "&View", "&Setup", "&Help"};
+        MainWindow window(programScreens());
+        const QStringList tops{"Commands", "&Clock", "C&ounter", "&Timer",
+                               "Messages", "&View",  "&Setup",   "&Help"};
         QStringList actual;
         for (QAction* a : window.menuBar()->actions())
             actual << a->text();
         QCOMPARE(actual, tops);
-        QCOMPARE(window.menuItem(QStringLiteral("mnuUtilityCommands"))->text(), QStringLiteral("Utility Comnmands"));
-        QCOMPARE(window.menuItem(QStringLiteral("mnuHelpAbout"))->text(), QStringLiteral("&About "));
         auto* help = window.findChild<QMenu*>(QStringLiteral("mnuHelp"));
         QCOMPARE(help->actions().size(), 2);
         QVERIFY(help->actions()[0]->isSeparator());
-        auto* tz = window.findChild<QMenu*>(QStringLiteral("mnuTimeZoneDisplay"));
-        QCOMPARE(tz->actions().size(), 11);
-        QVERIFY(window.menuItem(QStringLiteral("mnuCommunications"))->isEnabled());
-        // Items open their screen once it exists; both rules items open the same one.
-        for (const char* name : {"mnuTZ3957", "mnuUpDownCounter", "mnuTimeServers", "mnuDisplayFormat"}) {
-            QAction* item = window.menuItem(QString::fromLatin1(name));
-            QVERIFY(item);
-            Q_UNUSED(item);
-        }
-        QCOMPARE(window.menuItem(QStringLiteral("mnuDisplayFormat"))->isEnabled(),
-                 screenCatalog().contains(QStringLiteral("frmTZConfig")));
-        QCOMPARE(window.menuItem(QStringLiteral("mnuTimeZoneRules"))->isEnabled(),
-                 window.menuItem(QStringLiteral("mnuDisplayFormat"))->isEnabled());
+        QVERIFY(window.findChild<QMenu*>(QStringLiteral("mnuTimeZoneDisplay")));
+        // The table below lists every item, in menu order.
+        QStringList items;
+        collectItems(window.menuBar()->actions(), QString(), items);
+        QStringList rows;
+        for (const MenuRow& row : MenuRows)
+            rows << QString::fromLatin1(row.path);
+        QCOMPARE(items, rows);
+    }
+
+    // Each item, chosen from the menus of the program's main window: whether it can be chosen,
+    // and which screen it opens (closed again by its Exit or OK button). The stored address "0"
+    // comes back in the save frame of the screens whose closing sends one.
+    void everyMenuItem_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("saves");
+        for (const MenuRow& row : MenuRows)
+            QTest::newRow(row.path) << QString::fromLatin1(row.path) << QString::fromLatin1(row.item)
+                                    << row.enabled << QString::fromLatin1(row.screen)
+                                    << QString::fromLatin1(row.title) << row.saves;
+    }
+    void everyMenuItem() {
+        QFETCH(QString, path);
+        QFETCH(QString, item);
+        QFETCH(bool, enabled);
+        QFETCH(QString, screen);
+        QFETCH(QString, title);
+        QFETCH(bool, saves);
+        TestFolder folder;
+        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("0"));
+        FakeDevice device;
+        MessageRecorder messages;
+        MainWindow window(programScreens());
+        window.show();
+        QAction* action = itemAt(window, path);
+        QVERIFY(action);
+        QCOMPARE(action->objectName(), item);
+        QCOMPARE(window.menuItem(item), action);
+        QCOMPARE(action->isEnabled(), enabled);
+
+        QString shown;
+        QString shownTitle;
+        whenModalShown(
+            [&](QWidget* modal) {
+                shown = modal->objectName();
+                shownTitle = modal->windowTitle();
+                exitScreen(modal);
+            },
+            screen.isEmpty() ? 50 : 5000);
+        action->trigger();
+        if (screen.isEmpty())
+            QTest::qWait(100); // the look-out for a screen has given up
+        QCOMPARE(shown, screen);
+        QCOMPARE(shownTitle, title);
+        QVERIFY(!QApplication::activeModalWidget());
+        if (saves)
+            QTRY_VERIFY(device.payloads().contains("*! 011" + QByteArray(28, 'x') + "#"));
+        window.close();
     }
 
     void statusBarToggles() {
@@ -182,7 +342,7 @@ private slots:
 
         // Every screen the menus offer opens on a fresh folder and closes again.
         MessageRecorder messages;
-        const ScreenCatalog& catalog = screenCatalog();
+        const ScreenCatalog catalog = programScreens();
         for (auto it = catalog.begin(); it != catalog.end(); ++it) {
             std::unique_ptr<QDialog> dialog(it.value()(&window));
             auto* screen = qobject_cast<DeviceScreen*>(dialog.get());

@@ -1,4 +1,4 @@
-#include "counters/truth_value.h"
+#include "shell/truth_value.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "setup/settings_restore.h"
+#include "shell/settings_restore.h"
 
-#include "setup/setup_frames.h"
+#include "shell/command_frame.h"
 #include "shell/app_context.h"
 
 bool notEmpty(const QString& value) { return !value.isEmpty(); }

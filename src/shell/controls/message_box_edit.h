@@ -1,0 +1,33 @@
+#pragma once
+#include <QPlainTextEdit>
+
+// A multi-line message box ("Courier New" 9 pt, vertical scroll bar) that holds at most `limit`
+// characters, a line break counting two (CR LF), whether the operator types, pastes, drops or
+// composes the text. Text the program puts in stays whole (a stored message is never cut); it can
+// then be shortened but not grown. Its text comes and goes with CR LF line breaks.
+class MessageBoxEdit : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    explicit MessageBoxEdit(const QString& objectName, int limit, QWidget* parent = nullptr);
+
+    QString text() const;              // line breaks as CR LF
+    void setText(const QString& text); // CR LF, LF or CR each make one line break
+    int length() const;                // as the limit counts it
+    int limit() const { return m_limit; }
+    void setLimit(int limit) { m_limit = limit; }
+
+    // The length of `text` as the limit counts it: a line break (CR LF, LF or CR) is two.
+    static int countedLength(const QString& text);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+  private:
+    // How many counted characters may replace the current selection.
+    int room() const;
+    // The longest start of `text` that fits the room (a line break is not split).
+    QString fitted(const QString& text) const;
+    int m_limit;
+};
