@@ -1,10 +1,11 @@
 #include "alarms/alarm_config_screen.h"
 #include "alarms/alarm_codes.h"
 #include "alarms/alarm_frames.h"
-#include "shell/controls/date_time_picker.h"
-#include "shell/controls/list_box.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
+#include "shell/controls/date_time_picker.h"
+#include "shell/controls/list_box.h"
+#include "shell/controls/widget_kit.h"
 #include "shell/program_values.h"
 
 #include <QComboBox>
@@ -19,21 +20,12 @@
 namespace {
 const QString Section = QStringLiteral("Alarm");
 
-QLabel* label(const QString& name, const QString& text, QWidget* parent, double pointSize = 0) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    if (pointSize > 0) {
-        QFont f = l->font();
-        f.setPointSizeF(pointSize);
-        l->setFont(f);
-    }
-    return l;
-}
-
 // The number boxes always hold two characters: the text trimmed and right-justified with blanks,
 // a longer one keeping its last two.
 // The number boxes hold exactly two characters: the trimmed text, blank-padded on the left.
-QString twoCharacters(const QString& text) { return trimBlanks(text).right(2).rightJustified(2, QLatin1Char(' ')); }
+QString twoCharacters(const QString& text) {
+    return trimBlanks(text).right(2).rightJustified(2, QLatin1Char(' '));
+}
 
 void keepTwoCharacters(QComboBox* box) {
     QObject::connect(box, &QComboBox::editTextChanged, box, [box](const QString& text) {
@@ -66,33 +58,34 @@ AlarmConfigScreen::AlarmConfigScreen(QWidget* parent)
                                 .closingSave = ScreenPolicy::ClosingSave::UdpOnly,
                                 .portClosing = ScreenPolicy::PortClosing::WhenSerialSelected},
                    parent) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-
-    m_alarmNumber = listBox(QStringLiteral("AlarmNumber"), EditableList::numberItems(1, 99), QStringLiteral("1"), this);
+    m_alarmNumber =
+        listBox(QStringLiteral("AlarmNumber"), EditableList::numberItems(1, 99), QStringLiteral("1"), this);
     m_dayOfWeek = listBox(QStringLiteral("DayofWeek"), dayTextsInCodeOrder(), QStringLiteral("2"), this);
-    m_alarmGroup = listBox(QStringLiteral("AlarmGroup"), EditableList::numberItems(0, 99), QStringLiteral("2"), this);
-    m_activeGroup = listBox(QStringLiteral("ActiveGroup"), EditableList::numberItems(1, 99), QStringLiteral("1"), this);
-    m_rangeNumber = listBox(QStringLiteral("DateRangeNumber"), EditableList::numberItems(1, 20), QStringLiteral("1"), this);
+    m_alarmGroup =
+        listBox(QStringLiteral("AlarmGroup"), EditableList::numberItems(0, 99), QStringLiteral("2"), this);
+    m_activeGroup =
+        listBox(QStringLiteral("ActiveGroup"), EditableList::numberItems(1, 99), QStringLiteral("1"), this);
+    m_rangeNumber = listBox(QStringLiteral("DateRangeNumber"), EditableList::numberItems(1, 20),
+                            QStringLiteral("1"), this);
     keepTwoCharacters(m_alarmNumber);
     keepTwoCharacters(m_rangeNumber);
-    m_time = new DateTimePicker(QStringLiteral("DTPicker11"), DateTimePicker::Shows::Time, PickerStoredForm::Time,
-                                QDateTime(DateTimePicker::zeroDate(), QTime(23, 59, 59)), this);
+    m_time =
+        new DateTimePicker(QStringLiteral("DTPicker11"), DateTimePicker::Shows::Time, PickerStoredForm::Time,
+                           QDateTime(DateTimePicker::zeroDate(), QTime(23, 59, 59)), this);
     const QDateTime firstDay(QDate(2002, 1, 1), QTime(0, 0));
-    m_start = new DateTimePicker(QStringLiteral("DTPicker12"), DateTimePicker::Shows::Date, PickerStoredForm::Date,
-                                 firstDay, this);
-    m_end = new DateTimePicker(QStringLiteral("DTPicker13"), DateTimePicker::Shows::Date, PickerStoredForm::Date,
-                               firstDay, this);
+    m_start = new DateTimePicker(QStringLiteral("DTPicker12"), DateTimePicker::Shows::Date,
+                                 PickerStoredForm::Date, firstDay, this);
+    m_end = new DateTimePicker(QStringLiteral("DTPicker13"), DateTimePicker::Shows::Date,
+                               PickerStoredForm::Date, firstDay, this);
 
-    QFont big = addressBox()->font();
-    big.setPointSizeF(12);
-    addressBox()->setFont(big);
+    setTextFont(addressBox(), {12});
     // Every change of the address box stores it; nothing is sent.
     storeAddressOnChange(&ZeroPaddedAddress);
 
     connect(m_time, &DateTimePicker::Change, this, &AlarmConfigScreen::sendAlarmTime);
     connect(m_dayOfWeek, &EditableList::picked, this, &AlarmConfigScreen::sendDays);
-    connect(m_alarmGroup, &EditableList::picked, this, [this] { sendWithAlarmNumber(&AlarmGroupFrame, m_alarmGroup); });
+    connect(m_alarmGroup, &EditableList::picked, this,
+            [this] { sendWithAlarmNumber(&AlarmGroupFrame, m_alarmGroup); });
     connect(m_activeGroup, &EditableList::picked, this,
             [this] { sendWithAlarmNumber(&ActiveGroupFrame, m_activeGroup); });
     connect(m_start, &DateTimePicker::Change, this, [this] { sendRange(&RangeStartFrame, m_start); });
@@ -100,47 +93,51 @@ AlarmConfigScreen::AlarmConfigScreen(QWidget* parent)
 
     // Layout: the title; alarm number, time and days; the two group boxes; address and Exit.
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label(QStringLiteral("Label10"), QStringLiteral("Alarm Configuration Parameters"), this, 13.5), 0,
-                      Qt::AlignHCenter);
+    layout->addWidget(
+        makeLabel(this, QStringLiteral("Label10"), QStringLiteral("Alarm Configuration Parameters"), {13.5}),
+        0, Qt::AlignHCenter);
     auto* top = new QHBoxLayout;
-    top->addLayout(column(label(QStringLiteral("Label1"), QStringLiteral("Alarm Number"), this), m_alarmNumber,
-                          label(QStringLiteral("Label17"), QStringLiteral("(1-99)"), this)));
-    top->addLayout(column(label(QStringLiteral("Label4(4)"), QStringLiteral("Alarm Time"), this, 9.75), m_time,
-                          label(QStringLiteral("Label0(0)"), QStringLiteral("  Hrs   Min   Sec"), this)));
-    top->addLayout(column(label(QStringLiteral("Label2"), QStringLiteral("Days of Week"), this), m_dayOfWeek,
-                          label(QStringLiteral("Label11"), QStringLiteral("(Mode 29)"), this)));
+    top->addLayout(column(makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Alarm Number")),
+                          m_alarmNumber,
+                          makeLabel(this, QStringLiteral("Label17"), QStringLiteral("(1-99)"))));
+    top->addLayout(column(makeLabel(this, QStringLiteral("Label4(4)"), QStringLiteral("Alarm Time"), {9.75}),
+                          m_time,
+                          makeLabel(this, QStringLiteral("Label0(0)"), QStringLiteral("  Hrs   Min   Sec"))));
+    top->addLayout(column(makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Days of Week")),
+                          m_dayOfWeek,
+                          makeLabel(this, QStringLiteral("Label11"), QStringLiteral("(Mode 29)"))));
     layout->addLayout(top);
 
     auto* groups = new QGroupBox(QStringLiteral("Alarm Groups"), this);
     auto* groupRow = new QHBoxLayout(groups);
-    groupRow->addLayout(column(label(QStringLiteral("Label4(1)"), QStringLiteral("Alarm Group Assignment"), groups),
-                               m_alarmGroup, label(QStringLiteral("Label18"), QStringLiteral("(Mode 38)"), groups),
-                               label(QStringLiteral("Label15"), QStringLiteral("0=Use Date Range Below"), groups)));
-    groupRow->addLayout(column(label(QStringLiteral("Label5(1)"), QStringLiteral("Active Alarm Group"), groups),
-                               m_activeGroup, label(QStringLiteral("Label14"), QStringLiteral("99=All Groups Active"), groups),
-                               label(QStringLiteral("Label19"), QStringLiteral("(Mode 37-1)"), groups)));
+    groupRow->addLayout(
+        column(makeLabel(groups, QStringLiteral("Label4(1)"), QStringLiteral("Alarm Group Assignment")),
+               m_alarmGroup, makeLabel(groups, QStringLiteral("Label18"), QStringLiteral("(Mode 38)")),
+               makeLabel(groups, QStringLiteral("Label15"), QStringLiteral("0=Use Date Range Below"))));
+    groupRow->addLayout(column(
+        makeLabel(groups, QStringLiteral("Label5(1)"), QStringLiteral("Active Alarm Group")), m_activeGroup,
+        makeLabel(groups, QStringLiteral("Label14"), QStringLiteral("99=All Groups Active")),
+        makeLabel(groups, QStringLiteral("Label19"), QStringLiteral("(Mode 37-1)"))));
     layout->addWidget(groups);
 
     auto* range = new QGroupBox(QStringLiteral("Alarm Date Range"), this);
     auto* rangeRow = new QHBoxLayout(range);
-    rangeRow->addLayout(column(label(QStringLiteral("Label13"), QStringLiteral("Alarm Group Number"), range),
-                               m_rangeNumber, label(QStringLiteral("Label9"), QStringLiteral("(1-20)"), range)));
-    rangeRow->addLayout(column(label(QStringLiteral("Label5(2)"), QStringLiteral("Alarm Schedule Start  Date"), range),
-                               m_start, label(QStringLiteral("Label3(2)"), QStringLiteral(" Mon  Day    Year"), range)));
-    rangeRow->addLayout(column(label(QStringLiteral("Label5(3)"), QStringLiteral("Alarm Schedule End Date"), range),
-                               m_end, label(QStringLiteral("Label3(4)"), QStringLiteral(" Mon  Day    Year"), range)));
+    rangeRow->addLayout(
+        column(makeLabel(range, QStringLiteral("Label13"), QStringLiteral("Alarm Group Number")),
+               m_rangeNumber, makeLabel(range, QStringLiteral("Label9"), QStringLiteral("(1-20)"))));
+    rangeRow->addLayout(
+        column(makeLabel(range, QStringLiteral("Label5(2)"), QStringLiteral("Alarm Schedule Start  Date")),
+               m_start, makeLabel(range, QStringLiteral("Label3(2)"), QStringLiteral(" Mon  Day    Year"))));
+    rangeRow->addLayout(
+        column(makeLabel(range, QStringLiteral("Label5(3)"), QStringLiteral("Alarm Schedule End Date")),
+               m_end, makeLabel(range, QStringLiteral("Label3(4)"), QStringLiteral(" Mon  Day    Year"))));
     layout->addWidget(range);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(addressRow());
-    bottom->addStretch();
-    bottom->addWidget(exitButton());
-    layout->addLayout(bottom);
+    layout->addLayout(addressAndExitRow(addressRow(), exitButton(), {}, AddressPlace::Centred));
 
     // A fixed dialog of its design size, or larger where the fonts need it.
     const QSize design(7890 / 15, 6210 / 15);
-    setFixedSize(sizeHint().expandedTo(design));
+    makeFixedDialog(this, sizeHint().expandedTo(design));
 }
 
 void AlarmConfigScreen::afterPosition() {
@@ -193,8 +190,9 @@ void AlarmConfigScreen::sendDays(int index) {
     });
 }
 
-void AlarmConfigScreen::sendWithAlarmNumber(
-    QByteArray (*frame)(const QByteArray&, const QString&, const QString&), QComboBox* value) {
+void AlarmConfigScreen::sendWithAlarmNumber(QByteArray (*frame)(const QByteArray&, const QString&,
+                                                                const QString&),
+                                            QComboBox* value) {
     sendAddressed(&TrimmedSpacePaddedAddress, [this, frame, value](const QByteArray& address) {
         const QString number = rewriteAlarmNumber();
         return frame(address, number, value->currentText());

@@ -1,6 +1,7 @@
 #include "alarms/catalog.h"
 #include "counters/catalog.h"
 #include "lettering/catalog.h"
+#include "marquee/catalog.h"
 #include "network/catalog.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_sink.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     addLetteringScreens(screens);
     addCountersScreens(screens);
     addAlarmsScreens(screens);
+    addMarqueeScreens(screens);
     addNetworkScreens(screens);
 
     MainWindow window(screens);

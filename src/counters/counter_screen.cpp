@@ -6,6 +6,7 @@
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
 #include "shell/command_frame.h"
+#include "shell/controls/widget_kit.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -65,11 +66,9 @@ void CounterScreen::sendCounterFrame(CounterFrameKind kind, const QByteArray& fi
     sendFrame(counterFrame(kind, address, field), copy);
 }
 
-QPushButton* CounterScreen::makeButton(const QString& name, const QString& caption, CounterFrameKind kind,
-                                       const QByteArray& fixedAddress) {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
+QPushButton* CounterScreen::makeCommandButton(const QString& name, const QString& caption,
+                                              CounterFrameKind kind, const QByteArray& fixedAddress) {
+    QPushButton* button = makeButton(this, name, caption);
     connect(button, &QPushButton::clicked, this,
             [this, kind, fixedAddress] { sendCounterFrame(kind, {}, SerialCopy::Always, fixedAddress); });
     return button;
@@ -178,33 +177,18 @@ CounterScreen::TimerOptions CounterScreen::addTimerControls(QGridLayout* grid, i
     using K = CounterFrameKind;
     // "Start" and "Stop/Resume" send the codes the counters send for "Decrement" and "Increment".
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(makeButton(QStringLiteral("Command1"), QStringLiteral("Start"), K::Decrement));
-    buttons->addWidget(makeButton(QStringLiteral("Command2"), QStringLiteral("Stop/Resume"), K::Increment));
-    buttons->addWidget(makeButton(QStringLiteral("Command3"), QStringLiteral("Reset"), K::ResetCount));
+    buttons->addWidget(makeCommandButton(QStringLiteral("Command1"), QStringLiteral("Start"), K::Decrement));
+    buttons->addWidget(
+        makeCommandButton(QStringLiteral("Command2"), QStringLiteral("Stop/Resume"), K::Increment));
+    buttons->addWidget(makeCommandButton(QStringLiteral("Command3"), QStringLiteral("Reset"), K::ResetCount));
     grid->addLayout(buttons, row, 0, 1, columns);
-    grid->addWidget(makeLabel({}, QStringLiteral("Set clock mode 32-4=2 to activate timer.  "
-                                                 "Set mode 13 and others as needed.")),
+    grid->addWidget(makeLabel(this, {},
+                              QStringLiteral("Set clock mode 32-4=2 to activate timer.  "
+                                             "Set mode 13 and others as needed.")),
                     row + 1, 0, 1, columns, Qt::AlignHCenter);
     const TimerOptions options{
         makeOption(QStringLiteral("Option1"), QStringLiteral("Up Timer"), K::UpTimerMode),
         makeOption(QStringLiteral("Option2"), QStringLiteral("Down Timer"), K::DownTimerMode)};
     addBottomRows(grid, row + 2, columns, options.up, options.down);
     return options;
-}
-
-QFont CounterScreen::fontOfSize(double pointSize, bool bold) {
-    QFont font;
-    if (pointSize > 0)
-        font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
-QLabel* CounterScreen::makeLabel(const QString& name, const QString& text, double pointSize, bool bold) {
-    auto* label = new QLabel(text);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    if (pointSize > 0 || bold)
-        label->setFont(fontOfSize(pointSize, bold));
-    return label;
 }

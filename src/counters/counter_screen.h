@@ -1,14 +1,12 @@
 #pragma once
 #include "counters/counter_frames.h"
 #include "shell/controls/date_time_picker.h"
-#include "shell/serial_poll.h"
 #include "shell/device_screen.h"
+#include "shell/serial_poll.h"
 
-#include <QFont>
 #include <vector>
 
 class QGridLayout;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -27,8 +25,6 @@ class CounterScreen : public DeviceScreen {
     static ScreenPolicy counterPolicy(ScreenPolicy::PortOpening opening, ScreenPolicy::PortClosing closing);
 
   protected:
-
-
     // The serial read-back: from the end of the opening, when "Serial Communications" is ticked and
     // the port is open, `shown` replaces `placeholder` and a poll every 100 ms runs until the screen
     // closes. After a lead "*" and the pause (which follows from the port's line settings)
@@ -46,8 +42,9 @@ class CounterScreen : public DeviceScreen {
     void sendCounterFrame(CounterFrameKind kind, const QByteArray& field, SerialCopy copy,
                           const QByteArray& fixedAddress = {});
 
-    QPushButton* makeButton(const QString& name, const QString& caption, CounterFrameKind kind,
-                            const QByteArray& fixedAddress = {});
+    // A button whose every click sends its frame kind.
+    QPushButton* makeCommandButton(const QString& name, const QString& caption, CounterFrameKind kind,
+                                   const QByteArray& fixedAddress = {});
     // A box whose every change sends its text as `field` makes it.
     QLineEdit* makeValueBox(const QString& name, CounterFrameKind kind, SerialCopy copy,
                             const QByteArray& fixedAddress = {}, FieldOfText field = &ValueField);
@@ -75,10 +72,6 @@ class CounterScreen : public DeviceScreen {
         QRadioButton* down;
     };
     TimerOptions addTimerControls(QGridLayout* grid, int row, int columns);
-
-    static QLabel* makeLabel(const QString& name, const QString& text, double pointSize = 0,
-                             bool bold = false);
-    static QFont fontOfSize(double pointSize, bool bold = false);
 
   private:
     enum class KeptKind { Text, Option, Picker };

@@ -2,6 +2,7 @@
 
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
+#include "shell/controls/widget_kit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -20,17 +21,11 @@ LongTimerScreen::LongTimerScreen(QWidget* parent)
     m_targetDate =
         new DateTimePicker(QStringLiteral("DTPicker12(2)"), DateTimePicker::Shows::Date,
                            PickerStoredForm::Date, QDateTime(QDate(2002, 1, 1), QTime(0, 0), Qt::UTC), this);
-    const QFont buttonFont = fontOfSize(9.75);
-    m_start = new QPushButton(QStringLiteral("Start"), this);
-    m_start->setObjectName(QStringLiteral("Command1"));
-    m_start->setFont(buttonFont);
-    m_setRealTime = new QPushButton(QStringLiteral("Set Real Time"), this);
-    m_setRealTime->setObjectName(QStringLiteral("Command2"));
-    auto* idle = new QPushButton(QStringLiteral("Idle Display"), this);
-    idle->setObjectName(QStringLiteral("Command3"));
-    for (QPushButton* b : {m_start, m_setRealTime, idle})
-        b->setAutoDefault(false);
-    m_status = makeLabel(QStringLiteral("Label9"), QString(), 12, true);
+    m_start = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Start"));
+    setTextFont(m_start, {9.75});
+    m_setRealTime = makeButton(this, QStringLiteral("Command2"), QStringLiteral("Set Real Time"));
+    auto* idle = makeButton(this, QStringLiteral("Command3"), QStringLiteral("Idle Display"));
+    m_status = makeLabel(this, QStringLiteral("Label9"), QString(), {12, true});
     m_status->setAlignment(Qt::AlignCenter);
     m_status->hide();
 
@@ -40,28 +35,31 @@ LongTimerScreen::LongTimerScreen(QWidget* parent)
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(
-        makeLabel(QStringLiteral("Label1"), QStringLiteral("Long Duration Timer Controller"), 13.5), 0, 0, 1,
-        3, Qt::AlignHCenter);
+        makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Long Duration Timer Controller"), {13.5}),
+        0, 0, 1, 3, Qt::AlignHCenter);
     auto* pickers = new QGridLayout;
-    pickers->addWidget(makeLabel(QStringLiteral("Label4(4)"), QStringLiteral("Target Time"), 9.75), 0, 0,
-                       Qt::AlignHCenter);
+    pickers->addWidget(makeLabel(this, QStringLiteral("Label4(4)"), QStringLiteral("Target Time"), {9.75}), 0,
+                       0, Qt::AlignHCenter);
     pickers->addWidget(m_targetTime, 1, 0);
-    pickers->addWidget(makeLabel(QStringLiteral("Label0(0)"), QStringLiteral("  Hrs   Min   Sec")), 2, 0);
-    pickers->addWidget(makeLabel(QStringLiteral("Label5(5)"), QStringLiteral("Target Date"), 9.75), 0, 1,
-                       Qt::AlignHCenter);
+    pickers->addWidget(makeLabel(this, QStringLiteral("Label0(0)"), QStringLiteral("  Hrs   Min   Sec")), 2,
+                       0);
+    pickers->addWidget(makeLabel(this, QStringLiteral("Label5(5)"), QStringLiteral("Target Date"), {9.75}), 0,
+                       1, Qt::AlignHCenter);
     pickers->addWidget(m_targetDate, 1, 1);
-    pickers->addWidget(makeLabel(QStringLiteral("Label3(3)"), QStringLiteral(" Mon  Day    Year")), 2, 1);
+    pickers->addWidget(makeLabel(this, QStringLiteral("Label3(3)"), QStringLiteral(" Mon  Day    Year")), 2,
+                       1);
     grid->addLayout(pickers, 1, 0, 1, 3, Qt::AlignHCenter);
     grid->addWidget(m_start, 2, 0, 1, 3, Qt::AlignHCenter);
     grid->addWidget(m_status, 3, 0, 1, 3);
 
     auto* idleColumn = new QVBoxLayout;
     idleColumn->addWidget(idle);
-    idleColumn->addWidget(makeLabel(QStringLiteral("Label7"), QStringLiteral("Temporary Display Idle")));
+    idleColumn->addWidget(
+        makeLabel(this, QStringLiteral("Label7"), QStringLiteral("Temporary Display Idle")));
     auto* realTimeColumn = new QVBoxLayout;
     realTimeColumn->addWidget(m_setRealTime, 0, Qt::AlignHCenter);
     QLabel* realTimeHint =
-        makeLabel(QStringLiteral("Label8"),
+        makeLabel(this, QStringLiteral("Label8"),
                   QStringLiteral("Send the PC's time to update the timer's internal real time clock."));
     realTimeHint->setWordWrap(true);
     realTimeColumn->addWidget(realTimeHint);

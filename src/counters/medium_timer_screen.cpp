@@ -2,6 +2,7 @@
 
 #include "shell/command_frame.h"
 #include "shell/controls/typing_limit.h"
+#include "shell/controls/widget_kit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -27,27 +28,30 @@ MediumTimerScreen::MediumTimerScreen(QWidget* parent)
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(
-        makeLabel(QStringLiteral("Label1"), QStringLiteral("Medium Duration Timer Controller"), 13.5), 0, 0,
-        1, 6, Qt::AlignHCenter);
-    grid->addWidget(makeLabel({}, QStringLiteral("Starting Day")), 1, 0, Qt::AlignHCenter);
-    grid->addWidget(makeLabel({}, QStringLiteral("Starting Time")), 1, 1, Qt::AlignHCenter);
-    grid->addWidget(makeLabel({}, QStringLiteral("Starting Hours and Min")), 1, 3, 1, 3, Qt::AlignHCenter);
+        makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Medium Duration Timer Controller"), {13.5}),
+        0, 0, 1, 6, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, {}, QStringLiteral("Starting Day")), 1, 0, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, {}, QStringLiteral("Starting Time")), 1, 1, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, {}, QStringLiteral("Starting Hours and Min")), 1, 3, 1, 3,
+                    Qt::AlignHCenter);
     grid->addWidget(days, 2, 0);
     grid->addWidget(startingTime, 2, 1);
-    grid->addWidget(makeLabel({}, QStringLiteral("OR")), 2, 2, Qt::AlignCenter);
+    grid->addWidget(makeLabel(this, {}, QStringLiteral("OR")), 2, 2, Qt::AlignCenter);
     grid->addWidget(hours, 2, 3);
-    grid->addWidget(makeLabel({}, QStringLiteral(":")), 2, 4, Qt::AlignCenter);
+    grid->addWidget(makeLabel(this, {}, QStringLiteral(":")), 2, 4, Qt::AlignCenter);
     grid->addWidget(minutes, 2, 5);
-    grid->addWidget(makeLabel({}, QStringLiteral("Days")), 3, 0, Qt::AlignHCenter);
-    grid->addWidget(makeLabel({}, QStringLiteral("  Hrs   Min")), 3, 1, Qt::AlignHCenter);
-    grid->addWidget(makeLabel({}, QStringLiteral("Hours")), 3, 3, Qt::AlignHCenter);
-    grid->addWidget(makeLabel({}, QStringLiteral("Min")), 3, 5, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, {}, QStringLiteral("Days")), 3, 0, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, {}, QStringLiteral("  Hrs   Min")), 3, 1, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, {}, QStringLiteral("Hours")), 3, 3, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, {}, QStringLiteral("Min")), 3, 5, Qt::AlignHCenter);
     QLabel* daysHint =
-        makeLabel({}, QStringLiteral("Use display mode 21 for days and 2 or 3 for the hours and minutes.  "
-                                     "See also display mode 50, 55 and 60.  Use a negative days for down "
-                                     "timers."));
+        makeLabel(this, {},
+                  QStringLiteral("Use display mode 21 for days and 2 or 3 for the hours and minutes.  "
+                                 "See also display mode 50, 55 and 60.  Use a negative days for down "
+                                 "timers."));
     QLabel* hoursHint = makeLabel(
-        {}, QStringLiteral("Use with display modes 22, 27, 65 and 66.  Use negative hours for down timers."));
+        this, {},
+        QStringLiteral("Use with display modes 22, 27, 65 and 66.  Use negative hours for down timers."));
     daysHint->setWordWrap(true);
     hoursHint->setWordWrap(true);
     grid->addWidget(daysHint, 4, 0, 1, 2);
@@ -55,7 +59,8 @@ MediumTimerScreen::MediumTimerScreen(QWidget* parent)
 
     const TimerOptions options = addTimerControls(grid, 5, 6);
     grid->addWidget(
-        makeLabel({}, QStringLiteral("This control screen requires Kelvo firmware version 3.02 or later.")),
+        makeLabel(this, {},
+                  QStringLiteral("This control screen requires Kelvo firmware version 3.02 or later.")),
         9, 0, 1, 6);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -1,7 +1,7 @@
 #include "counters/readback_reply.h"
 
 #include "platform/latin1.h"
-#include "setup/setup_frames.h"
+#include "shell/command_frame.h" // trimBlanks
 
 #include <QStringList>
 #include <algorithm>

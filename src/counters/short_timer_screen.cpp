@@ -2,6 +2,7 @@
 
 #include "counters/readback_reply.h"
 #include "shell/command_frame.h"
+#include "shell/controls/widget_kit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -28,20 +29,20 @@ ShortTimerScreen::ShortTimerScreen(QWidget* parent)
     DateTimePicker* warning = picker(QStringLiteral("DTPicker13(0)"), K::WarningTime);
     m_elapsed = new QLineEdit(QStringLiteral("00:00:00"), this); // written by the read-back, never read
     m_elapsed->setObjectName(QStringLiteral("Text1"));
-    m_serialOnly = makeLabel(QStringLiteral("Label8"), QStringLiteral("(Serial port control only)"));
+    m_serialOnly = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("(Serial port control only)"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(
-        makeLabel(QStringLiteral("Label1"), QStringLiteral("Short Duration Timer Controller"), 13.5), 0, 0, 1,
-        4, Qt::AlignHCenter);
+        makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Short Duration Timer Controller"), {13.5}),
+        0, 0, 1, 4, Qt::AlignHCenter);
     const QString fieldNames = QStringLiteral("  Hrs   Min   Sec");
     const QString headings[] = {QStringLiteral("Starting Time"), QStringLiteral("Ending Time"),
                                 QStringLiteral("Warning Time"), QStringLiteral("Elapsed Time")};
     QWidget* values[] = {starting, ending, warning, m_elapsed};
     for (int column = 0; column < 4; ++column) {
-        grid->addWidget(makeLabel({}, headings[column]), 1, column, Qt::AlignHCenter);
+        grid->addWidget(makeLabel(this, {}, headings[column]), 1, column, Qt::AlignHCenter);
         grid->addWidget(values[column], 2, column);
-        grid->addWidget(makeLabel({}, fieldNames), 3, column, Qt::AlignHCenter);
+        grid->addWidget(makeLabel(this, {}, fieldNames), 3, column, Qt::AlignHCenter);
     }
     grid->addWidget(m_serialOnly, 2, 3, Qt::AlignCenter);
 

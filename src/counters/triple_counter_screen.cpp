@@ -1,4 +1,5 @@
 #include "counters/triple_counter_screen.h"
+#include "shell/controls/widget_kit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,13 +28,13 @@ TripleCounterScreen::TripleCounterScreen(QWidget* parent)
     using K = CounterFrameKind;
     const auto box = [this](const QString& name, K kind, const QByteArray& address) {
         QLineEdit* b = makeValueBox(name, kind, SerialCopy::OnlyWhenOpen, address);
-        b->setFont(fontOfSize(12));
+        setTextFont(b, {12});
         return b;
     };
     const auto button = [this](const QString& name, const QString& caption, K kind,
                                const QByteArray& address) {
-        QPushButton* b = makeButton(name, caption, kind, address);
-        b->setFont(fontOfSize(9.75));
+        QPushButton* b = makeCommandButton(name, caption, kind, address);
+        setTextFont(b, {9.75});
         return b;
     };
     const QString increment = QStringLiteral("Increment");
@@ -49,35 +50,38 @@ TripleCounterScreen::TripleCounterScreen(QWidget* parent)
     QLineEdit* monthlyReset = box(QStringLiteral("Reset3"), K::StartingCount, monthly);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("Triple Counter Controller"), 13.5), 0,
-                    0, 1, 3, Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label9"), QStringLiteral("Daily"), 9.75, true), 1, 0,
+    grid->addWidget(
+        makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Triple Counter Controller"), {13.5}), 0, 0,
+        1, 3, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, QStringLiteral("Label9"), QStringLiteral("Daily"), {9.75, true}), 1, 0,
                     Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label10"), QStringLiteral("Weekly"), 9.75, true), 1, 1,
+    grid->addWidget(makeLabel(this, QStringLiteral("Label10"), QStringLiteral("Weekly"), {9.75, true}), 1, 1,
                     Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label11"), QStringLiteral("Monthly"), 9.75, true), 1, 2,
+    grid->addWidget(makeLabel(this, QStringLiteral("Label11"), QStringLiteral("Monthly"), {9.75, true}), 1, 2,
                     Qt::AlignHCenter);
 
     grid->addWidget(goalBox, 2, 0);
     grid->addWidget(weeklyGoal, 2, 1);
     grid->addWidget(monthlyGoal, 2, 2);
-    grid->addWidget(makeLabel(QStringLiteral("Label3"), QStringLiteral("Auto-Incrementing Goal")), 3, 0,
+    grid->addWidget(makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Auto-Incrementing Goal")), 3, 0,
                     Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label4"), QStringLiteral("Goal")), 3, 1, Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label5"), QStringLiteral("Goal")), 3, 2, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, QStringLiteral("Label4"), QStringLiteral("Goal")), 3, 1,
+                    Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, QStringLiteral("Label5"), QStringLiteral("Goal")), 3, 2,
+                    Qt::AlignHCenter);
 
     auto* goalButtons = new QHBoxLayout;
     goalButtons->addWidget(
-        makeButton(QStringLiteral("Command11"), QStringLiteral("Start/Pause"), K::Increment, goal));
-    goalButtons->addWidget(makeButton(QStringLiteral("Command10"), reset, K::ResetCount, goal));
+        makeCommandButton(QStringLiteral("Command11"), QStringLiteral("Start/Pause"), K::Increment, goal));
+    goalButtons->addWidget(makeCommandButton(QStringLiteral("Command10"), reset, K::ResetCount, goal));
     grid->addLayout(goalButtons, 4, 0);
 
     grid->addWidget(dailyReset, 5, 0);
     grid->addWidget(weeklyReset, 5, 1);
     grid->addWidget(monthlyReset, 5, 2);
-    grid->addWidget(makeLabel(QStringLiteral("Label7"), actualReset), 6, 0, Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label8"), actualReset), 6, 1, Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label2"), actualReset), 6, 2, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, QStringLiteral("Label7"), actualReset), 6, 0, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, QStringLiteral("Label8"), actualReset), 6, 1, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, QStringLiteral("Label2"), actualReset), 6, 2, Qt::AlignHCenter);
 
     grid->addWidget(button(QStringLiteral("Command1"), increment, K::Increment, daily), 7, 0);
     grid->addWidget(button(QStringLiteral("Command4"), increment, K::Increment, weekly), 7, 1);
@@ -90,7 +94,7 @@ TripleCounterScreen::TripleCounterScreen(QWidget* parent)
     grid->addWidget(button(QStringLiteral("Command9"), reset, K::ResetCount, monthly), 9, 2);
 
     auto* notes = new QVBoxLayout;
-    notes->addWidget(makeLabel(QStringLiteral("Label6"),
+    notes->addWidget(makeLabel(this, QStringLiteral("Label6"),
                                QStringLiteral("Set Modes: 32-42=1,2,3,4 ; 37-21=52 ; 13=0 ; 14=4 ; ")));
     if (ipAndNameLabel())
         notes->addWidget(ipAndNameLabel());

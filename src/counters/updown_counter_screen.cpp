@@ -3,6 +3,7 @@
 #include "counters/readback_reply.h"
 #include "platform/latin1.h"
 #include "shell/command_frame.h"
+#include "shell/controls/widget_kit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -17,40 +18,39 @@ UpDownCounterScreen::UpDownCounterScreen(QWidget* parent)
           parent) {
     using K = CounterFrameKind;
     const QString section = QStringLiteral("Counter");
-    const QFont boxFont = fontOfSize(12);
-    const QFont buttonFont = fontOfSize(9.75);
 
     QLineEdit* reset = makeValueBox(QStringLiteral("Reset"), K::StartingCount, SerialCopy::OnlyWhenOpen);
     QLineEdit* preset = makeValueBox(QStringLiteral("Preset"), K::EndingCount, SerialCopy::OnlyWhenOpen);
     m_count = new QLineEdit(QStringLiteral("0"), this); // shows the count read back; nothing reads it
     m_count->setObjectName(QStringLiteral("Text1"));
     for (QLineEdit* box : {reset, preset, m_count})
-        box->setFont(boxFont);
-    m_serialOnly = makeLabel(QStringLiteral("Label8"), QStringLiteral("(Serial port control only)"));
+        setTextFont(box, {12});
+    m_serialOnly = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("(Serial port control only)"));
 
     QPushButton* increment =
-        makeButton(QStringLiteral("Command1"), QStringLiteral("Increment"), K::Increment);
+        makeCommandButton(QStringLiteral("Command1"), QStringLiteral("Increment"), K::Increment);
     QPushButton* decrement =
-        makeButton(QStringLiteral("Command2"), QStringLiteral("Decrement"), K::Decrement);
-    QPushButton* resetCount = makeButton(QStringLiteral("Command3"), QStringLiteral("Reset"), K::ResetCount);
+        makeCommandButton(QStringLiteral("Command2"), QStringLiteral("Decrement"), K::Decrement);
+    QPushButton* resetCount =
+        makeCommandButton(QStringLiteral("Command3"), QStringLiteral("Reset"), K::ResetCount);
     for (QPushButton* b : {increment, decrement, resetCount})
-        b->setFont(buttonFont);
+        setTextFont(b, {9.75});
     QRadioButton* up = makeOption(QStringLiteral("Option1"), QStringLiteral("Up Counter"), K::UpCounterMode);
     QRadioButton* down =
         makeOption(QStringLiteral("Option2"), QStringLiteral("Down Counter"), K::DownCounterMode);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("Counter Controller"), 13.5), 0, 0, 1,
-                    3, Qt::AlignHCenter);
+    grid->addWidget(makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Counter Controller"), {13.5}),
+                    0, 0, 1, 3, Qt::AlignHCenter);
     grid->addWidget(reset, 1, 0);
     grid->addWidget(preset, 1, 1);
     grid->addWidget(m_count, 1, 2);
     grid->addWidget(m_serialOnly, 1, 2, Qt::AlignCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label3"), QStringLiteral("Starting Count")), 2, 0,
+    grid->addWidget(makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Starting Count")), 2, 0,
                     Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label4"), QStringLiteral("Ending Count")), 2, 1,
+    grid->addWidget(makeLabel(this, QStringLiteral("Label4"), QStringLiteral("Ending Count")), 2, 1,
                     Qt::AlignHCenter);
-    grid->addWidget(makeLabel(QStringLiteral("Label0(1)"), QStringLiteral("Current Count")), 2, 2,
+    grid->addWidget(makeLabel(this, QStringLiteral("Label0(1)"), QStringLiteral("Current Count")), 2, 2,
                     Qt::AlignHCenter);
     grid->addWidget(increment, 3, 0);
     grid->addWidget(decrement, 3, 1);

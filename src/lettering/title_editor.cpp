@@ -1,9 +1,10 @@
 #include "lettering/title_editor.h"
 
-#include "lettering/title_box.h"
-#include "lettering/title_send.h"
-#include "shell/command_frame.h"
+#include "shell/controls/title_box.h"
+#include "shell/title_send.h"
 #include "shell/app_context.h"
+#include "shell/command_frame.h"
+#include "shell/controls/widget_kit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,20 +22,6 @@ QFont fixedPitchFont() {
     return font;
 }
 
-QFont fontOf(const char* family, qreal points, bool bold = false) {
-    QFont f(QString::fromLatin1(family));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFont(font);
-    return l;
-}
-
 // The column headings are named as on every lettering screen: "Zone" over the numbers, "Title"
 // over the boxes, left column first.
 constexpr const char* ZoneHeadings[] = {"Label2", "Label4", "Label5", "Label7"};
@@ -43,48 +30,52 @@ constexpr const char* TitleHeadings[] = {"Label8", "Label9", "Label10", "Label11
 } // namespace
 
 TitleEditorScreen::TitleEditorScreen(const LetteringLayout& layout, QWidget* parent)
-    : DeviceScreen(QString::fromLatin1(layout.screenName), QString::fromLatin1(layout.caption), ScreenPolicy{},
-                   parent),
+    : DeviceScreen(QString::fromLatin1(layout.screenName), QString::fromLatin1(layout.caption),
+                   ScreenPolicy{}, parent),
       m_layout(layout) {
     buildControls();
 }
 
 void TitleEditorScreen::buildControls() {
     const QFont boxFont = fixedPitchFont();
-    const QFont headingFont = fontOf("Arial", 8.25);
+    const TextFont headingFont{8.25, false, QStringLiteral("Arial")};
 
-    auto* heading = label(this, QStringLiteral("Label12"), QStringLiteral("Digital Lettering"),
-                          fontOf("MS Sans Serif", 13.5));
+    auto* heading = makeLabel(this, QStringLiteral("Label12"), QStringLiteral("Digital Lettering"),
+                              {13.5, false, QStringLiteral("MS Sans Serif")});
     heading->setAlignment(Qt::AlignCenter);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     const int columns = qMax(1, m_layout.columns);
     for (int c = 0; c < columns && c < 4; ++c) {
-        grid->addWidget(label(this, QString::fromLatin1(ZoneHeadings[c]), QStringLiteral("Zone"), headingFont), 0,
-                        2 * c, Qt::AlignRight);
-        grid->addWidget(label(this, QString::fromLatin1(TitleHeadings[c]), QStringLiteral("Title"), headingFont),
-                        0, 2 * c + 1, Qt::AlignHCenter);
+        grid->addWidget(
+            makeLabel(this, QString::fromLatin1(ZoneHeadings[c]), QStringLiteral("Zone"), headingFont), 0,
+            2 * c, Qt::AlignRight);
+        grid->addWidget(
+            makeLabel(this, QString::fromLatin1(TitleHeadings[c]), QStringLiteral("Title"), headingFont), 0,
+            2 * c + 1, Qt::AlignHCenter);
     }
     for (int zone = 1; zone <= m_layout.zoneCount; ++zone) {
         const int row = (zone - 1) / columns + 1;
         const int column = (zone - 1) % columns;
-        auto* number = label(this, QStringLiteral("Label1(%1)").arg(zone - 1), QString::number(zone), boxFont);
+        auto* number = makeLabel(this, QStringLiteral("Label1(%1)").arg(zone - 1), QString::number(zone));
+        number->setFont(boxFont);
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* box = new TitleBox(typedLimit(m_layout, zone), this);
         box->setObjectName(QStringLiteral("Text%1").arg(zone));
         box->setFont(boxFont);
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(m_layout.titleWidth + 1, u'W')) + 8);
-        connect(box, &TitleBox::keyReleased, this, [this, zone, box] { SendZoneTitle(*this, m_layout, zone, *box); });
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(m_layout.titleWidth + 1, u'W')) +
+                             8);
+        connect(box, &TitleBox::keyReleased, this,
+                [this, zone, box] { SendZoneTitle(*this, m_layout, zone, *box); });
         grid->addWidget(number, row, 2 * column);
         grid->addWidget(box, row, 2 * column + 1);
         m_boxes.append(box);
     }
 
-    m_status = label(this, QStringLiteral("SendStatus"), QString(), fontOf("Arial", 9.75, true));
-    m_send = new QPushButton(QStringLiteral("Send"), this);
-    m_send->setObjectName(QStringLiteral("Command1"));
-    m_send->setAutoDefault(false);
+    m_status =
+        makeLabel(this, QStringLiteral("SendStatus"), QString(), {9.75, true, QStringLiteral("Arial")});
+    m_send = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Send"));
     connect(m_send, &QPushButton::clicked, this, [this] { SendZoneTitles(*this, m_layout, titles()); });
     // The trailing frame of a full send carries whatever a change of the box stored last.
     storeAddressOnChange(&SpacePaddedAddress);
@@ -157,4 +148,6 @@ void TitleEditorScreen::afterOpening() {
         m_boxes.first()->setFocus();
 }
 
-void TitleEditorScreen::showSendStatus(const QString& text) { m_status->setText(text); }
+void TitleEditorScreen::showSendStatus(const QString& text) {
+    m_status->setText(text);
+}

@@ -1,5 +1,5 @@
 #pragma once
-#include "lettering/lettering_layout.h"
+#include "shell/lettering_layout.h"
 #include "shell/device_screen.h"
 
 #include <QList>

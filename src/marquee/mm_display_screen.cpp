@@ -85,7 +85,7 @@ MMDisplayScreen::MMDisplayScreen(QWidget* parent)
                    ScreenPolicy{}, parent) {
     auto* outer = new QVBoxLayout(this);
     auto* title = makeLabel(this, QStringLiteral("Label12"), QStringLiteral("Moving Message Marquee"));
-    setPointSize(title, 13.5, false, QStringLiteral("MS Sans Serif"));
+    setTextFont(title, {13.5, false, QStringLiteral("MS Sans Serif")});
     outer->addWidget(title, 0, Qt::AlignHCenter);
     outer->addWidget(makeLabel(
         this, QStringLiteral("Label7"),
@@ -159,14 +159,9 @@ MMDisplayScreen::MMDisplayScreen(QWidget* parent)
         addressLabels[1]->setObjectName(QStringLiteral("Label6"));
         addressLabels[1]->setText(QStringLiteral("0=All Displays"));
     }
-    setPointSize(addressBox(), 12, false, QStringLiteral("MS Sans Serif"));
+    setTextFont(addressBox(), {12, false, QStringLiteral("MS Sans Serif")});
     m_send = makeButton(this, QStringLiteral("SendMessage"), QStringLiteral("Send Selected Message"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(addressRow());
-    bottom->addStretch();
-    bottom->addWidget(m_send);
-    bottom->addWidget(exitButton());
-    outer->addLayout(bottom);
+    outer->addLayout(addressAndExitRow(addressRow(), exitButton(), {m_send}));
     outer->addWidget(ipAndNameLabel());
     makeFixedDialog(this);
 

@@ -80,7 +80,7 @@ DiscoveryScreen::DiscoveryScreen(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     auto* title = makeLabel(this, QStringLiteral("Label12"),
                             QStringLiteral("KWZ Digital Clock IP Address Discovery and Control"));
-    setPointSize(title, 12, true);
+    setTextFont(title, {12, true});
     outer->addWidget(title, 0, Qt::AlignHCenter);
 
     auto* range = new QGridLayout;

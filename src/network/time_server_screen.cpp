@@ -42,7 +42,7 @@ TimeServerScreen::TimeServerScreen(QWidget* parent)
                    Qt::WindowCloseButtonHint);
     auto* outer = new QVBoxLayout(this);
     auto* heading = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("NTP Time Servers"));
-    setPointSize(heading, 13.5, true);
+    setTextFont(heading, {13.5, true});
     outer->addWidget(heading, 0, Qt::AlignHCenter);
     outer->addWidget(makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Dotted Quad IP Addresses")), 0,
                      Qt::AlignHCenter);
@@ -89,7 +89,7 @@ TimeServerScreen::TimeServerScreen(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     m_send = makeButton(this, QStringLiteral("SendMessage"), QStringLiteral("Send IP Addresses"));
     m_progress = makeLabel(this, QStringLiteral("Label5"), QString());
-    setPointSize(m_progress, 13.5, true);
+    setTextFont(m_progress, {13.5, true});
     auto* defaults = makeButton(this, QStringLiteral("Command2"), QStringLiteral("Load Defaults"));
     buttons->addWidget(m_send);
     buttons->addWidget(m_progress);
@@ -97,11 +97,7 @@ TimeServerScreen::TimeServerScreen(QWidget* parent)
     buttons->addWidget(defaults);
     outer->addLayout(buttons);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(addressRow());
-    bottom->addStretch();
-    bottom->addWidget(exitButton());
-    outer->addLayout(bottom);
+    outer->addLayout(addressAndExitRow(addressRow(), exitButton()));
     outer->addWidget(ipAndNameLabel());
 
     storeAddressOnChange(&SpacePaddedAddress);

@@ -1,10 +1,10 @@
 #include "setup/sunrise_screen.h"
 
-#include "shell/controls/editable_list.h"
 #include "setup/setup_frames.h"
-#include "shell/controls/widget_kit.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
+#include "shell/controls/editable_list.h"
+#include "shell/controls/widget_kit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,14 +28,16 @@ SunriseScreen::SunriseScreen(QWidget* parent)
     m_nightIntensity = new EditableList(QStringLiteral("NightIntensity"), this);
 
     auto* outer = new QVBoxLayout(this);
-    auto* heading = makeLabel(this, QStringLiteral("Label10"), QStringLiteral("Sunrise/Sunset Latitude-Longitude"));
-    setPointSize(heading, 13.5, false, QStringLiteral("MS Sans Serif"));
+    auto* heading =
+        makeLabel(this, QStringLiteral("Label10"), QStringLiteral("Sunrise/Sunset Latitude-Longitude"),
+                  {13.5, false, QStringLiteral("MS Sans Serif")});
     outer->addWidget(heading, 0, Qt::AlignHCenter);
 
     auto* top = new QGridLayout;
     top->addWidget(makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Display/Zone  Number")), 0, 0);
     top->addWidget(m_zone, 1, 0);
-    top->addWidget(makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Sunrise/Sunset Indicator")), 0, 1);
+    top->addWidget(makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Sunrise/Sunset Indicator")), 0,
+                   1);
     top->addWidget(m_indicator, 1, 1);
     top->addWidget(makeLabel(this, QStringLiteral("Label4"), QStringLiteral("(Mode 32-35)")), 2, 1);
     top->addWidget(makeLabel(this, QStringLiteral("Label5"), QStringLiteral("Night Intensity")), 0, 2);
@@ -44,9 +46,9 @@ SunriseScreen::SunriseScreen(QWidget* parent)
     outer->addLayout(top);
 
     // Latitude and longitude frames: degrees, minutes, direction.
-    auto place = [this, outer](const QString& frameName, const QString& caption, const QString (&labels)[3][2],
+    auto place = [this, outer](const QString& frameName, const QString& caption, const QString(&labels)[3][2],
                                EditableList*& degrees, EditableList*& minutes, EditableList*& direction,
-                               const QString (&lists)[3]) {
+                               const QString(&lists)[3]) {
         auto* box = new QGroupBox(caption, this);
         box->setObjectName(frameName);
         auto* grid = new QGridLayout(box);
@@ -63,23 +65,21 @@ SunriseScreen::SunriseScreen(QWidget* parent)
     const QString latLabels[3][2] = {{QStringLiteral("Label15"), QStringLiteral("Degrees")},
                                      {QStringLiteral("Label9"), QStringLiteral("Minutes")},
                                      {QStringLiteral("Label11"), QStringLiteral("Direction")}};
-    const QString latLists[3] = {QStringLiteral("Latmsb"), QStringLiteral("Latlsb"), QStringLiteral("Latdir")};
-    place(QStringLiteral("Frame1"), QStringLiteral("Latitude"), latLabels, m_latDegrees, m_latMinutes, m_latDirection,
-          latLists);
+    const QString latLists[3] = {QStringLiteral("Latmsb"), QStringLiteral("Latlsb"),
+                                 QStringLiteral("Latdir")};
+    place(QStringLiteral("Frame1"), QStringLiteral("Latitude"), latLabels, m_latDegrees, m_latMinutes,
+          m_latDirection, latLists);
     const QString longLabels[3][2] = {{QStringLiteral("Label12"), QStringLiteral("Degrees")},
                                       {QStringLiteral("Label13"), QStringLiteral("Minutes")},
                                       {QStringLiteral("Label14"), QStringLiteral("Direction")}};
-    const QString longLists[3] = {QStringLiteral("Longmsb"), QStringLiteral("Longlsb"), QStringLiteral("Longdir")};
+    const QString longLists[3] = {QStringLiteral("Longmsb"), QStringLiteral("Longlsb"),
+                                  QStringLiteral("Longdir")};
     place(QStringLiteral("Frame2"), QStringLiteral("Longtitude"), longLabels, m_longDegrees, m_longMinutes,
           m_longDirection, longLists);
 
-    auto* bottom = new QHBoxLayout;
-    setPointSize(addressBox(), 12, false, QStringLiteral("MS Sans Serif"));
+    setTextFont(addressBox(), {12, false, QStringLiteral("MS Sans Serif")});
     addressBox()->setStyleSheet(QStringLiteral("background: white"));
-    bottom->addWidget(addressRow());
-    bottom->addStretch();
-    bottom->addWidget(exitButton());
-    outer->addLayout(bottom);
+    outer->addLayout(addressAndExitRow(addressRow(), exitButton()));
     outer->addWidget(ipAndNameLabel());
     makeFixedDialog(this);
 
@@ -114,10 +114,14 @@ void SunriseScreen::afterIpAndName() {
 
 std::vector<std::pair<EditableList*, QString>> SunriseScreen::keyedLists() const {
     return {
-        {m_zone, QStringLiteral("ZoneNumber")},        {m_latDegrees, QStringLiteral("Latmsb")},
-        {m_latMinutes, QStringLiteral("Latlsb")},      {m_latDirection, QStringLiteral("Latdir")},
-        {m_longDegrees, QStringLiteral("Longmsb")},    {m_longMinutes, QStringLiteral("Longlsb")},
-        {m_longDirection, QStringLiteral("Longdir")},  {m_indicator, QStringLiteral("Indicator")},
+        {m_zone, QStringLiteral("ZoneNumber")},
+        {m_latDegrees, QStringLiteral("Latmsb")},
+        {m_latMinutes, QStringLiteral("Latlsb")},
+        {m_latDirection, QStringLiteral("Latdir")},
+        {m_longDegrees, QStringLiteral("Longmsb")},
+        {m_longMinutes, QStringLiteral("Longlsb")},
+        {m_longDirection, QStringLiteral("Longdir")},
+        {m_indicator, QStringLiteral("Indicator")},
         {m_nightIntensity, QStringLiteral("NightIntensity")},
     };
 }

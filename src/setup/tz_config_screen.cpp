@@ -1,14 +1,14 @@
 #include "setup/tz_config_screen.h"
 
 #include "platform/udp_socket.h"
-#include "shell/controls/editable_list.h"
 #include "shell/reply_check.h"
 #include "shell/settings_restore.h"
 #include "setup/setup_frames.h"
-#include "shell/controls/widget_kit.h"
 #include "setup/zone_rules.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
+#include "shell/controls/editable_list.h"
+#include "shell/controls/widget_kit.h"
 #include "shell/program_values.h"
 
 #include <QGridLayout>
@@ -28,15 +28,10 @@ QWidget* labelled(QWidget* parent, const QString& caption, QWidget* list, const 
     auto* cell = new QWidget(parent);
     auto* column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, cell);
-    label->setTextFormat(Qt::PlainText);
-    column->addWidget(label);
+    column->addWidget(makeLabel(cell, {}, caption));
     column->addWidget(list);
-    if (!mode.isEmpty()) {
-        auto* modeLabel = new QLabel(mode, cell);
-        modeLabel->setTextFormat(Qt::PlainText);
-        column->addWidget(modeLabel);
-    }
+    if (!mode.isEmpty())
+        column->addWidget(makeLabel(cell, {}, mode));
     return cell;
 }
 
@@ -46,18 +41,20 @@ bool isDisplayIndex(const QString& value) {
     return ok && index >= -1 && index <= 69;
 }
 
-bool isUsableOffset(const QString& value) { return SplitUtcOffset(value).has_value(); }
+bool isUsableOffset(const QString& value) {
+    return SplitUtcOffset(value).has_value();
+}
 
 } // namespace
 
 TzConfigScreen::TzConfigScreen(QWidget* parent)
-    : DeviceScreen(QStringLiteral("frmTZConfig"), QStringLiteral("Display Format"), ScreenPolicy{
-                                                                                        .portStep = ScreenPolicy::PortStep::Last,
-                                                                                    },
+    : DeviceScreen(QStringLiteral("frmTZConfig"), QStringLiteral("Display Format"),
+                   ScreenPolicy{
+                       .portStep = ScreenPolicy::PortStep::Last,
+                   },
                    parent) {
     auto* outer = new QVBoxLayout(this);
-    auto* heading = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Display Format"));
-    setPointSize(heading, 13.5);
+    auto* heading = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Display Format"), {13.5});
     outer->addWidget(heading, 0, Qt::AlignHCenter);
 
     m_zone = new EditableList(QStringLiteral("ZoneNumber"), this);
@@ -73,24 +70,20 @@ TzConfigScreen::TzConfigScreen(QWidget* parent)
     top->addWidget(labelled(this, QStringLiteral("Zone Pointer"), m_pointer, QStringLiteral("(Mode 22)")));
     outer->addLayout(top);
     m_display->setMinimumContentsLength(60);
-    outer->addWidget(labelled(this, QStringLiteral("Display Format"), m_display, QStringLiteral("(Mode 20)")));
+    outer->addWidget(
+        labelled(this, QStringLiteral("Display Format"), m_display, QStringLiteral("(Mode 20)")));
     auto* middle = new QHBoxLayout;
     middle->addWidget(labelled(this, QStringLiteral("12/24 Format"), m_format, QStringLiteral("(Mode 23)")));
-    middle->addWidget(labelled(this, QStringLiteral("Daylight Savings"), m_daylight, QStringLiteral("(Mode 24)")));
+    middle->addWidget(
+        labelled(this, QStringLiteral("Daylight Savings"), m_daylight, QStringLiteral("(Mode 24)")));
     outer->addLayout(middle);
 
-    m_status = makeLabel(this, QStringLiteral("SendStatus"), QString());
+    m_status = makeLabel(this, QStringLiteral("SendStatus"), QString(), {12, true});
     m_status->setAlignment(Qt::AlignCenter);
-    setPointSize(m_status, 12, true);
     outer->addWidget(m_status);
 
-    auto* bottom = new QHBoxLayout;
     m_send = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Send"));
-    bottom->addWidget(addressRow());
-    bottom->addStretch();
-    bottom->addWidget(m_send);
-    bottom->addWidget(exitButton());
-    outer->addLayout(bottom);
+    outer->addLayout(addressAndExitRow(addressRow(), exitButton(), {m_send}));
     outer->addWidget(ipAndNameLabel());
     makeFixedDialog(this);
 
@@ -126,13 +119,19 @@ void TzConfigScreen::afterIpAndName() {
 
 void TzConfigScreen::restoreSettings() {
     m_zone->setText(restoreSetting(Section, QStringLiteral("ZoneNumber"), QStringLiteral("  1"), notEmpty));
-    m_display->setText(restoreSetting(Section, QStringLiteral("DisplayFormat"), QStringLiteral(" 2"), notEmpty));
+    m_display->setText(
+        restoreSetting(Section, QStringLiteral("DisplayFormat"), QStringLiteral(" 2"), notEmpty));
     m_display->setSelectedIndex(
-        restoreSetting(Section, QStringLiteral("DisplayFormatIndex"), QStringLiteral(" 0"), isDisplayIndex).trimmed().toInt());
-    m_offset->setText(restoreSetting(Section, QStringLiteral("HourOffset"), QStringLiteral("  0"), isUsableOffset));
-    m_pointer->setText(restoreSetting(Section, QStringLiteral("ZonePointer"), QStringLiteral(" 1"), notEmpty));
+        restoreSetting(Section, QStringLiteral("DisplayFormatIndex"), QStringLiteral(" 0"), isDisplayIndex)
+            .trimmed()
+            .toInt());
+    m_offset->setText(
+        restoreSetting(Section, QStringLiteral("HourOffset"), QStringLiteral("  0"), isUsableOffset));
+    m_pointer->setText(
+        restoreSetting(Section, QStringLiteral("ZonePointer"), QStringLiteral(" 1"), notEmpty));
     m_format->setText(restoreSetting(Section, QStringLiteral("Format1224"), QStringLiteral("12"), notEmpty));
-    m_daylight->setText(restoreSetting(Section, QStringLiteral("DaylightSavings"), QStringLiteral(" 1"), notEmpty));
+    m_daylight->setText(
+        restoreSetting(Section, QStringLiteral("DaylightSavings"), QStringLiteral(" 1"), notEmpty));
     storeUtcSplit(SplitUtcOffset(m_offset->text()).value_or(UtcSplit{}));
 }
 
@@ -146,7 +145,9 @@ void TzConfigScreen::saveSettings() {
     app().write(Section, QStringLiteral("DaylightSavings"), m_daylight->text());
 }
 
-void TzConfigScreen::afterClosing() { m_receivedTimer->stop(); }
+void TzConfigScreen::afterClosing() {
+    m_receivedTimer->stop();
+}
 
 QByteArray TzConfigScreen::zoneField() const {
     // Justified once as the send starts; a zone typed during the send is fitted again, so that

@@ -4,15 +4,15 @@
 #include "platform/serial_port.h"
 #include "platform/udp_socket.h"
 #include "shell/reply_check.h"
-#include "shell/serial_poll.h"
 #include "setup/setup_frames.h"
-#include "shell/controls/widget_kit.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
-#include "shell/program_values.h"
 #include "shell/controls/typing_limit.h"
+#include "shell/controls/widget_kit.h"
+#include "shell/program_values.h"
+#include "shell/serial_poll.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,11 +49,11 @@ QWidget* buttonOverLabel(QWidget* parent, QPushButton* button, QLabel* label, QL
 } // namespace
 
 UtilityScreen::UtilityScreen(QWidget* parent)
-    : DeviceScreen(QStringLiteral("frmCommands"), QStringLiteral("Utility Commands"), utilityPolicy(), parent) {
+    : DeviceScreen(QStringLiteral("frmCommands"), QStringLiteral("Utility Commands"), utilityPolicy(),
+                   parent) {
     auto* outer = new QVBoxLayout(this);
     auto* heading = makeLabel(this, QStringLiteral("Label12"),
-                              QStringLiteral("KWZ Digital Clock/Counter/Timer Utility Commands"));
-    setPointSize(heading, 13.5);
+                              QStringLiteral("KWZ Digital Clock/Counter/Timer Utility Commands"), {13.5});
     outer->addWidget(heading, 0, Qt::AlignHCenter);
 
     // First row: PC time, reset, zone numbers.
@@ -66,46 +66,50 @@ UtilityScreen::UtilityScreen(QWidget* parent)
     m_utc->setObjectName(QStringLiteral("Option1(0)"));
     m_local = new QRadioButton(QStringLiteral("Local"), timeCell);
     m_local->setObjectName(QStringLiteral("Option1(1)"));
-    m_clock = makeLabel(timeCell, QStringLiteral("Label18"), QString());
-    setPointSize(m_clock, 12);
+    m_clock = makeLabel(timeCell, QStringLiteral("Label18"), QString(), {12});
     timeGrid->addWidget(sendTimeButton, 0, 0, 2, 1);
     timeGrid->addWidget(m_utc, 0, 1);
     timeGrid->addWidget(m_local, 1, 1);
     timeGrid->addWidget(m_clock, 2, 0, 1, 2, Qt::AlignHCenter);
     first->addWidget(timeCell);
     auto* reset = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Reset"));
-    first->addWidget(buttonOverLabel(this, reset, makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Reset Clock"))));
+    first->addWidget(buttonOverLabel(
+        this, reset, makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Reset Clock"))));
     auto* zones = makeButton(this, QStringLiteral("Command3"), QStringLiteral("Zone Numbers"));
-    first->addWidget(
-        buttonOverLabel(this, zones, makeLabel(this, QStringLiteral("Label2"), QStringLiteral(" Zone Location Numbers"))));
+    first->addWidget(buttonOverLabel(
+        this, zones, makeLabel(this, QStringLiteral("Label2"), QStringLiteral(" Zone Location Numbers"))));
     outer->addLayout(first);
 
     // Second row: all on, erase lettering, idle.
     auto* second = new QHBoxLayout;
     auto* allOn = makeButton(this, QStringLiteral("Command7"), QStringLiteral("All On"));
-    second->addWidget(
-        buttonOverLabel(this, allOn, makeLabel(this, QStringLiteral("Label9"), QStringLiteral("Turn On All Segments"))));
-    m_sendStatus = makeLabel(this, QStringLiteral("SendStatus"), QString());
-    setPointSize(m_sendStatus, 9.75, true, QStringLiteral("Arial"));
+    second->addWidget(buttonOverLabel(
+        this, allOn, makeLabel(this, QStringLiteral("Label9"), QStringLiteral("Turn On All Segments"))));
+    m_sendStatus =
+        makeLabel(this, QStringLiteral("SendStatus"), QString(), {9.75, true, QStringLiteral("Arial")});
     auto* erase = makeButton(this, QStringLiteral("Command10"), QStringLiteral("Erase Lettering"));
     second->addWidget(buttonOverLabel(
-        this, erase, makeLabel(this, QStringLiteral("Label4"), QStringLiteral("Erase All Digital Lettering")), m_sendStatus));
+        this, erase, makeLabel(this, QStringLiteral("Label4"), QStringLiteral("Erase All Digital Lettering")),
+        m_sendStatus));
     auto* idle = makeButton(this, QStringLiteral("Command9"), QStringLiteral("Idle Display"));
-    second->addWidget(
-        buttonOverLabel(this, idle, makeLabel(this, QStringLiteral("Label5"), QStringLiteral("Temporary Display Idle"))));
+    second->addWidget(buttonOverLabel(
+        this, idle, makeLabel(this, QStringLiteral("Label5"), QStringLiteral("Temporary Display Idle"))));
     outer->addLayout(second);
 
     auto* saveGroup = new QGroupBox(QStringLiteral("Configuration Save and Restore"), this);
     auto* saveRow = new QHBoxLayout(saveGroup);
     auto* factory = makeButton(saveGroup, QStringLiteral("Command8"), QStringLiteral("Restore"));
-    saveRow->addWidget(buttonOverLabel(saveGroup, factory,
-                                       makeLabel(saveGroup, QStringLiteral("Label11"), QStringLiteral("Restore Factory Defaults"))));
+    saveRow->addWidget(buttonOverLabel(
+        saveGroup, factory,
+        makeLabel(saveGroup, QStringLiteral("Label11"), QStringLiteral("Restore Factory Defaults"))));
     auto* save = makeButton(saveGroup, QStringLiteral("Command4"), QStringLiteral("Save"));
     saveRow->addWidget(buttonOverLabel(
-        saveGroup, save, makeLabel(saveGroup, QStringLiteral("Label19"), QStringLiteral("Save Current Configuration"))));
+        saveGroup, save,
+        makeLabel(saveGroup, QStringLiteral("Label19"), QStringLiteral("Save Current Configuration"))));
     auto* restoreUser = makeButton(saveGroup, QStringLiteral("Command6"), QStringLiteral("Restore User"));
-    saveRow->addWidget(buttonOverLabel(saveGroup, restoreUser,
-                                       makeLabel(saveGroup, QStringLiteral("Label14"), QStringLiteral("Restore User Defaults"))));
+    saveRow->addWidget(buttonOverLabel(
+        saveGroup, restoreUser,
+        makeLabel(saveGroup, QStringLiteral("Label14"), QStringLiteral("Restore User Defaults"))));
     outer->addWidget(saveGroup);
 
     auto* modeGroup = new QGroupBox(QStringLiteral("Mode Commands"), this);
@@ -116,8 +120,8 @@ UtilityScreen::UtilityScreen(QWidget* parent)
         m_text[i] = new QLineEdit(modeGroup);
         m_text[i]->setObjectName(QStringLiteral("Text%1").arg(i + 1));
         limitTypedLength(m_text[i], limits[i]);
-        setPointSize(m_text[i], 12);
-        modeGrid->addWidget(new QLabel(QString::fromLatin1(boxLabels[i]), modeGroup), 0, i);
+        setTextFont(m_text[i], {12});
+        modeGrid->addWidget(makeLabel(modeGroup, {}, QString::fromLatin1(boxLabels[i])), 0, i);
         modeGrid->addWidget(m_text[i], 1, i);
     }
     auto* write = makeButton(modeGroup, QStringLiteral("Command5"), QStringLiteral("Write"));
@@ -126,28 +130,26 @@ UtilityScreen::UtilityScreen(QWidget* parent)
     modeGrid->addWidget(read, 0, 4);
     modeGrid->addWidget(write, 1, 4);
     modeGrid->addWidget(modeSave, 2, 4);
-    auto* help = makeLabel(modeGroup, QStringLiteral("Label16"),
-                           QStringLiteral("Addr1 and Addr2 corresponds to the Mode address in the user manual.  For "
-                                          "example, to set zone 4 to 24 hour format, Addr1=23, Addr2=4 and First "
-                                          "Value=24."));
+    auto* help =
+        makeLabel(modeGroup, QStringLiteral("Label16"),
+                  QStringLiteral("Addr1 and Addr2 corresponds to the Mode address in the user manual.  For "
+                                 "example, to set zone 4 to 24 hour format, Addr1=23, Addr2=4 and First "
+                                 "Value=24."));
     help->setWordWrap(true);
     auto* saveHint = makeLabel(modeGroup, QStringLiteral("Label17"),
-                               QStringLiteral("Click on the \"Save\" button after each batch of changes. "));
-    setPointSize(saveHint, 8.25, true, QStringLiteral("Arial"));
-    auto* versions = makeLabel(modeGroup, QStringLiteral("Label8"),
-                               QStringLiteral("Read requires Kelvo 4.59, Wireless W4.78, Ethernet 3.30 or later."));
+                               QStringLiteral("Click on the \"Save\" button after each batch of changes. "),
+                               {8.25, true, QStringLiteral("Arial")});
+    auto* versions =
+        makeLabel(modeGroup, QStringLiteral("Label8"),
+                  QStringLiteral("Read requires Kelvo 4.59, Wireless W4.78, Ethernet 3.30 or later."));
     modeGrid->addWidget(help, 2, 0, 1, 4);
     modeGrid->addWidget(saveHint, 3, 0, 1, 4);
     modeGrid->addWidget(versions, 4, 0, 1, 5);
     outer->addWidget(modeGroup);
 
-    auto* bottom = new QHBoxLayout;
-    setPointSize(addressBox(), 12);
+    setTextFont(addressBox(), {12});
     addressBox()->setStyleSheet(QStringLiteral("background: white"));
-    bottom->addWidget(addressRow());
-    bottom->addStretch();
-    bottom->addWidget(exitButton());
-    outer->addLayout(bottom);
+    outer->addLayout(addressAndExitRow(addressRow(), exitButton()));
 
     auto* status = new QHBoxLayout;
     m_ethernetActive = makeLabel(this, QStringLiteral("Label20"), QString());
@@ -228,11 +230,17 @@ void UtilityScreen::sendFixed(QByteArray (*frame)(const QByteArray&)) {
     runPlan({step});
 }
 
-void UtilityScreen::eraseLettering() { runPlan(eraseLetteringPlan()); }
+void UtilityScreen::eraseLettering() {
+    runPlan(eraseLetteringPlan());
+}
 
-void UtilityScreen::showSendStatus(const QString& text) { m_sendStatus->setText(text); }
+void UtilityScreen::showSendStatus(const QString& text) {
+    m_sendStatus->setText(text);
+}
 
-void UtilityScreen::sendTime() { runPlan({pcTimeStep(timeBase())}); }
+void UtilityScreen::sendTime() {
+    runPlan({pcTimeStep(timeBase())});
+}
 
 void UtilityScreen::refreshClock() {
     m_clock->setText(clockLabelText(timeBase(), QDateTime::currentDateTime()));
@@ -242,7 +250,8 @@ void UtilityScreen::modeWrite() {
     SendStep step;
     step.storeRule = &TrimmedSpacePaddedAddress;
     step.frame = [this](const StepInput& in) {
-        return ModeWriteFrame(in.address, m_text[0]->text(), m_text[1]->text(), m_text[2]->text(), m_text[3]->text());
+        return ModeWriteFrame(in.address, m_text[0]->text(), m_text[1]->text(), m_text[2]->text(),
+                              m_text[3]->text());
     };
     runPlan({step});
 }

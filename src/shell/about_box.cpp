@@ -1,6 +1,7 @@
 #include "shell/about_box.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
+#include "shell/controls/widget_kit.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -25,43 +26,36 @@ QString AboutBox::versionText(int major, int minor) {
 void StartSysInfo() {
     const QString tool = findOnPath(AboutBox::systemInfoTools());
     if (tool.isEmpty() || !launchProgram(tool, {}))
-        showMessage(MessageIcon::None, applicationTitle(), QStringLiteral("System Information Is Unavailable At This Time"));
+        showMessage(MessageIcon::None, applicationTitle(),
+                    QStringLiteral("System Information Is Unavailable At This Time"));
 }
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About KWZ Digital Controller"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
     auto* grid = new QGridLayout(this);
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Picture1"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(34, 34));
-    auto* title = new QLabel(QStringLiteral("KWZ Digital Clock, Counter and Timer Controller"), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(9.75);
-    title->setFont(titleFont);
+    auto* title = makeLabel(this, QStringLiteral("lblTitle"),
+                            QStringLiteral("KWZ Digital Clock, Counter and Timer Controller"), {9.75});
     const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    auto* versionLabel = new QLabel(versionText(version.majorVersion(), version.minorVersion()), this);
-    versionLabel->setObjectName(QStringLiteral("lblVersion"));
-    auto* description = new QLabel(
-        QStringLiteral("This program sends commands to KWZ digital clocks, timers and counters.  A Windows 32bit "
-                       "computing environment is required."),
-        this);
-    description->setObjectName(QStringLiteral("lblDescription"));
+    auto* versionLabel = makeLabel(this, QStringLiteral("lblVersion"),
+                                   versionText(version.majorVersion(), version.minorVersion()));
+    auto* description = makeLabel(
+        this, QStringLiteral("lblDescription"),
+        QStringLiteral(
+            "This program sends commands to KWZ digital clocks, timers and counters.  A Windows 32bit "
+            "computing environment is required."));
     description->setWordWrap(true);
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    auto* sysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
-    sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    sysInfo->setAutoDefault(false);
+    auto* ok = makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), ButtonRole::Default);
+    auto* sysInfo = makeButton(this, QStringLiteral("cmdSysInfo"), QStringLiteral("&System Info..."));
 
     grid->addWidget(picture, 0, 0, 2, 1, Qt::AlignTop);
     grid->addWidget(title, 0, 1, 1, 2);
@@ -75,5 +69,5 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     // OK is both the default and the cancel button: Enter and Esc (reject) close the box.
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(sysInfo, &QPushButton::clicked, this, [] { StartSysInfo(); });
-    setFixedSize(5865 / 15, sizeHint().height());
+    makeFixedDialog(this, QSize(5865 / 15, sizeHint().height()));
 }

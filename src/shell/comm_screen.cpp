@@ -1,7 +1,8 @@
 #include "shell/comm_screen.h"
 #include "shell/comm_settings.h"
-#include "shell/device_screen.h"
 #include "shell/controls/typing_limit.h"
+#include "shell/controls/widget_kit.h"
+#include "shell/device_screen.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,11 +19,13 @@ namespace {
 
 // A greyed value comes only from the file: a click toggles between clear and ticked.
 class SwitchBox : public QCheckBox {
-public:
+  public:
     using QCheckBox::QCheckBox;
 
-protected:
-    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+  protected:
+    void nextCheckState() override {
+        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
 };
 
 QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& items) {
@@ -43,10 +46,9 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("frmCommunications"));
     setWindowTitle(QStringLiteral("Configuration"));
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* outer = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Communications Configuration"), this);
+    auto* heading = makeLabel(this, {}, QStringLiteral("Communications Configuration"));
     outer->addWidget(heading);
 
     auto* commBox = new QGroupBox(QStringLiteral("Communication Settings"), this);
@@ -55,8 +57,8 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     m_check[1] = new SwitchBox(QStringLiteral("Serial Communications"), commBox);
     commGrid->addWidget(m_check[0], 0, 0);
     commGrid->addWidget(m_check[1], 1, 0);
-    commGrid->addWidget(new QLabel(QStringLiteral("Com Port"), commBox), 0, 1);
-    commGrid->addWidget(new QLabel(QStringLiteral("Baud Rate"), commBox), 0, 2);
+    commGrid->addWidget(makeLabel(commBox, {}, QStringLiteral("Com Port")), 0, 1);
+    commGrid->addWidget(makeLabel(commBox, {}, QStringLiteral("Baud Rate")), 0, 2);
     m_combo[0] = makeList(commBox, QStringLiteral("Combo1"), CommSettings::portItems());
     m_combo[1] = makeList(commBox, QStringLiteral("Combo2"), CommSettings::baudItems());
     commGrid->addWidget(m_combo[0], 1, 1);
@@ -68,39 +70,41 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     m_ip = new QLineEdit(ipBox);
     m_ip->setObjectName(QStringLiteral("Text1"));
     limitTypedLength(m_ip, 15);
-    auto* allClocks = new QPushButton(QStringLiteral("Set IP to 255.255.255.255"), ipBox);
-    allClocks->setObjectName(QStringLiteral("Command1"));
-    allClocks->setAutoDefault(false);
+    auto* allClocks =
+        makeButton(ipBox, QStringLiteral("Command1"), QStringLiteral("Set IP to 255.255.255.255"));
     ipGrid->addWidget(m_ip, 0, 0);
     ipGrid->addWidget(allClocks, 0, 1);
-    ipGrid->addWidget(new QLabel(QStringLiteral("255.255.255.255 = all clocks on the subnet"), ipBox), 1, 0, 1, 2);
+    ipGrid->addWidget(makeLabel(ipBox, {}, QStringLiteral("255.255.255.255 = all clocks on the subnet")), 1,
+                      0, 1, 2);
     outer->addWidget(ipBox);
 
     auto* mmBox = new QGroupBox(QStringLiteral("Message Marquee"), this);
     auto* mmGrid = new QGridLayout(mmBox);
     m_check[2] = new SwitchBox(
-        QStringLiteral("Send data directly to the message marquee.  Do not use when data passes through clock"), mmBox);
+        QStringLiteral(
+            "Send data directly to the message marquee.  Do not use when data passes through clock"),
+        mmBox);
     m_combo[2] = makeList(mmBox, QStringLiteral("Combo3"), CommSettings::marqueeItems());
     mmGrid->addWidget(m_check[2], 0, 0, 1, 2);
     mmGrid->addWidget(m_combo[2], 1, 0);
-    mmGrid->addWidget(new QLabel(QStringLiteral("Message Marquee Type - Change baud rate as required"), mmBox), 1, 1);
+    mmGrid->addWidget(
+        makeLabel(mmBox, {}, QStringLiteral("Message Marquee Type - Change baud rate as required")), 1, 1);
     outer->addWidget(mmBox);
 
     auto* delayBox = new QGroupBox(QStringLiteral("Packet Send Delay in Milliseconds"), this);
     auto* delayGrid = new QGridLayout(delayBox);
-    const char* delayLabels[4] = {"Alarm Schedule Delay   (default=1000)", "Moving Message Delay  (default=1000)",
-                                  "NTP IP address delay    (default=1500)", "Digital Lettering Delay   (default=1000)"};
+    const char* delayLabels[4] = {
+        "Alarm Schedule Delay   (default=1000)", "Moving Message Delay  (default=1000)",
+        "NTP IP address delay    (default=1500)", "Digital Lettering Delay   (default=1000)"};
     for (int i = 0; i < 4; ++i) {
         m_delay[i] = new QLineEdit(delayBox);
         m_delay[i]->setObjectName(QStringLiteral("Text%1").arg(i + 2));
         delayGrid->addWidget(m_delay[i], i, 0);
-        delayGrid->addWidget(new QLabel(QString::fromLatin1(delayLabels[i]), delayBox), i, 1);
+        delayGrid->addWidget(makeLabel(delayBox, {}, QString::fromLatin1(delayLabels[i])), i, 1);
     }
     outer->addWidget(delayBox);
 
-    auto* exit = new QPushButton(QStringLiteral("E&xit"), this);
-    exit->setObjectName(QStringLiteral("cmdOK"));
-    exit->setAutoDefault(false);
+    auto* exit = makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("E&xit"));
     outer->addWidget(exit, 0, Qt::AlignRight);
 
     for (int i = 0; i < 3; ++i)
@@ -136,7 +140,7 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     connect(exit, &QPushButton::clicked, this, &CommScreen::closeScreen);
 
     restoreFormPosition(this);
-    setFixedSize(sizeHint());
+    makeFixedDialog(this, sizeHint());
 }
 
 void CommScreen::refresh() {
@@ -149,7 +153,8 @@ void CommScreen::refresh() {
         const QSignalBlocker block(m_combo[i]);
         const QString text = m_settings.comboText(i + 1);
         if (m_combo[i]->currentText() != text) {
-            m_combo[i]->setCurrentIndex(m_combo[i]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            m_combo[i]->setCurrentIndex(
+                m_combo[i]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
             m_combo[i]->setEditText(text);
         }
     }

@@ -8,10 +8,11 @@
 #include "shell/comm_settings.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
-#include "shell/program_values.h"
-#include "shell/pc_time.h"
-#include "shell/send_step.h"
 #include "shell/controls/typing_limit.h"
+#include "shell/controls/widget_kit.h"
+#include "shell/pc_time.h"
+#include "shell/program_values.h"
+#include "shell/send_step.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -41,7 +42,8 @@ QString loadRemoteIP() {
     return remote;
 }
 
-DeviceScreen::DeviceScreen(const QString& objectName, const QString& caption, ScreenPolicy policy, QWidget* parent)
+DeviceScreen::DeviceScreen(const QString& objectName, const QString& caption, ScreenPolicy policy,
+                           QWidget* parent)
     : QDialog(parent), m_policy(policy) {
     setObjectName(objectName);
     setWindowTitle(caption);
@@ -59,21 +61,17 @@ DeviceScreen::DeviceScreen(const QString& objectName, const QString& caption, Sc
         m_address->setObjectName(QStringLiteral("Address1"));
         limitTypedLength(m_address, 2);
         m_address->setFixedWidth(m_address->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-        auto* label = new QLabel(QStringLiteral("Clock Address"), m_addressRow);
-        auto* hint = new QLabel(QStringLiteral("0=All Clocks"), m_addressRow);
+        auto* label = makeLabel(m_addressRow, {}, QStringLiteral("Clock Address"));
+        auto* hint = makeLabel(m_addressRow, {}, QStringLiteral("0=All Clocks"));
         row->addWidget(label);
         row->addWidget(m_address);
         row->addWidget(hint);
         row->addStretch();
     }
     if (m_policy.hasIpAndName) {
-        m_ipAndName = new QLabel(this);
-        m_ipAndName->setObjectName(QStringLiteral("ipandname"));
-        m_ipAndName->setTextFormat(Qt::PlainText);
+        m_ipAndName = makeLabel(this, QStringLiteral("ipandname"), QString());
     }
-    m_exit = new QPushButton(QStringLiteral("E&xit"), this);
-    m_exit->setObjectName(QStringLiteral("cmdOK"));
-    m_exit->setAutoDefault(false);
+    m_exit = makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("E&xit"));
     connect(m_exit, &QPushButton::clicked, this, &DeviceScreen::closeScreen);
 }
 
@@ -81,10 +79,13 @@ DeviceScreen::~DeviceScreen() = default;
 
 void DeviceScreen::storeAddressOnChange(QString (*rule)(const QString&)) {
     if (m_address)
-        connect(m_address, &QLineEdit::textChanged, this, [rule](const QString& text) { storeClockAddress(rule(text)); });
+        connect(m_address, &QLineEdit::textChanged, this,
+                [rule](const QString& text) { storeClockAddress(rule(text)); });
 }
 
-QString DeviceScreen::addressText() const { return m_address ? m_address->text() : QString(); }
+QString DeviceScreen::addressText() const {
+    return m_address ? m_address->text() : QString();
+}
 
 void DeviceScreen::openSerialPort() {
     SerialPort& serial = app().serial();
@@ -99,7 +100,8 @@ void DeviceScreen::openSerialPort() {
     if (serial.PortOpen())
         return;
     if (!serial.open().ok() && m_policy.portOpening != PO::OpenSilently)
-        showMessage(MessageIcon::Exclamation, QStringLiteral("ERROR"), QStringLiteral("Please check your comm settings"));
+        showMessage(MessageIcon::Exclamation, QStringLiteral("ERROR"),
+                    QStringLiteral("Please check your comm settings"));
 }
 
 void DeviceScreen::openScreen() {
@@ -108,9 +110,10 @@ void DeviceScreen::openScreen() {
         m_policy.remoteHost == ScreenPolicy::RemoteHost::FromRemoteIP ? loadRemoteIP() : AllClocksIP;
 
     if (m_policy.reportsSocketErrors) {
-        connect(m_socket, &UdpSocket::socketError, this, [](const QString& description, const QString& source) {
-            reportSocketError(description, source);
-        });
+        connect(m_socket, &UdpSocket::socketError, this,
+                [](const QString& description, const QString& source) {
+                    reportSocketError(description, source);
+                });
     }
     connect(m_socket, &UdpSocket::dataArrived, this, &DeviceScreen::datagramArrived);
     m_socket->setRemoteHost(remote);
@@ -163,7 +166,7 @@ bool DeviceScreen::socketBound() const { return m_socket->LocalPort() != 0; }
 // The screen as the runner sees it: switches read when needed, writes with the send-error rule,
 // pauses that end once the screen has closed.
 class DeviceScreen::Link final : public SendLink {
-public:
+  public:
     explicit Link(DeviceScreen& screen) : m_screen(screen) {}
     bool ethernetSelected() override { return app().comm().ethernetSelected(); }
     bool serialSelected() override { return app().comm().serialSelected(); }
@@ -190,7 +193,7 @@ public:
     void closeSerialPort() override { app().serial().close(); }
     QDateTime waitForNextSecond() override { return ::waitForNextSecond(); }
 
-private:
+  private:
     DeviceScreen& m_screen;
 };
 
@@ -226,7 +229,9 @@ bool DeviceScreen::pause(int ms) {
     return !m_closing;
 }
 
-void DeviceScreen::setDestination(const QString& host) { m_socket->setRemoteHost(host); }
+void DeviceScreen::setDestination(const QString& host) {
+    m_socket->setRemoteHost(host);
+}
 
 void DeviceScreen::showSendStatus(const QString&) {}
 

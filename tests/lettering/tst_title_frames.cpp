@@ -1,5 +1,5 @@
 // The lettering layouts' frames, title buffer split and stored titles, from the worked examples.
-#include "lettering/lettering_layout.h"
+#include "shell/lettering_layout.h"
 #include "platform/ini_file.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"

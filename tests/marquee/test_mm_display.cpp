@@ -1,3 +1,4 @@
+#include "marquee/catalog.h"
 #include "marquee/mm_display_screen.h"
 #include "marquee/sign_send.h"
 #include "platform/serial_port.h"
@@ -445,8 +446,9 @@ class TestMMDisplay : public QObject {
         rig.folder.write(Comm, QStringLiteral("MM_Delay"), QStringLiteral("100"));
         rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
         rig.folder.restart();
-        QVERIFY(screenCatalog().contains(QStringLiteral("frmMMDisplay")));
-        MainWindow window;
+        ScreenCatalog screens;
+        addMarqueeScreens(screens);
+        MainWindow window(screens);
         QAction* item = window.menuItem(QStringLiteral("mnuMMDisplay"));
         QVERIFY(item && item->isEnabled());
         QTimer exitLater;

@@ -1,6 +1,7 @@
 #include "alarms/catalog.h"
 #include "counters/catalog.h"
 #include "lettering/catalog.h"
+#include "marquee/catalog.h"
 #include "network/catalog.h"
 #include "platform/serial_port.h"
 #include "platform/user_store.h"
@@ -37,6 +38,7 @@ ScreenCatalog programScreens() {
     addLetteringScreens(screens);
     addCountersScreens(screens);
     addAlarmsScreens(screens);
+    addMarqueeScreens(screens);
     addNetworkScreens(screens);
     return screens;
 }
@@ -77,7 +79,7 @@ const MenuRow MenuRows[] = {
     {"&Timer > Medium Duration Timer", "mnuMediumTimer", true, "frmMediumTimer", "Medium Duration Timer", true},
     {"&Timer > Long Duration Timer", "mnuLongTimer", true, "frmLongTimer", "Long Duration Timer", true},
     {"Messages > Standard Message Marquee", "mnuStandardMarquee", false, "", "", false},
-    {"Messages > Moving Message Marquee", "mnuMMDisplay", false, "", "", false},
+    {"Messages > Moving Message Marquee", "mnuMMDisplay", true, "frmMMDisplay", "Moving Message Display Configuration", true},
     {"Messages > Matrix1", "mnuMatrix1", false, "", "", false},
     {"&View > Status &Bar", "mnuViewStatusBar", true, "", "", false},
     {"&Setup > Display Format", "mnuDisplayFormat", true, "frmTZConfig", "Display Format", true},

@@ -1,4 +1,4 @@
-#include "lettering/lettering_layout.h"
+#include "shell/lettering_layout.h"
 
 #include "platform/ini_file.h"
 #include "platform/latin1.h"

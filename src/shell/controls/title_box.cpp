@@ -1,4 +1,4 @@
-#include "lettering/title_box.h"
+#include "shell/controls/title_box.h"
 
 #include "shell/controls/typing_limit.h"
 

@@ -1,4 +1,4 @@
-#include "lettering/title_send.h"
+#include "shell/title_send.h"
 
 #include "platform/latin1.h"
 #include "shell/command_frame.h"
