@@ -3,7 +3,7 @@
 #include "platform/latin1.h"
 #include "platform/serial_port.h"
 #include "platform/udp_socket.h"
-#include "setup/reply_check.h"
+#include "shell/reply_check.h"
 #include "setup/setup_frames.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"

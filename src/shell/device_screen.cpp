@@ -118,7 +118,8 @@ void DeviceScreen::openScreen() {
     connect(m_socket, &UdpSocket::dataArrived, this, &DeviceScreen::datagramArrived);
     m_socket->setRemoteHost(remote);
     m_socket->setRemotePort(m_policy.udpPort);
-    m_socket->bind(m_policy.udpPort);
+    if (m_policy.bindsAtOpening)
+        m_socket->bind(m_policy.udpPort);
 
     if (m_policy.centred) {
         // On the screen, not over the main window where a dialog would otherwise go.
@@ -151,6 +152,17 @@ void DeviceScreen::openScreen() {
 
 void DeviceScreen::datagramArrived(const QByteArray&, const QHostAddress&) {}
 
+bool DeviceScreen::datagramAllowed(PlatformError&) { return true; }
+
+bool DeviceScreen::bindSocket(quint16 port) {
+    m_socket->setRemotePort(port);
+    return m_socket->bind(port);
+}
+
+void DeviceScreen::closeSocket() { m_socket->Close(); }
+
+bool DeviceScreen::socketBound() const { return m_socket->LocalPort() != 0; }
+
 // The screen as the runner sees it: switches read when needed, writes with the send-error rule,
 // pauses that end once the screen has closed.
 class DeviceScreen::Link final : public SendLink {
@@ -166,10 +178,14 @@ class DeviceScreen::Link final : public SendLink {
         return error;
     }
     PlatformError writeDatagram(const QByteArray& frame) override {
+        PlatformError refused;
+        if (!m_screen.datagramAllowed(refused)) {
+            reportSendError(refused);
+            return refused.ok() ? PlatformError{ErrorNumber::DatagramNotSent, QString()} : refused;
+        }
         const PlatformError error = m_screen.m_socket->SendData(frame);
-        reportSendError(error);
-        // 126 (the system could not take the datagram for the moment) passes as a success.
-        return error.number == ErrorNumber::TransientDatagram ? PlatformError{} : error;
+        reportSendError(error); // 126 silently; the runner decides whether it stops a plan
+        return error;
     }
     bool pause(int ms) override { return m_screen.pause(ms); }
     bool isClosed() override { return m_screen.isClosed(); }
@@ -247,6 +263,9 @@ void DeviceScreen::closeSerialPortByPolicy(bool serialTicked, bool ethernetTicke
         break;
     case PC::WhenSerialSelected:
         close = serialTicked;
+        break;
+    case PC::Never:
+        close = false;
         break;
     }
     if (close)
