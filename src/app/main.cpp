@@ -7,6 +7,7 @@
 #include "setup/catalog.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
+#include "zoneclock/catalog.h"
 
 #include <QApplication>
 
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
     addCountersScreens(screens);
     addAlarmsScreens(screens);
     addMarqueeScreens(screens);
+    addZoneclockScreens(screens);
 
     MainWindow window(screens);
     window.show();
