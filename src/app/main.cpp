@@ -8,6 +8,7 @@
 #include "setup/catalog.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
+#include "zoneclock/catalog.h"
 
 #include <QApplication>
 
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     addAlarmsScreens(screens);
     addMarqueeScreens(screens);
     addNetworkScreens(screens);
+    addZoneclockScreens(screens);
 
     MainWindow window(screens);
     window.show();

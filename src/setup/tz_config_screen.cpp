@@ -5,6 +5,7 @@
 #include "shell/settings_restore.h"
 #include "setup/setup_frames.h"
 #include "setup/zone_rules.h"
+#include "shell/zone_rules.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
 #include "shell/controls/editable_list.h"

@@ -17,6 +17,7 @@
 #include "support/screen_driver.h"
 #include "support/serial_peer.h"
 #include "support/test_folder.h"
+#include "zoneclock/catalog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,7 @@ ScreenCatalog programScreens() {
     addAlarmsScreens(screens);
     addMarqueeScreens(screens);
     addNetworkScreens(screens);
+    addZoneclockScreens(screens);
     return screens;
 }
 
@@ -60,7 +62,7 @@ const MenuRow MenuRows[] = {
     {"Commands > Utility Comnmands", "mnuUtilityCommands", true, "frmCommands", "Utility Commands", false},
     {"&Clock > Alarm Schedule Edit", "mnuEntry", true, "Alarmentry", "KWZ Digital Clock Alarm Controller - NewFile.KWZ", false},
     {"&Clock > Alarm Schedule Misc", "mnuAlarmSchedule", true, "frmAlarm", "Alarm Configuration", false},
-    {"&Clock > Time Zone Display > Model 3957 Time Zone Clock", "mnuTZ3957", false, "", "", false},
+    {"&Clock > Time Zone Display > Model 3957 Time Zone Clock", "mnuTZ3957", true, "frmTZ3957", "Model 3957 Time Zone Display", true},
     // Both rules items open the one screen.
     {"&Clock > Time Zone Display > Configure Time Zone Rules", "mnuTimeZoneRules", true, "frmTZConfig", "Display Format", true},
     {"&Clock > Time Zone Display > Five Character Titles (5x7)", "mnu5CharTitle", true, "frmTZ5", "Digital Lettering - Five Characters Per Zone", true},
