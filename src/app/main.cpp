@@ -2,6 +2,7 @@
 #include "counters/catalog.h"
 #include "lettering/catalog.h"
 #include "marquee/catalog.h"
+#include "messages/catalog.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_sink.h"
 #include "setup/catalog.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
     addCountersScreens(screens);
     addAlarmsScreens(screens);
     addMarqueeScreens(screens);
+    addMessagesScreens(screens);
 
     MainWindow window(screens);
     window.show();
