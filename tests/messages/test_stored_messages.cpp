@@ -142,6 +142,8 @@ class TestStoredMessages : public QObject {
         rig.text(2)->setText(stored);
         QCOMPARE(rig.text(2)->text(), stored.left(512));
         QCOMPARE(MessageBoxEdit::countedLength(rig.text(2)->text()), 512);
+        rig.text(3)->setText(QString(511, QLatin1Char('a')) + QStringLiteral("\r\nb")); // no half line break
+        QCOMPARE(rig.text(3)->text(), QString(511, QLatin1Char('a')));
         rig.text(1)->selectAll();
         rig.text(1)->setFocus();
         QTest::keyClicks(rig.text(1), QString(520, QLatin1Char('t')));
