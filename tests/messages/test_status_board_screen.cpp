@@ -190,6 +190,24 @@ class TestStatusBoardScreen : public QObject {
         rig.screen->closeScreen();
     }
 
+    // Enter in another field during a twenty-character field's pause sends that field at once,
+    // each frame whole and to its own segment.
+    void enterDuringAPause() {
+        Rig rig(true, false);
+        rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("2"));
+        rig.folder.write(DL, QStringLiteral("Matrix1_12"), QStringLiteral("ABCDE"));
+        rig.open();
+        rig.box(18)->setText(QStringLiteral("mid"));
+        rig.box(19)->setText(QStringLiteral("ABCDEFGH"));
+        QTimer::singleShot(100, rig.screen.get(), [&rig] { rig.enter(18); });
+        rig.enter(19);
+        QVERIFY(rig.device.waitForDatagrams(3));
+        QCOMPARE(rig.device.payloads(), (QList<QByteArray>{segmentFrame(" 2", "12", "mid       "),
+                                                           segmentFrame(" 2", "13", "      ABCD"),
+                                                           segmentFrame(" 2", "14", "EFGH      ")}));
+        rig.screen->closeScreen();
+    }
+
     // Neither transport: the field still pauses twice, sends nothing, and stores the address.
     void wideFieldNeitherTransport() {
         Rig rig(false, false);
