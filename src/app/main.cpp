@@ -3,6 +3,7 @@
 #include "lettering/catalog.h"
 #include "marquee/catalog.h"
 #include "messages/catalog.h"
+#include "network/catalog.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_sink.h"
 #include "setup/catalog.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     addAlarmsScreens(screens);
     addMarqueeScreens(screens);
     addMessagesScreens(screens);
+    addNetworkScreens(screens);
 
     MainWindow window(screens);
     window.show();

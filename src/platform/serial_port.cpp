@@ -153,11 +153,10 @@ PlatformError SerialPort::open() {
     return {};
 }
 
-PlatformError SerialPort::close() {
+void SerialPort::close() {
     if (m_port->isOpen())
         m_port->close();
     m_buffer.clear();
-    return {};
 }
 
 PlatformError SerialPort::Output(const QByteArray& bytes) {
@@ -171,7 +170,7 @@ PlatformError SerialPort::Output(const QByteArray& bytes) {
     }
     // The frame leaves before the call returns: a datagram or a close that follows comes after it.
     while (m_port->bytesToWrite() > 0) {
-        if (!m_port->waitForBytesWritten(5000)) {
+        if (!m_port->waitForBytesWritten(WriteTimeoutMs)) {
             const PlatformError e = serialError(QSerialPort::WriteError, m_port->errorString());
             m_port->clearError();
             return e;

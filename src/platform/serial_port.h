@@ -22,9 +22,11 @@ class SerialPort : public QObject {
 
     bool PortOpen() const;
     PlatformError open();
-    PlatformError close();
+    void close(); // closing cannot fail
 
     // Writes the whole frame and waits until it has left, so a close right after loses nothing.
+    // A line that takes nothing for this long (a stopped adapter, flow control held) is a failed write.
+    static constexpr int WriteTimeoutMs = 5000;
     PlatformError Output(const QByteArray& bytes);
 
     void setInputLen(int length) { m_inputLen = length; } // 0: everything waiting

@@ -1,7 +1,7 @@
 #include "setup/tz_config_screen.h"
 
 #include "platform/udp_socket.h"
-#include "setup/reply_check.h"
+#include "shell/reply_check.h"
 #include "shell/settings_restore.h"
 #include "setup/setup_frames.h"
 #include "setup/zone_rules.h"

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "shell/leading_number.h"
 #include "shell/send_plan.h"
 
 // A zone's time zone rules: its UTC offset in whole and half hours, zone pointer, display mode,
@@ -26,14 +27,6 @@ struct UtcSplit {
 std::optional<UtcSplit> SplitUtcOffset(const QString& text);
 // UtcWholeHours and HalfHourFlag of the program-wide values.
 void storeUtcSplit(const UtcSplit& split);
-
-// The number at the start of a text: leading blanks skipped, an optional sign, digits with an
-// optional "." and exponent; reading stops at the first character that does not continue it.
-struct LeadingNumber {
-    double value = 0;
-    qsizetype length = 0; // characters read, blanks included; 0 when there is no number
-};
-LeadingNumber leadingNumber(const QString& text);
 
 // Frames 21 to 26 of one zone; `zone` is the two-character zone field.
 QByteArray UtcHoursFrame(const QByteArray& address, const QByteArray& zone, int wholeHours);          // 22: hours in 3

@@ -181,9 +181,9 @@ void CommSettings::setDirectToMarquee(int value) {
 void CommSettings::testOpenPort() {
     if (m_serial != 1 || m_serialPort.PortOpen())
         return;
-    PlatformError e = m_serialPort.open();
+    const PlatformError e = m_serialPort.open();
     if (e.ok())
-        e = m_serialPort.close();
+        m_serialPort.close();
     if (!e.ok()) {
         showMessage(MessageIcon::Exclamation, QStringLiteral("ERROR"),
                     QStringLiteral("Please check your comm settings"));

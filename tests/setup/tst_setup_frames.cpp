@@ -1,4 +1,4 @@
-#include "setup/reply_check.h"
+#include "shell/reply_check.h"
 #include "setup/setup_frames.h"
 #include "setup/zone_rules.h"
 #include "shell/command_frame.h"

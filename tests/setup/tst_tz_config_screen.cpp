@@ -1,6 +1,6 @@
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
-#include "setup/reply_check.h"
+#include "shell/reply_check.h"
 #include "setup/tz_config_screen.h"
 #include "setup/zone_rules.h"
 #include "shell/app_context.h"

@@ -3,6 +3,7 @@
 #include "lettering/catalog.h"
 #include "marquee/catalog.h"
 #include "messages/catalog.h"
+#include "network/catalog.h"
 #include "platform/serial_port.h"
 #include "platform/user_store.h"
 #include "setup/catalog.h"
@@ -40,6 +41,7 @@ ScreenCatalog programScreens() {
     addAlarmsScreens(screens);
     addMarqueeScreens(screens);
     addMessagesScreens(screens);
+    addNetworkScreens(screens);
     return screens;
 }
 
@@ -84,8 +86,8 @@ const MenuRow MenuRows[] = {
     {"&View > Status &Bar", "mnuViewStatusBar", true, "", "", false},
     {"&Setup > Display Format", "mnuDisplayFormat", true, "frmTZConfig", "Display Format", true},
     {"&Setup > Communications", "mnuCommunications", true, "frmCommunications", "Configuration", false},
-    {"&Setup > NTP Time Servers", "mnuTimeServers", false, "", "", false},
-    {"&Setup > Clock IP Discovery", "mnuDiscoverIP", false, "", "", false},
+    {"&Setup > NTP Time Servers", "mnuTimeServers", true, "frmTimeServerIP", "NTP Time Servers", true},
+    {"&Setup > Clock IP Discovery", "mnuDiscoverIP", true, "frmDiscoverIP", "Clock IP Discovery", false},
     {"&Help > &About ", "mnuHelpAbout", true, "frmAbout", "About KWZ Digital Controller", false},
 };
 // clang-format on

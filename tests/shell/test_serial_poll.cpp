@@ -197,7 +197,7 @@ class TestSerialPoll : public QObject {
 
     void closedPortReadsNothing() {
         SerialReplyPoll poll(*m_port, modeReadPlan());
-        QVERIFY(m_port->close().ok());
+        m_port->close();
         poll.start();
         m_peer->write(Reply);
         WaitMs(60);
