@@ -2,6 +2,7 @@
 #include "counters/catalog.h"
 #include "lettering/catalog.h"
 #include "marquee/catalog.h"
+#include "messages/catalog.h"
 #include "network/catalog.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_sink.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     addCountersScreens(screens);
     addAlarmsScreens(screens);
     addMarqueeScreens(screens);
+    addMessagesScreens(screens);
     addNetworkScreens(screens);
     addZoneclockScreens(screens);
 

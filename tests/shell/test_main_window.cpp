@@ -2,6 +2,7 @@
 #include "counters/catalog.h"
 #include "lettering/catalog.h"
 #include "marquee/catalog.h"
+#include "messages/catalog.h"
 #include "network/catalog.h"
 #include "platform/serial_port.h"
 #include "platform/user_store.h"
@@ -40,6 +41,7 @@ ScreenCatalog programScreens() {
     addCountersScreens(screens);
     addAlarmsScreens(screens);
     addMarqueeScreens(screens);
+    addMessagesScreens(screens);
     addNetworkScreens(screens);
     addZoneclockScreens(screens);
     return screens;
@@ -73,16 +75,16 @@ const MenuRow MenuRows[] = {
     {"&Clock > Time Zone Display > Sixteen Character Titles", "mnu16CharTitle", false, "", "", false},
     {"&Clock > Time Zone Display > Twenty Character Titles (5x7)", "mnu20CharTitle", false, "", "", false},
     {"&Clock > Time Zone Display > Twenty Four Character Titles", "mnu24CharTitle", false, "", "", false},
-    {"&Clock > Time Zone Display > Flexible Zone Titles", "mnuFlexTitle", false, "", "", false},
+    {"&Clock > Time Zone Display > Flexible Zone Titles", "mnuFlexTitle", true, "frmTZFlex", "Flexible Zone Lettering", true},
     {"&Clock > Sunrise-Sunset", "mnuSunriseSunset", true, "frmSunriseSunset", "Sunrise/Setset Configuration", true},
     {"C&ounter > Up/Down Counter", "mnuUpDownCounter", true, "frmCounter", "Up/Down Counter", true},
     {"C&ounter > Triple Counter", "mnuCounter3", true, "frmCounter3", "Triple Counter", true},
     {"&Timer > Short Duration Timer", "mnuShortTimer", true, "frmShortTimer", "Short Duration Timer", true},
     {"&Timer > Medium Duration Timer", "mnuMediumTimer", true, "frmMediumTimer", "Medium Duration Timer", true},
     {"&Timer > Long Duration Timer", "mnuLongTimer", true, "frmLongTimer", "Long Duration Timer", true},
-    {"Messages > Standard Message Marquee", "mnuStandardMarquee", false, "", "", false},
+    {"Messages > Standard Message Marquee", "mnuStandardMarquee", true, "frmStandardMarquee", "Standard Message Marquee", true},
     {"Messages > Moving Message Marquee", "mnuMMDisplay", true, "frmMMDisplay", "Moving Message Display Configuration", true},
-    {"Messages > Matrix1", "mnuMatrix1", false, "", "", false},
+    {"Messages > Matrix1", "mnuMatrix1", true, "FrmMatrix1", "Matrix1", true},
     {"&View > Status &Bar", "mnuViewStatusBar", true, "", "", false},
     {"&Setup > Display Format", "mnuDisplayFormat", true, "frmTZConfig", "Display Format", true},
     {"&Setup > Communications", "mnuCommunications", true, "frmCommunications", "Configuration", false},
