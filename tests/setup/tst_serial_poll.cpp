@@ -8,14 +8,12 @@
 
 #include "setup_test_util.h"
 
+
 namespace {
 
+
 // A mode read reply as a clock sends it: 35 characters.
-const QByteArray Reply = "*! 099"
-                         "23 4"
-                         "       24"
-                         "         "
-                         "2xxxxx#";
+const QByteArray Reply = "*! 099" "23 4" "       24" "         " "2xxxxx#";
 
 // Runs `step` once, from inside whatever event loop runs next, as soon as `ready` holds.
 void whenReady(QObject* context, std::function<bool()> ready, std::function<void()> step) {
@@ -35,7 +33,7 @@ void whenReady(QObject* context, std::function<bool()> ready, std::function<void
 
 class TestSerialPoll : public QObject {
     Q_OBJECT
-  private:
+private:
     std::unique_ptr<SerialPeer> m_peer;
     std::unique_ptr<SerialPort> m_port;
     QList<QByteArray> m_read;
@@ -49,7 +47,7 @@ class TestSerialPoll : public QObject {
         return plan;
     }
 
-  private slots:
+private slots:
     void init() {
         m_peer = std::make_unique<SerialPeer>(3);
         m_port = std::make_unique<SerialPort>();
@@ -103,13 +101,11 @@ class TestSerialPoll : public QObject {
         poll.start();
         m_peer->write("*");
         bool readDuringPause = true;
-        whenReady(
-            this, [&] { return poll.isPolling(); },
-            [&] {
-                m_peer->write(Reply.mid(1));
-                WaitMs(60); // several ticks inside the pause
-                readDuringPause = !m_read.isEmpty();
-            });
+        whenReady(this, [&] { return poll.isPolling(); }, [&] {
+            m_peer->write(Reply.mid(1));
+            WaitMs(60); // several ticks inside the pause
+            readDuringPause = !m_read.isEmpty();
+        });
         QTRY_COMPARE(m_read.size(), 1);
         QVERIFY(!readDuringPause);
         QCOMPARE(m_read.first(), Reply);
@@ -139,16 +135,14 @@ class TestSerialPoll : public QObject {
         poll.start();
         m_peer->write("*");
         bool closed = false;
-        whenReady(
-            this, [&] { return poll.isPolling(); },
-            [&] {
-                m_peer->write(Reply.mid(1));
-                if (closePort)
-                    m_port->close();
-                else
-                    poll.stop();
-                closed = true;
-            });
+        whenReady(this, [&] { return poll.isPolling(); }, [&] {
+            m_peer->write(Reply.mid(1));
+            if (closePort)
+                m_port->close();
+            else
+                poll.stop();
+            closed = true;
+        });
         QTRY_VERIFY(closed);
         QTRY_VERIFY(!poll.isPolling());
         WaitMs(50);
@@ -175,8 +169,7 @@ class TestSerialPoll : public QObject {
         wall.start();
         WaitMs(400);
         const double used = processCpuMs() - before;
-        QVERIFY2(used < wall.elapsed() * 0.25,
-                 qPrintable(QStringLiteral("%1 ms of processor time").arg(used)));
+        QVERIFY2(used < wall.elapsed() * 0.25, qPrintable(QStringLiteral("%1 ms of processor time").arg(used)));
     }
 };
 
