@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 #include "shell/app_context.h"
+#include "shell/device_screen.h"
 #include "support/message_recorder.h"
 
 #include <QDir>
@@ -58,6 +59,28 @@ class TestAppContext : public QObject {
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), original);
         }
+    }
+
+    // A data.ini that an editor saved with a UTF-8 byte-order mark: its first section is found, so
+    // the stored clock address is the destination and nothing is appended.
+    void byteOrderMarkHidesNoSection() {
+        QTemporaryDir dir;
+        const QByteArray original("\xEF\xBB\xBF[CommMethod]\r\nREMOTEIP=127.0.0.2\r\nETHERNET=1\r\n");
+        {
+            QFile file(dir.path() + QStringLiteral("/data.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(original);
+        }
+        MessageRecorder messages;
+        AppContext context(dir.path());
+        QCOMPARE(loadRemoteIP(), QStringLiteral("127.0.0.2"));
+        QFile file(context.dataIni());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        QVERIFY2(after.startsWith(original), after.constData()); // what is added goes after it
+        QCOMPARE(after.count("[CommMethod]"), 1);
+        QVERIFY(!after.contains("255.255.255.255"));
+        QVERIFY(messages.messages.isEmpty());
     }
 
     // A new run (a new context) tells again; a file that can be written tells nothing.
