@@ -34,7 +34,8 @@ void BM_WaitMsOvershoot(benchmark::State& state) {
     }
     std::sort(overshoot.begin(), overshoot.end());
     state.counters["median_overshoot_ms"] = overshoot[overshoot.size() / 2];
-    state.counters["p99_overshoot_ms"] = overshoot[std::min(overshoot.size() - 1, overshoot.size() * 99 / 100)];
+    state.counters["p99_overshoot_ms"] =
+        overshoot[std::min(overshoot.size() - 1, overshoot.size() * 99 / 100)];
     state.counters["min_overshoot_ms"] = overshoot.front();
     state.counters["cpu_per_wait_second"] = wall > 0 ? cpu / wall : 0;
 }

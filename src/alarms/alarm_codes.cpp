@@ -4,11 +4,11 @@
 
 const QStringList& dayTextsInCodeOrder() {
     static const QStringList texts = {
-        QStringLiteral("No Alarm"),  QStringLiteral("Monday"),      QStringLiteral("Tuesday"),
-        QStringLiteral("Wednesday"), QStringLiteral("Thursday"),    QStringLiteral("Friday"),
-        QStringLiteral("Saturday"),  QStringLiteral("Sunday"),      QStringLiteral("Everyday"),
-        QStringLiteral("Weekdays"),  QStringLiteral("Sat-Sun"),     QStringLiteral("Mon/Wed/Fri"),
-        QStringLiteral("Tue/Thu"),   QStringLiteral("Tue-Sat"),     QStringLiteral("Mon-Thu"),
+        QStringLiteral("No Alarm"),  QStringLiteral("Monday"),   QStringLiteral("Tuesday"),
+        QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
+        QStringLiteral("Saturday"),  QStringLiteral("Sunday"),   QStringLiteral("Everyday"),
+        QStringLiteral("Weekdays"),  QStringLiteral("Sat-Sun"),  QStringLiteral("Mon/Wed/Fri"),
+        QStringLiteral("Tue/Thu"),   QStringLiteral("Tue-Sat"),  QStringLiteral("Mon-Thu"),
         QStringLiteral("Mon-Sat")};
     return texts;
 }
@@ -23,8 +23,8 @@ const QStringList& editorDayTexts() {
 }
 
 const QStringList& actionTexts() {
-    static const QStringList texts = {QStringLiteral("Inactive"),    QStringLiteral("Alarm On"),
-                                      QStringLiteral("Alarm Off"),   QStringLiteral("Reset Timer"),
+    static const QStringList texts = {QStringLiteral("Inactive"),       QStringLiteral("Alarm On"),
+                                      QStringLiteral("Alarm Off"),      QStringLiteral("Reset Timer"),
                                       QStringLiteral("Pause & Resume"), QStringLiteral("Reset & Start")};
     return texts;
 }
@@ -36,8 +36,12 @@ QByteArray codeOf(const QStringList& table, const QString& text) {
 }
 } // namespace
 
-QByteArray DayCode(const QString& dayText) { return codeOf(dayTextsInCodeOrder(), dayText); }
-QByteArray ActionCode(const QString& actionText) { return codeOf(actionTexts(), actionText); }
+QByteArray DayCode(const QString& dayText) {
+    return codeOf(dayTextsInCodeOrder(), dayText);
+}
+QByteArray ActionCode(const QString& actionText) {
+    return codeOf(actionTexts(), actionText);
+}
 
 int ChannelMask(const quint8 channels[4]) {
     int mask = 0;
@@ -47,4 +51,6 @@ int ChannelMask(const quint8 channels[4]) {
     return mask;
 }
 
-QString zeroPaddedTwo(const QString& text) { return DoubleZeroPaddedAddress(trimBlanks(text)); }
+QString zeroPaddedTwo(const QString& text) {
+    return DoubleZeroPaddedAddress(trimBlanks(text));
+}

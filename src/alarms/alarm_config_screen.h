@@ -9,19 +9,21 @@ class EditableList;
 // once as a frame of its own; the socket always sends to every clock on the subnet.
 class AlarmConfigScreen : public DeviceScreen {
     Q_OBJECT
-public:
+  public:
     explicit AlarmConfigScreen(QWidget* parent = nullptr);
 
-protected:
+  protected:
     void afterPosition() override;
     void restoreSettings() override;
     void saveSettings() override;
 
-private:
+  private:
     void sendAlarmTime();
-    void sendWithAlarmNumber(QByteArray (*frame)(const QByteArray&, const QString&, const QString&), QComboBox* value);
+    void sendWithAlarmNumber(QByteArray (*frame)(const QByteArray&, const QString&, const QString&),
+                             QComboBox* value);
     void sendDays(int index);
-    void sendRange(QByteArray (*frame)(const QByteArray&, const QString&, const QDate&), DateTimePicker* picker);
+    void sendRange(QByteArray (*frame)(const QByteArray&, const QString&, const QDate&),
+                   DateTimePicker* picker);
     QString rewriteAlarmNumber();
 
     EditableList* m_alarmNumber;

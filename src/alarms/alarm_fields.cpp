@@ -24,16 +24,36 @@ using F = AlarmRecord::Field;
 
 void putText(AlarmRecord& r, F field, const AlarmFields& f) {
     switch (field) {
-    case AlarmRecord::Title: r.setText(field, f.title); break;
-    case AlarmRecord::Second: r.setText(field, QString::number(f.second)); break;
-    case AlarmRecord::Minute: r.setText(field, QString::number(f.minute)); break;
-    case AlarmRecord::Hour: r.setText(field, QString::number(f.hour)); break;
-    case AlarmRecord::AlarmDay: r.setText(field, f.day); break;
-    case AlarmRecord::AlarmSchedule: r.setText(field, f.schedule); break;
-    case AlarmRecord::AlarmToggle: r.setText(field, f.toggle); break;
-    case AlarmRecord::IndivPulse: r.setText(field, f.pulse); break;
-    case AlarmRecord::IndivDuration: r.setText(field, f.duration); break;
-    case AlarmRecord::ClockIP: r.setText(field, f.clockIP); break;
+    case AlarmRecord::Title:
+        r.setText(field, f.title);
+        break;
+    case AlarmRecord::Second:
+        r.setText(field, QString::number(f.second));
+        break;
+    case AlarmRecord::Minute:
+        r.setText(field, QString::number(f.minute));
+        break;
+    case AlarmRecord::Hour:
+        r.setText(field, QString::number(f.hour));
+        break;
+    case AlarmRecord::AlarmDay:
+        r.setText(field, f.day);
+        break;
+    case AlarmRecord::AlarmSchedule:
+        r.setText(field, f.schedule);
+        break;
+    case AlarmRecord::AlarmToggle:
+        r.setText(field, f.toggle);
+        break;
+    case AlarmRecord::IndivPulse:
+        r.setText(field, f.pulse);
+        break;
+    case AlarmRecord::IndivDuration:
+        r.setText(field, f.duration);
+        break;
+    case AlarmRecord::ClockIP:
+        r.setText(field, f.clockIP);
+        break;
     }
 }
 
@@ -44,9 +64,9 @@ bool sameField(F field, const AlarmFields& a, const AlarmFields& b) {
     return ra == rb;
 }
 
-constexpr F allTextFields[] = {AlarmRecord::Title,         AlarmRecord::Second,     AlarmRecord::Minute,
-                               AlarmRecord::Hour,          AlarmRecord::AlarmDay,   AlarmRecord::AlarmSchedule,
-                               AlarmRecord::AlarmToggle,   AlarmRecord::IndivPulse, AlarmRecord::IndivDuration,
+constexpr F allTextFields[] = {AlarmRecord::Title,       AlarmRecord::Second,     AlarmRecord::Minute,
+                               AlarmRecord::Hour,        AlarmRecord::AlarmDay,   AlarmRecord::AlarmSchedule,
+                               AlarmRecord::AlarmToggle, AlarmRecord::IndivPulse, AlarmRecord::IndivDuration,
                                AlarmRecord::ClockIP};
 
 // A time part as a picker takes it: a decimal number from 0 to `max`.
@@ -122,7 +142,9 @@ AlarmRecord mergeChangedFields(const QByteArray& stored, const AlarmFields& show
     return record;
 }
 
-bool isNoAlarm(const QString& dayText) { return dayText == QStringLiteral("No Alarm"); }
+bool isNoAlarm(const QString& dayText) {
+    return dayText == QStringLiteral("No Alarm");
+}
 
 NavButtons navButtonStates(int current, int count, NavButtons s) {
     if (current == 1)

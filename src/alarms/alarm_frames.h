@@ -17,9 +17,10 @@ bool isRawCommand(const AlarmRecord& record);
 QByteArray AlarmListEndFrame(const QByteArray& address, int recordCount);
 
 // The alarm configuration frames. Number boxes go in as their two characters.
-QByteArray AlarmTimeFrame(const QByteArray& address, const QString& alarmNumber, const QTime& time);        // 41
-QByteArray AlarmDaysFrame(const QByteArray& address, const QString& alarmNumber, int dayCode);              // 42
-QByteArray AlarmGroupFrame(const QByteArray& address, const QString& alarmNumber, const QString& group);     // 43
-QByteArray ActiveGroupFrame(const QByteArray& address, const QString& alarmNumber, const QString& group);    // 45
-QByteArray RangeStartFrame(const QByteArray& address, const QString& rangeNumber, const QDate& date);       // 46
-QByteArray RangeEndFrame(const QByteArray& address, const QString& rangeNumber, const QDate& date);         // 47
+QByteArray AlarmTimeFrame(const QByteArray& address, const QString& alarmNumber, const QTime& time);     // 41
+QByteArray AlarmDaysFrame(const QByteArray& address, const QString& alarmNumber, int dayCode);           // 42
+QByteArray AlarmGroupFrame(const QByteArray& address, const QString& alarmNumber, const QString& group); // 43
+QByteArray ActiveGroupFrame(const QByteArray& address, const QString& alarmNumber,
+                            const QString& group);                                                    // 45
+QByteArray RangeStartFrame(const QByteArray& address, const QString& rangeNumber, const QDate& date); // 46
+QByteArray RangeEndFrame(const QByteArray& address, const QString& rangeNumber, const QDate& date);   // 47

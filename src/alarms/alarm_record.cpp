@@ -7,8 +7,8 @@ struct Place {
     int offset;
     int width;
 };
-constexpr Place places[] = {{0, 30},  {30, 2}, {32, 2}, {34, 2}, {40, 15},
-                            {55, 2},  {57, 15}, {72, 2}, {74, 2}, {76, 15}};
+constexpr Place places[] = {{0, 30}, {30, 2},  {32, 2}, {34, 2}, {40, 15},
+                            {55, 2}, {57, 15}, {72, 2}, {74, 2}, {76, 15}};
 constexpr int channelOffset = 36;
 } // namespace
 
@@ -23,8 +23,12 @@ AlarmRecord AlarmRecord::fromBytes(const QByteArray& bytes) {
     return record;
 }
 
-int AlarmRecord::offset(Field field) { return places[field].offset; }
-int AlarmRecord::width(Field field) { return places[field].width; }
+int AlarmRecord::offset(Field field) {
+    return places[field].offset;
+}
+int AlarmRecord::width(Field field) {
+    return places[field].width;
+}
 
 QString AlarmRecord::text(Field field) const {
     return ::fromBytes(m_bytes.mid(offset(field), width(field)));
@@ -34,8 +38,12 @@ void AlarmRecord::setText(Field field, const QString& text) {
     m_bytes.replace(offset(field), width(field), leftJustified(toBytes(text), width(field), ' '));
 }
 
-quint8 AlarmRecord::channel(int number) const { return quint8(m_bytes[channelOffset + number - 1]); }
-void AlarmRecord::setChannel(int number, quint8 value) { m_bytes[channelOffset + number - 1] = char(value); }
+quint8 AlarmRecord::channel(int number) const {
+    return quint8(m_bytes[channelOffset + number - 1]);
+}
+void AlarmRecord::setChannel(int number, quint8 value) {
+    m_bytes[channelOffset + number - 1] = char(value);
+}
 
 void AlarmRecord::channels(quint8 out[4]) const {
     for (int n = 1; n <= 4; ++n)

@@ -6,10 +6,20 @@
 // character, left-justified, blank-padded or cut to their width, with no terminator; the four
 // channels are the raw byte values 0 (off) and 1 (on).
 class AlarmRecord {
-public:
+  public:
     static constexpr int Size = 91;
-    enum Field { Title, Second, Minute, Hour, AlarmDay, AlarmSchedule, AlarmToggle, IndivPulse,
-                 IndivDuration, ClockIP };
+    enum Field {
+        Title,
+        Second,
+        Minute,
+        Hour,
+        AlarmDay,
+        AlarmSchedule,
+        AlarmToggle,
+        IndivPulse,
+        IndivDuration,
+        ClockIP
+    };
 
     AlarmRecord(); // every text blank, every channel 0
     // A record from stored bytes; a short piece (the last record of a damaged file) is completed
@@ -20,15 +30,15 @@ public:
     static int offset(Field field);
     static int width(Field field);
 
-    QString text(Field field) const;                   // as stored, untrimmed
-    void setText(Field field, const QString& text);    // cut or blank-padded
-    quint8 channel(int number) const;                  // 1..4
+    QString text(Field field) const;                // as stored, untrimmed
+    void setText(Field field, const QString& text); // cut or blank-padded
+    quint8 channel(int number) const;               // 1..4
     void setChannel(int number, quint8 value);
     void channels(quint8 out[4]) const;
 
     bool operator==(const AlarmRecord& other) const { return m_bytes == other.m_bytes; }
 
-private:
+  private:
     QByteArray m_bytes;
 };
 

@@ -3,6 +3,8 @@
 #include "alarms/alarm_editor.h"
 
 void addAlarmsScreens(ScreenCatalog& catalog) {
-    catalog.insert(QStringLiteral("Alarmentry"), [](QWidget* parent) -> QDialog* { return new AlarmEditor(parent); });
-    catalog.insert(QStringLiteral("frmAlarm"), [](QWidget* parent) -> QDialog* { return new AlarmConfigScreen(parent); });
+    catalog.insert(QStringLiteral("Alarmentry"),
+                   [](QWidget* parent) -> QDialog* { return new AlarmEditor(parent); });
+    catalog.insert(QStringLiteral("frmAlarm"),
+                   [](QWidget* parent) -> QDialog* { return new AlarmConfigScreen(parent); });
 }

@@ -38,8 +38,12 @@ RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent) {
     row->addWidget(m_buttons[Last]);
 }
 
-void RecordNavigator::SetText(const QString& text) { m_number->setText(text); }
-QString RecordNavigator::text() const { return m_number->text(); }
+void RecordNavigator::SetText(const QString& text) {
+    m_number->setText(text);
+}
+QString RecordNavigator::text() const {
+    return m_number->text();
+}
 
 NavButtons RecordNavigator::buttons() const {
     return {m_buttons[First]->isEnabled(), m_buttons[Previous]->isEnabled(), m_buttons[Next]->isEnabled(),

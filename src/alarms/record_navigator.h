@@ -10,7 +10,7 @@ class QToolButton;
 // focus, so the field being left is written before the record changes.
 class RecordNavigator : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum Move { First, Previous, Next, Last };
     explicit RecordNavigator(QWidget* parent = nullptr);
 
@@ -19,13 +19,13 @@ public:
     NavButtons buttons() const;
     void setButtons(const NavButtons& states);
 
-signals:
+  signals:
     void moveRequested(RecordNavigator::Move move);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QToolButton* m_buttons[4];
     QLineEdit* m_number;
 };

@@ -85,7 +85,9 @@ SendPlan longTimerRealTimePlan() {
     SendStep realTime;
     realTime.status = QStringLiteral("Set Timer to Real Time");
     realTime.storeRule = &TrimmedSpacePaddedAddress;
-    realTime.frame = [](const StepInput& in) { return counterFrame(CounterFrameKind::SetTimerToRealTime, in.address); };
+    realTime.frame = [](const StepInput& in) {
+        return counterFrame(CounterFrameKind::SetTimerToRealTime, in.address);
+    };
     realTime.pauseAfter = LongTimerStepPauseMs;
     SendStep pcTime = pcTimeStep(TimeBase::Local);
     pcTime.status = QStringLiteral("Sending PC Time");

@@ -1,12 +1,12 @@
 #include "counters/counter_screen.h"
 
 #include "counters/readback_reply.h"
-#include "shell/truth_value.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
 #include "shell/command_frame.h"
 #include "shell/controls/widget_kit.h"
+#include "shell/truth_value.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

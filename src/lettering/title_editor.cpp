@@ -1,10 +1,10 @@
 #include "lettering/title_editor.h"
 
-#include "shell/controls/title_box.h"
-#include "shell/title_send.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
+#include "shell/controls/title_box.h"
 #include "shell/controls/widget_kit.h"
+#include "shell/title_send.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

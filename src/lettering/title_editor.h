@@ -1,6 +1,6 @@
 #pragma once
-#include "shell/lettering_layout.h"
 #include "shell/device_screen.h"
+#include "shell/lettering_layout.h"
 
 #include <QList>
 
@@ -14,19 +14,19 @@ class TitleBox;
 // stored as it closes, in the layout's form.
 class TitleEditorScreen : public DeviceScreen {
     Q_OBJECT
-public:
+  public:
     explicit TitleEditorScreen(const LetteringLayout& layout, QWidget* parent = nullptr);
 
     const LetteringLayout& titleLayout() const { return m_layout; }
     QStringList titles() const;
 
-protected:
+  protected:
     void restoreSettings() override;
     void saveSettings() override;
     void afterOpening() override;
     void showSendStatus(const QString& text) override;
 
-private:
+  private:
     void buildControls();
     const LetteringLayout& m_layout;
     QList<TitleBox*> m_boxes; // zone K at K - 1

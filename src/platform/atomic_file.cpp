@@ -10,7 +10,8 @@ bool replaceFileContents(const QString& path, const QByteArray& contents, QStrin
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(contents) != contents.size() ||
         !out.commit()) {
         if (error)
-            *error = QStringLiteral("\"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(path), out.errorString());
+            *error = QStringLiteral("\"%1\" cannot be written: %2")
+                         .arg(QDir::toNativeSeparators(path), out.errorString());
         out.cancelWriting();
         return false;
     }

@@ -8,7 +8,9 @@ QByteArray toBytes(const QString& text) {
     return bytes;
 }
 
-QString fromBytes(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+QString fromBytes(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
 
 QString upperOneToOne(const QString& text) {
     QString out = text;

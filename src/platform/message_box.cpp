@@ -4,8 +4,12 @@ namespace {
 MessageSink* g_sink = nullptr;
 }
 
-void setMessageSink(MessageSink* sink) { g_sink = sink; }
-MessageSink* messageSink() { return g_sink; }
+void setMessageSink(MessageSink* sink) {
+    g_sink = sink;
+}
+MessageSink* messageSink() {
+    return g_sink;
+}
 
 void showMessage(MessageIcon icon, const QString& title, const QString& text) {
     if (g_sink)

@@ -6,7 +6,7 @@ enum class MessageIcon { None, Critical, Exclamation, Information };
 // Every message box of the program goes through one sink: the program shows real modal boxes,
 // tests install a recorder so that nothing blocks on a box.
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual void show(MessageIcon icon, const QString& title, const QString& text) = 0;
 };

@@ -3,6 +3,6 @@
 
 // The program's message boxes: modal, plain text (text from the network is never markup).
 class QtMessageSink : public MessageSink {
-public:
+  public:
     void show(MessageIcon icon, const QString& title, const QString& text) override;
 };

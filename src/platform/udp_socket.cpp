@@ -27,7 +27,9 @@ std::optional<QHostAddress> parseDottedIPv4(const QString& text) {
 
 namespace {
 
-bool loopbackOnly() { return qEnvironmentVariableIntValue("PELLIX_LOOPBACK_ONLY") == 1; }
+bool loopbackOnly() {
+    return qEnvironmentVariableIntValue("PELLIX_LOOPBACK_ONLY") == 1;
+}
 
 // Datagram failures by cause, numbered as the socket layer of the platform the devices were first
 // driven from numbered them; 126 marks the one transient case (no buffer space for the moment).
@@ -75,17 +77,21 @@ bool UdpSocket::bind(quint16 localPort) {
                                    QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
     m_sending = false;
     if (!ok)
-        emit socketError(QStringLiteral("Could not bind local port %1: %2").arg(localPort).arg(m_socket->errorString()),
-                         objectName());
+        emit socketError(
+            QStringLiteral("Could not bind local port %1: %2").arg(localPort).arg(m_socket->errorString()),
+            objectName());
     return ok;
 }
 
-quint16 UdpSocket::LocalPort() const { return m_socket->localPort(); }
+quint16 UdpSocket::LocalPort() const {
+    return m_socket->localPort();
+}
 
 PlatformError UdpSocket::SendData(const QByteArray& datagram) {
     const auto destination = parseDottedIPv4(m_remoteHost.trimmed());
     if (!destination)
-        return {10049, QStringLiteral("The clock IP address \"%1\" is not a dotted-decimal IPv4 address").arg(m_remoteHost)};
+        return {10049, QStringLiteral("The clock IP address \"%1\" is not a dotted-decimal IPv4 address")
+                           .arg(m_remoteHost)};
     if (loopbackOnly() && !destination->isLoopback())
         return {10050, QStringLiteral("Refused to send to %1: this run sends to loopback addresses only")
                            .arg(destination->toString())};
@@ -97,7 +103,9 @@ PlatformError UdpSocket::SendData(const QByteArray& datagram) {
     return {};
 }
 
-void UdpSocket::Close() { m_socket->close(); }
+void UdpSocket::Close() {
+    m_socket->close();
+}
 
 void UdpSocket::readPending() {
     // Every pending datagram now: no further readyRead comes while a handler waits.

@@ -15,7 +15,7 @@ std::optional<QHostAddress> parseDottedIPv4(const QString& text);
 // remote host and port. Replies come through `dataArrived`, all pending datagrams at once.
 class UdpSocket : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit UdpSocket(QObject* parent = nullptr);
     ~UdpSocket() override;
 
@@ -30,12 +30,12 @@ public:
     PlatformError SendData(const QByteArray& datagram);
     void Close();
 
-signals:
+  signals:
     void dataArrived(const QByteArray& datagram, const QHostAddress& sender);
     // An error the socket reports outside a send: description and source (the socket's name).
     void socketError(const QString& description, const QString& source);
 
-private:
+  private:
     void readPending();
     QUdpSocket* m_socket;
     QString m_remoteHost;

@@ -21,8 +21,9 @@ int WaitMs(int ms) {
         return WaitTimedOut;
 
     // A monotonic deadline: the wait lasts at least `ms` whatever the handlers run inside it do.
-    const QDeadlineTimer deadline = ms == -1 ? QDeadlineTimer(QDeadlineTimer::Forever)
-                                             : QDeadlineTimer(std::chrono::milliseconds(ms), Qt::PreciseTimer);
+    const QDeadlineTimer deadline = ms == -1
+                                        ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                        : QDeadlineTimer(std::chrono::milliseconds(ms), Qt::PreciseTimer);
     std::optional<QEventLoop> loop;
     std::optional<QTimer> timer;
     bool justDispatched = true;

@@ -5,8 +5,10 @@
 #include "setup/utility_screen.h"
 
 void addSetupScreens(ScreenCatalog& catalog) {
-    catalog.insert(QStringLiteral("frmCommands"), [](QWidget* parent) -> QDialog* { return new UtilityScreen(parent); });
-    catalog.insert(QStringLiteral("frmTZConfig"), [](QWidget* parent) -> QDialog* { return new TzConfigScreen(parent); });
+    catalog.insert(QStringLiteral("frmCommands"),
+                   [](QWidget* parent) -> QDialog* { return new UtilityScreen(parent); });
+    catalog.insert(QStringLiteral("frmTZConfig"),
+                   [](QWidget* parent) -> QDialog* { return new TzConfigScreen(parent); });
     catalog.insert(QStringLiteral("frmSunriseSunset"),
                    [](QWidget* parent) -> QDialog* { return new SunriseScreen(parent); });
 }

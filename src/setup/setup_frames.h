@@ -10,7 +10,6 @@
 // Frames of the clock setup screens, each to the two-character address it is given.
 // SaveConfigFrame (11), ResetClockFrame (16) and IdleDisplayFrame (17) are in shell/common_frames.h.
 
-
 // The fixed commands, no data: 28 'x' after the code.
 QByteArray RestoreUserFrame(const QByteArray& address);    // 13
 QByteArray ZoneNumbersFrame(const QByteArray& address);    // 14

@@ -9,17 +9,17 @@ class EditableList;
 // frmSunriseSunset: where a display zone lies, sent at every pick in one of its value lists.
 class SunriseScreen : public DeviceScreen {
     Q_OBJECT
-public:
+  public:
     explicit SunriseScreen(QWidget* parent = nullptr);
     ~SunriseScreen() override;
 
-protected:
+  protected:
     void afterPosition() override;
     void afterIpAndName() override;
     void restoreSettings() override;
     void saveSettings() override;
 
-private:
+  private:
     // The lists in the order of their keys in data.ini.
     std::vector<std::pair<EditableList*, QString>> keyedLists() const;
     void justifyZone();

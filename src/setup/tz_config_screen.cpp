@@ -1,16 +1,16 @@
 #include "setup/tz_config_screen.h"
 
 #include "platform/udp_socket.h"
-#include "shell/reply_check.h"
-#include "shell/settings_restore.h"
 #include "setup/setup_frames.h"
 #include "setup/zone_rules.h"
-#include "shell/zone_rules.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
 #include "shell/controls/editable_list.h"
 #include "shell/controls/widget_kit.h"
 #include "shell/program_values.h"
+#include "shell/reply_check.h"
+#include "shell/settings_restore.h"
+#include "shell/zone_rules.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

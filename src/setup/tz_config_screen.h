@@ -9,18 +9,18 @@ class QTimer;
 // frmTZConfig, "Display Format": one zone's time zone rules and display mode.
 class TzConfigScreen : public DeviceScreen {
     Q_OBJECT
-public:
+  public:
     explicit TzConfigScreen(QWidget* parent = nullptr);
     ~TzConfigScreen() override;
 
-protected:
+  protected:
     void afterIpAndName() override;
     void restoreSettings() override;
     void saveSettings() override;
     void afterClosing() override;
     void datagramArrived(const QByteArray& datagram, const QHostAddress& sender) override;
 
-private:
+  private:
     void sendRules();
     QByteArray zoneField() const;
 

@@ -3,7 +3,6 @@
 #include "platform/latin1.h"
 #include "platform/serial_port.h"
 #include "platform/udp_socket.h"
-#include "shell/reply_check.h"
 #include "setup/setup_frames.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
@@ -12,6 +11,7 @@
 #include "shell/controls/typing_limit.h"
 #include "shell/controls/widget_kit.h"
 #include "shell/program_values.h"
+#include "shell/reply_check.h"
 #include "shell/serial_poll.h"
 
 #include <QGridLayout>
@@ -216,7 +216,9 @@ void UtilityScreen::afterOpening() {
     startReadBack(plan)->setObjectName(QStringLiteral("Timer2"));
 }
 
-void UtilityScreen::afterClosing() { m_clockTimer->stop(); }
+void UtilityScreen::afterClosing() {
+    m_clockTimer->stop();
+}
 
 void UtilityScreen::sendFixed(QByteArray (*frame)(const QByteArray&)) {
     SendStep step;

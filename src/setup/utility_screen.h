@@ -1,6 +1,6 @@
 #pragma once
-#include "shell/pc_time.h"
 #include "shell/device_screen.h"
+#include "shell/pc_time.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,13 +11,13 @@ class SerialReplyPoll;
 // frmCommands, "Utility Commands": the fixed commands, erase lettering, PC time, mode write/read.
 class UtilityScreen : public DeviceScreen {
     Q_OBJECT
-public:
+  public:
     explicit UtilityScreen(QWidget* parent = nullptr);
     ~UtilityScreen() override;
 
     TimeBase timeBase() const { return m_utcMode ? TimeBase::Utc : TimeBase::Local; }
 
-protected:
+  protected:
     void beforeOpening() override;
     void afterIpAndName() override;
     void afterOpening() override;
@@ -25,7 +25,7 @@ protected:
     void datagramArrived(const QByteArray& datagram, const QHostAddress& sender) override;
     void showSendStatus(const QString& text) override;
 
-private:
+  private:
     void sendFixed(QByteArray (*frame)(const QByteArray& address));
     void eraseLettering();
     void sendTime();

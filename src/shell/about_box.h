@@ -5,7 +5,7 @@
 // The program's name, version and maker, and a button that starts a system-information tool.
 class AboutBox : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit AboutBox(QWidget* parent = nullptr);
     // The tools tried in order, first found on the PATH wins.
     static const QStringList& systemInfoTools();

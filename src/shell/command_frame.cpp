@@ -39,15 +39,33 @@ QString trimBlanks(const QString& s) {
 }
 
 namespace {
-QString lastTwo(const QString& joined) { return joined.right(2); }
+QString lastTwo(const QString& joined) {
+    return joined.right(2);
+}
 } // namespace
 
-QString SpacePaddedAddress(const QString& box) { return lastTwo(QStringLiteral("  ") + box); }
-QString TrimmedSpacePaddedAddress(const QString& box) { return lastTwo(QStringLiteral("  ") + trimBlanks(box)); }
-QString ZeroPaddedAddress(const QString& box) { return lastTwo(QStringLiteral(" 0") + trimBlanks(box)); }
-QString UntrimmedZeroPaddedAddress(const QString& box) { return lastTwo(QStringLiteral(" 0") + box); }
-QString DoubleZeroPaddedAddress(const QString& box) { return lastTwo(QStringLiteral("00") + box); }
-void storeClockAddress(const QString& address) { values().ClockAddress = address; }
+QString SpacePaddedAddress(const QString& box) {
+    return lastTwo(QStringLiteral("  ") + box);
+}
+QString TrimmedSpacePaddedAddress(const QString& box) {
+    return lastTwo(QStringLiteral("  ") + trimBlanks(box));
+}
+QString ZeroPaddedAddress(const QString& box) {
+    return lastTwo(QStringLiteral(" 0") + trimBlanks(box));
+}
+QString UntrimmedZeroPaddedAddress(const QString& box) {
+    return lastTwo(QStringLiteral(" 0") + box);
+}
+QString DoubleZeroPaddedAddress(const QString& box) {
+    return lastTwo(QStringLiteral("00") + box);
+}
+void storeClockAddress(const QString& address) {
+    values().ClockAddress = address;
+}
 
-QByteArray ZoneNumberBlankPadded(int zone) { return rightJustified(QByteArray::number(zone), 2, ' '); }
-QByteArray ZoneNumberZeroPadded(int zone) { return rightJustified(QByteArray::number(zone), 2, '0'); }
+QByteArray ZoneNumberBlankPadded(int zone) {
+    return rightJustified(QByteArray::number(zone), 2, ' ');
+}
+QByteArray ZoneNumberZeroPadded(int zone) {
+    return rightJustified(QByteArray::number(zone), 2, '0');
+}

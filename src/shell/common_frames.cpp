@@ -1,10 +1,16 @@
 #include "shell/common_frames.h"
-#include "shell/command_frame.h"
 #include "platform/latin1.h"
+#include "shell/command_frame.h"
 
-QByteArray SaveConfigFrame(const QByteArray& address) { return CommandFrame(address, "11"); }
-QByteArray ResetClockFrame(const QByteArray& address) { return CommandFrame(address, "16"); }
-QByteArray IdleDisplayFrame(const QByteArray& address) { return CommandFrame(address, "17"); }
+QByteArray SaveConfigFrame(const QByteArray& address) {
+    return CommandFrame(address, "11");
+}
+QByteArray ResetClockFrame(const QByteArray& address) {
+    return CommandFrame(address, "16");
+}
+QByteArray IdleDisplayFrame(const QByteArray& address) {
+    return CommandFrame(address, "17");
+}
 
 namespace {
 QString dropTrailingBlanks(const QString& text) {
@@ -15,12 +21,16 @@ QString dropTrailingBlanks(const QString& text) {
 }
 } // namespace
 
-QByteArray modeAddressField(const QString& box) { return rightJustified(toBytes(dropTrailingBlanks(box)), 2); }
-QByteArray modeValueField(const QString& box) { return rightJustified(toBytes(dropTrailingBlanks(box)), 9); }
-
-QByteArray ModeWriteFrame(const QByteArray& address, const QString& addr1, const QString& addr2, const QString& value1,
-                          const QString& value2) {
-    return CommandFrame(address, "99", modeAddressField(addr1) + modeAddressField(addr2) + modeValueField(value1)
-                                  + modeValueField(value2));
+QByteArray modeAddressField(const QString& box) {
+    return rightJustified(toBytes(dropTrailingBlanks(box)), 2);
+}
+QByteArray modeValueField(const QString& box) {
+    return rightJustified(toBytes(dropTrailingBlanks(box)), 9);
 }
 
+QByteArray ModeWriteFrame(const QByteArray& address, const QString& addr1, const QString& addr2,
+                          const QString& value1, const QString& value2) {
+    return CommandFrame(address, "99",
+                        modeAddressField(addr1) + modeAddressField(addr2) + modeValueField(value1) +
+                            modeValueField(value2));
+}

@@ -152,16 +152,22 @@ void DeviceScreen::openScreen() {
 
 void DeviceScreen::datagramArrived(const QByteArray&, const QHostAddress&) {}
 
-bool DeviceScreen::datagramAllowed(PlatformError&) { return true; }
+bool DeviceScreen::datagramAllowed(PlatformError&) {
+    return true;
+}
 
 bool DeviceScreen::bindSocket(quint16 port) {
     m_socket->setRemotePort(port);
     return m_socket->bind(port);
 }
 
-void DeviceScreen::closeSocket() { m_socket->Close(); }
+void DeviceScreen::closeSocket() {
+    m_socket->Close();
+}
 
-bool DeviceScreen::socketBound() const { return m_socket->LocalPort() != 0; }
+bool DeviceScreen::socketBound() const {
+    return m_socket->LocalPort() != 0;
+}
 
 // The screen as the runner sees it: switches read when needed, writes with the send-error rule,
 // pauses that end once the screen has closed.
@@ -229,7 +235,9 @@ bool DeviceScreen::pause(int ms) {
     return !m_closing;
 }
 
-void DeviceScreen::setDestination(const QString& host) { m_socket->setRemoteHost(host); }
+void DeviceScreen::setDestination(const QString& host) {
+    m_socket->setRemoteHost(host);
+}
 
 SerialReplyPoll* DeviceScreen::startReadBack(SerialReadPlan plan, int (*pauseForLine)(const QString&)) {
     SerialPort& serial = app().serial();
@@ -241,7 +249,9 @@ SerialReplyPoll* DeviceScreen::startReadBack(SerialReadPlan plan, int (*pauseFor
     return m_readBack;
 }
 
-bool DeviceScreen::serialLineReady() const { return app().comm().serialSelected() && app().serial().PortOpen(); }
+bool DeviceScreen::serialLineReady() const {
+    return app().comm().serialSelected() && app().serial().PortOpen();
+}
 
 void DeviceScreen::showSendStatus(const QString&) {}
 

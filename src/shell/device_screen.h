@@ -20,12 +20,19 @@ QString loadRemoteIP();
 
 // How one device screen departs from the standard opening and closing steps.
 struct ScreenPolicy {
-    enum class RemoteHost { FromRemoteIP, AllClocks };                    // LoadRemoteIP, or fixed broadcast
+    enum class RemoteHost { FromRemoteIP, AllClocks }; // LoadRemoteIP, or fixed broadcast
     enum class PortOpening { OpenIfClosed, CloseAndReopen, OpenSilently, None };
-    enum class PortStep { BeforeRestore, Last };                          // where OpenSerialPort runs
-    enum class ClosingSave { BothTransports, UdpOnly, None };             // the closing SaveConfigFrame
-    enum class SaveAddress { TrimmedBox, FixedAllClocks };                // its ClockAddress
-    enum class PortClosing { Always, KeepWhenEthernet, WhenBothTicked, WhenSerialSelected, CounterOrder, Never };
+    enum class PortStep { BeforeRestore, Last };              // where OpenSerialPort runs
+    enum class ClosingSave { BothTransports, UdpOnly, None }; // the closing SaveConfigFrame
+    enum class SaveAddress { TrimmedBox, FixedAllClocks };    // its ClockAddress
+    enum class PortClosing {
+        Always,
+        KeepWhenEthernet,
+        WhenBothTicked,
+        WhenSerialSelected,
+        CounterOrder,
+        Never
+    };
 
     RemoteHost remoteHost = RemoteHost::FromRemoteIP;
     quint16 udpPort = 16000;
@@ -34,7 +41,7 @@ struct ScreenPolicy {
     bool hasAddressBox = true;
     bool hasIpAndName = true;
     bool reportsSocketErrors = true; // the socket error rule; a screen without it stays silent
-    bool centred = false; // otherwise at the main window's saved position
+    bool centred = false;            // otherwise at the main window's saved position
     PortOpening portOpening = PortOpening::OpenIfClosed;
     PortStep portStep = PortStep::BeforeRestore;
     ClosingSave closingSave = ClosingSave::BothTransports;
@@ -51,7 +58,7 @@ struct ScreenPolicy {
 // `isClosed()` before its next step and stop when the screen has closed.
 class DeviceScreen : public QDialog {
     Q_OBJECT
-public:
+  public:
     DeviceScreen(const QString& objectName, const QString& caption, ScreenPolicy policy,
                  QWidget* parent = nullptr);
     ~DeviceScreen() override;
@@ -85,7 +92,8 @@ public:
     // The serial read-back: a reply poll on the program's port by `plan`, started now and stopped
     // when the screen closes. `pauseForLine`, when given, sets the plan's pause from the port's line
     // settings ("9600,n,8,1") as they stand now.
-    SerialReplyPoll* startReadBack(SerialReadPlan plan, int (*pauseForLine)(const QString& settings) = nullptr);
+    SerialReplyPoll* startReadBack(SerialReadPlan plan,
+                                   int (*pauseForLine)(const QString& settings) = nullptr);
     // "Serial Communications" ticked and the port open: a read-back can hear the line.
     bool serialLineReady() const;
 
@@ -95,17 +103,17 @@ public:
     QPushButton* exitButton() const { return m_exit; }
     const ScreenPolicy& policy() const { return m_policy; }
 
-protected:
+  protected:
     // Hooks of the opening, in the order they run.
-    virtual void beforeOpening() {}        // before LoadRemoteIP
-    virtual void afterPosition() {}        // after RestoreFormPosition
-    virtual void afterIpAndName() {}       // after the ipandname step
-    virtual void restoreSettings() {}      // the screen's own keys
-    virtual void afterOpening() {}         // everything done
+    virtual void beforeOpening() {}   // before LoadRemoteIP
+    virtual void afterPosition() {}   // after RestoreFormPosition
+    virtual void afterIpAndName() {}  // after the ipandname step
+    virtual void restoreSettings() {} // the screen's own keys
+    virtual void afterOpening() {}    // everything done
     // Hooks of the closing.
-    virtual void saveSettings() {}         // the screen's own keys (after ClockAddr)
+    virtual void saveSettings() {}                          // the screen's own keys (after ClockAddr)
     virtual bool closingSaveWanted() const { return true; } // a screen may skip it by its own state
-    virtual void afterClosing() {}         // after the port step, before the dialog ends
+    virtual void afterClosing() {}                          // after the port step, before the dialog ends
     // A status text of a running plan (steps that name one).
     virtual void showSendStatus(const QString& text);
     // A datagram arrived on the screen's socket (all pending ones, one call each).
@@ -129,7 +137,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override; // Esc does not close a device screen
 
-private:
+  private:
     class Link;
     friend class Link;
     void openSerialPort();

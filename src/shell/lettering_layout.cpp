@@ -36,7 +36,9 @@ const QString DlSection = QStringLiteral("DL");
 
 } // namespace
 
-std::span<const LetteringLayout> letteringLayouts() { return Layouts; }
+std::span<const LetteringLayout> letteringLayouts() {
+    return Layouts;
+}
 
 const LetteringLayout* findLetteringLayout(const QString& screenName) {
     for (const LetteringLayout& layout : Layouts)
@@ -52,7 +54,9 @@ const LetteringLayout& letteringLayout(const QString& screenName) {
     return *layout;
 }
 
-int titleFillLength(const LetteringLayout& layout) { return 26 - layout.titleWidth; }
+int titleFillLength(const LetteringLayout& layout) {
+    return 26 - layout.titleWidth;
+}
 
 QByteArray TitleFill(const LetteringLayout& layout) {
     return QByteArray(titleFillLength(layout), 'x') + '#';
@@ -70,14 +74,16 @@ QByteArray titleField(const QString& text, int width) {
     return leftJustified(toBytes(text), width);
 }
 
-QByteArray BuildZoneTitleFrame(const LetteringLayout& layout, const QByteArray& address, const QByteArray& zoneField,
-                               const QByteArray& titleField) {
+QByteArray BuildZoneTitleFrame(const LetteringLayout& layout, const QByteArray& address,
+                               const QByteArray& zoneField, const QByteArray& titleField) {
     return CommandFrameWithFill(address, QByteArray(layout.commandCode), zoneField + titleField,
                                 titleFillLength(layout));
 }
 
-QByteArray liveTitleFrame(const LetteringLayout& layout, const QByteArray& address, int zone, const QString& boxText) {
-    return BuildZoneTitleFrame(layout, address, ZoneNumberZeroPadded(zone), titleField(boxText, layout.titleWidth));
+QByteArray liveTitleFrame(const LetteringLayout& layout, const QByteArray& address, int zone,
+                          const QString& boxText) {
+    return BuildZoneTitleFrame(layout, address, ZoneNumberZeroPadded(zone),
+                               titleField(boxText, layout.titleWidth));
 }
 
 QByteArray TitleBuffer(const LetteringLayout& layout, const QStringList& titles) {
@@ -156,6 +162,7 @@ QString readStoredTitle(const LetteringLayout& layout, int zone, const QString& 
     return restoredTitle(layout, ReadIni(DlSection, titleKey(layout, zone), iniPath));
 }
 
-void writeStoredTitle(const LetteringLayout& layout, int zone, const QString& boxText, const QString& iniPath) {
+void writeStoredTitle(const LetteringLayout& layout, int zone, const QString& boxText,
+                      const QString& iniPath) {
     WriteIni(DlSection, titleKey(layout, zone), storedTitleValue(layout, boxText), iniPath);
 }

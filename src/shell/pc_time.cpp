@@ -5,13 +5,15 @@
 
 namespace {
 
-QByteArray twoDigits(int n) { return QByteArray::number(n).rightJustified(2, '0', true); }
+QByteArray twoDigits(int n) {
+    return QByteArray::number(n).rightJustified(2, '0', true);
+}
 
 QByteArray dateTimeFields(const QDateTime& t) {
     const QDate d = t.date();
     const QTime h = t.time();
-    return twoDigits(h.second()) + twoDigits(h.minute()) + twoDigits(h.hour()) + twoDigits(d.day())
-           + twoDigits(d.month()) + QByteArray::number(d.year()).rightJustified(4, '0', true);
+    return twoDigits(h.second()) + twoDigits(h.minute()) + twoDigits(h.hour()) + twoDigits(d.day()) +
+           twoDigits(d.month()) + QByteArray::number(d.year()).rightJustified(4, '0', true);
 }
 
 // How long before the second the sleep ends; the rest is a precise look at the clock.

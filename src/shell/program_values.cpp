@@ -4,5 +4,9 @@ namespace {
 ProgramValues g_values;
 }
 
-ProgramValues& values() { return g_values; }
-void resetValues() { g_values = ProgramValues{}; }
+ProgramValues& values() {
+    return g_values;
+}
+void resetValues() {
+    g_values = ProgramValues{};
+}

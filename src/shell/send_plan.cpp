@@ -19,8 +19,8 @@ namespace {
 // The address store and the frame of a step, at the moment it runs.
 QByteArray buildStepFrame(SendLink& link, const SendStep& step) {
     if (step.storeRule) {
-        const QString input = step.ruleInput == SendStep::RuleInput::AddressBox ? link.addressText()
-                                                                                 : values().ClockAddress;
+        const QString input =
+            step.ruleInput == SendStep::RuleInput::AddressBox ? link.addressText() : values().ClockAddress;
         storeClockAddress(step.storeRule(input));
     }
     if (step.before)
@@ -37,7 +37,8 @@ QByteArray buildStepFrame(SendLink& link, const SendStep& step) {
 bool pauseAfter(SendLink& link, const SendStep& step) {
     if (!step.pauseAfter)
         return !link.isClosed();
-    const int extra = step.extraPauseWithEthernet > 0 && link.ethernetSelected() ? step.extraPauseWithEthernet : 0;
+    const int extra =
+        step.extraPauseWithEthernet > 0 && link.ethernetSelected() ? step.extraPauseWithEthernet : 0;
     return link.pause(std::max(0, *step.pauseAfter) + extra);
 }
 
@@ -75,8 +76,7 @@ RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options) {
         if (!frame.isEmpty()) {
             const bool serialVia = step.via == Via::Both || step.via == Via::Serial;
             const bool datagramVia = step.via != Via::Serial;
-            if (serialVia && link.serialSelected()
-                && (!step.serialOnlyWhenOpen || link.serialPortOpen())) {
+            if (serialVia && link.serialSelected() && (!step.serialOnlyWhenOpen || link.serialPortOpen())) {
                 sent = true;
                 if (writeFailed(link.writeSerial(frame), options, result) && options.stopAtFailedSend)
                     return stopped();
@@ -154,8 +154,8 @@ bool runPass(SendLink& link, const SendPlan& plan, Pass pass, const PassRules& r
 RunResult runPlanByPasses(SendLink& link, const SendPlan& plan, PassRules serialRules, PassRules udpRules,
                           RunOptions options) {
     RunResult result;
-    result.completed = runPass(link, plan, Pass::Serial, serialRules, options, result)
-                       && runPass(link, plan, Pass::Udp, udpRules, options, result);
+    result.completed = runPass(link, plan, Pass::Serial, serialRules, options, result) &&
+                       runPass(link, plan, Pass::Udp, udpRules, options, result);
     return result;
 }
 

@@ -67,7 +67,7 @@ FrameBuilder toAddress(QByteArray (*build)(const QByteArray& address));
 
 // What the runner needs of the screen that sends.
 class SendLink {
-public:
+  public:
     virtual ~SendLink() = default;
     virtual bool ethernetSelected() = 0; // "Ethernet UDP", read at the moment it is needed
     virtual bool serialSelected() = 0;   // "Serial Communications"
@@ -91,8 +91,8 @@ struct RunOptions {
 };
 
 struct RunResult {
-    bool completed = true; // false: the screen closed, or a failed send stopped the plan
-    bool failed = false;   // a write failed (with stopAtFailedSend: the reason it stopped)
+    bool completed = true;  // false: the screen closed, or a failed send stopped the plan
+    bool failed = false;    // a write failed (with stopAtFailedSend: the reason it stopped)
     bool serialRan = false; // by passes: the serial pass sent or paused
     bool udpRan = false;
     PlatformError error; // the first failed write (126 counts only with stopAtFailedSend)

@@ -1,9 +1,11 @@
 #include "shell/settings_restore.h"
 
-#include "shell/command_frame.h"
 #include "shell/app_context.h"
+#include "shell/command_frame.h"
 
-bool notEmpty(const QString& value) { return !value.isEmpty(); }
+bool notEmpty(const QString& value) {
+    return !value.isEmpty();
+}
 
 QString restoreSetting(const QString& section, const QString& key, const QString& storedDefault,
                        const std::function<bool(const QString&)>& usable) {

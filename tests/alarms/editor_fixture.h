@@ -45,7 +45,8 @@ inline void putFile(const QString& path, const QByteArray& bytes) {
         qFatal("cannot write %s", qPrintable(path));
 }
 
-inline AlarmFields alarmFields(const QString& title, int hour, const QString& day = QStringLiteral("Monday")) {
+inline AlarmFields alarmFields(const QString& title, int hour,
+                               const QString& day = QStringLiteral("Monday")) {
     AlarmFields f = newRecordFields(QStringLiteral("127.0.0.2"));
     f.title = title;
     f.hour = hour;
@@ -54,7 +55,9 @@ inline AlarmFields alarmFields(const QString& title, int hour, const QString& da
     return f;
 }
 
-inline QByteArray recordBytes(const AlarmFields& f) { return recordFromFields(f).bytes(); }
+inline QByteArray recordBytes(const AlarmFields& f) {
+    return recordFromFields(f).bytes();
+}
 
 inline QByteArray schedule(std::initializer_list<const char*> titles) {
     QByteArray bytes;
@@ -65,8 +68,9 @@ inline QByteArray schedule(std::initializer_list<const char*> titles) {
 }
 
 class EditorFixture {
-public:
-    explicit EditorFixture(const QByteArray& alarmFile = {}, const QString& name = QStringLiteral("alarms.kwz"))
+  public:
+    explicit EditorFixture(const QByteArray& alarmFile = {},
+                           const QString& name = QStringLiteral("alarms.kwz"))
         : m_previousDir(QDir::currentPath()) {
         QDir::setCurrent(folder.path());
         path = folder.path() + QStringLiteral("/") + name;
@@ -91,8 +95,7 @@ public:
         return *editor;
     }
 
-    template <typename T>
-    T* child(const QString& name) const {
+    template <typename T> T* child(const QString& name) const {
         auto* w = editor->findChild<T*>(name);
         if (!w)
             qFatal("no control %s", qPrintable(name));
@@ -117,7 +120,8 @@ public:
     QString navStates() const {
         QString s;
         for (int i = 0; i < 4; ++i)
-            s += child<QToolButton>(QStringLiteral("cmdNav(%1)").arg(i))->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+            s += child<QToolButton>(QStringLiteral("cmdNav(%1)").arg(i))->isEnabled() ? QLatin1Char('1')
+                                                                                      : QLatin1Char('0');
         return s;
     }
     // The operator types into a box, replacing its text.
@@ -154,6 +158,6 @@ public:
     QString path;
     std::unique_ptr<AlarmEditor> editor;
 
-private:
+  private:
     QString m_previousDir;
 };

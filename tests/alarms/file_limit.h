@@ -5,7 +5,7 @@
 // Makes every write that grows a file past `bytes` fail (as a full disk would) while it lives;
 // it works for root too, which folder permissions do not stop.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &m_old);
@@ -17,6 +17,6 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-private:
+  private:
     rlimit m_old{};
 };

@@ -45,7 +45,7 @@ class AlarmFileTest : public QObject {
     QTemporaryDir m_dir;
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-private slots:
+  private slots:
     void openCreatesAnEmptyFile() {
         AlarmFile file;
         QVERIFY(file.open(path(QStringLiteral("new.kwz"))));

@@ -1,7 +1,7 @@
 #include "counter_rig.h"
 
-#include "shell/serial_poll.h"
 #include "shell/app_context.h"
+#include "shell/serial_poll.h"
 
 #include "support/screen_driver.h"
 

@@ -147,14 +147,15 @@ class TestCounterFrames : public QObject {
         QVERIFY(runPlan(link, ::longTimerStartPlan([&] { return time; }, [] { return QDate(2010, 6, 26); }))
                     .completed);
         using E = RecordingLink;
-        QCOMPARE(link.events,
-                 (QList<E::Event>{E::status(QStringLiteral("Sending the Target Time")),
-                                  E::datagram(counterFrame(K::EndingTime, " 5", " 3 2 1")), E::pauseOf(3000),
-                                  E::status(QStringLiteral("Sending the Target Date")),
-                                  E::datagram(counterFrame(K::TargetDate, "5 ", "26 62010")), E::pauseOf(3000),
-                                  E::status(QStringLiteral("Save Parameters")), E::datagram(SaveConfigFrame("5 ")),
-                                  E::pauseOf(3000), E::status(QStringLiteral("Restart Timer")), E::pauseOf(1000),
-                                  E::datagram(ResetClockFrame("5 "))}));
+        QCOMPARE(
+            link.events,
+            (QList<E::Event>{E::status(QStringLiteral("Sending the Target Time")),
+                             E::datagram(counterFrame(K::EndingTime, " 5", " 3 2 1")), E::pauseOf(3000),
+                             E::status(QStringLiteral("Sending the Target Date")),
+                             E::datagram(counterFrame(K::TargetDate, "5 ", "26 62010")), E::pauseOf(3000),
+                             E::status(QStringLiteral("Save Parameters")), E::datagram(SaveConfigFrame("5 ")),
+                             E::pauseOf(3000), E::status(QStringLiteral("Restart Timer")), E::pauseOf(1000),
+                             E::datagram(ResetClockFrame("5 "))}));
     }
 
     // "Set Real Time": set-to-real-time (box trimmed), the PC time right after the next second,
@@ -166,7 +167,8 @@ class TestCounterFrames : public QObject {
         link.box = QStringLiteral("5 ");
         link.duringPause = [&](int n) {
             if (n == 0)
-                runPlan(link, ::longTimerStartPlan([] { return QTime(1, 2, 3); }, [] { return QDate(2010, 6, 26); }));
+                runPlan(link, ::longTimerStartPlan([] { return QTime(1, 2, 3); },
+                                                   [] { return QDate(2010, 6, 26); }));
         };
         QVERIFY(runPlan(link, ::longTimerRealTimePlan()).completed);
         QList<QByteArray> frames;
@@ -174,14 +176,15 @@ class TestCounterFrames : public QObject {
             frames << e.bytes;
         QCOMPARE(frames, (QList<QByteArray>{counterFrame(K::SetTimerToRealTime, " 5"),
                                             counterFrame(K::EndingTime, " 5", " 3 2 1"),
-                                            counterFrame(K::TargetDate, "5 ", "26 62010"), SaveConfigFrame("5 "),
-                                            ResetClockFrame("5 "), PcTimeFrame(link.nextSecond),
-                                            ResetClockFrame("5 ")}));
+                                            counterFrame(K::TargetDate, "5 ", "26 62010"),
+                                            SaveConfigFrame("5 "), ResetClockFrame("5 "),
+                                            PcTimeFrame(link.nextSecond), ResetClockFrame("5 ")}));
         QCOMPARE(link.pauses(), (QList<int>{3000, 3000, 3000, 3000, 1000, 3000, 1000}));
         QCOMPARE(link.statuses(),
                  (QStringList{"Set Timer to Real Time", "Sending the Target Time", "Sending the Target Date",
                               "Save Parameters", "Restart Timer", "Sending PC Time", "Restart Timer"}));
-        QCOMPARE(counterFrame(K::SetTimerToRealTime, " 5"), QByteArray("*! 51001" + QByteArray(26, 'x') + "#"));
+        QCOMPARE(counterFrame(K::SetTimerToRealTime, " 5"),
+                 QByteArray("*! 51001" + QByteArray(26, 'x') + "#"));
     }
 };
 

@@ -1,9 +1,9 @@
 #include "counter_rig.h"
 
-#include "shell/controls/date_time_picker.h"
 #include "counters/long_timer_screen.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
+#include "shell/controls/date_time_picker.h"
 #include "shell/program_values.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "counter_rig.h"
 
-#include "shell/controls/date_time_picker.h"
 #include "counters/medium_timer_screen.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
+#include "shell/controls/date_time_picker.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

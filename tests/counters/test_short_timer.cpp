@@ -1,10 +1,10 @@
 #include "counter_rig.h"
 
-#include "shell/controls/date_time_picker.h"
 #include "counters/short_timer_screen.h"
 #include "platform/serial_port.h"
-#include "shell/serial_poll.h"
 #include "shell/app_context.h"
+#include "shell/controls/date_time_picker.h"
+#include "shell/serial_poll.h"
 
 #include <QLabel>
 #include <QLineEdit>

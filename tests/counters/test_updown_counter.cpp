@@ -2,9 +2,9 @@
 
 #include "counters/updown_counter_screen.h"
 #include "platform/serial_port.h"
-#include "shell/serial_poll.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
+#include "shell/serial_poll.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 // live sends, the full-title send, stored titles, closing, and closing in the middle of a send.
 #include "lettering/catalog.h"
 #include "lettering/title_editor.h"
-#include "shell/main_window.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
+#include "shell/main_window.h"
 #include "shell/program_values.h"
 #include "support/fake_device.h"
 #include "support/message_recorder.h"
@@ -25,12 +25,18 @@
 
 namespace {
 
-QByteArray xs(int count) { return QByteArray(count, 'x'); }
+QByteArray xs(int count) {
+    return QByteArray(count, 'x');
+}
 QByteArray titleFrame5(const QByteArray& address, const QByteArray& zone, const QByteArray& title) {
     return "*!" + address + "38" + zone + title.leftJustified(5, ' ', true) + xs(21) + "#";
 }
-QByteArray saveFrame(const QByteArray& address) { return "*!" + address + "11" + xs(28) + "#"; }
-QByteArray resetFrame(const QByteArray& address) { return "*!" + address + "16" + xs(28) + "#"; }
+QByteArray saveFrame(const QByteArray& address) {
+    return "*!" + address + "11" + xs(28) + "#";
+}
+QByteArray resetFrame(const QByteArray& address) {
+    return "*!" + address + "16" + xs(28) + "#";
+}
 
 // A program folder, a serial peer on COM1, the fake device, and one open title editor.
 struct Rig {
@@ -41,8 +47,10 @@ struct Rig {
     std::unique_ptr<TitleEditorScreen> screen;
 
     Rig(bool serial, bool ethernet) {
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), serial ? QStringLiteral("1") : QStringLiteral("0"));
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), ethernet ? QStringLiteral("1") : QStringLiteral("0"));
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"),
+                     serial ? QStringLiteral("1") : QStringLiteral("0"));
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"),
+                     ethernet ? QStringLiteral("1") : QStringLiteral("0"));
         folder.restart();
         device.attachSerial(&peer);
     }
@@ -52,9 +60,13 @@ struct Rig {
         screen->show();
         return *screen;
     }
-    QLineEdit* box(int zone) const { return screen->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(zone)); }
+    QLineEdit* box(int zone) const {
+        return screen->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(zone));
+    }
     QLineEdit* address() const { return screen->addressBox(); }
-    QString dl(int zone) const { return folder.read(QStringLiteral("DL"), QStringLiteral("FiveChar%1").arg(zone)); }
+    QString dl(int zone) const {
+        return folder.read(QStringLiteral("DL"), QStringLiteral("FiveChar%1").arg(zone));
+    }
 };
 
 // The widget that Tab moves to from `from`.
@@ -74,7 +86,7 @@ void sendKey(QWidget* to, QEvent::Type type, Qt::Key key, const QString& text, b
 
 class TitleEditorTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void liveSend_data();
     void liveSend();
     void heldKeySendsOnceAndShiftSendsAgain();
@@ -94,15 +106,18 @@ void TitleEditorTest::liveSend_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("frame");
-    QTest::newRow("udp, Text3 AB, address 5") << false << true << 3 << "5" << "AB" << titleFrame5(" 5", "03", "AB");
-    QTest::newRow("serial, Text48, empty address")
-        << true << false << 48 << "" << "ABCDE" << titleFrame5("  ", "48", "ABCDE");
-    QTest::newRow("both, leading blank, all clocks")
-        << true << true << 1 << "0" << " AB" << titleFrame5(" 0", "01", " AB");
-    QTest::newRow("udp, over-long title cut, address 12")
-        << false << true << 25 << "12" << "ABCDEFG" << titleFrame5("12", "25", "ABCDE");
-    QTest::newRow("untrimmed address") << false << true << 9 << "5 " << "" << titleFrame5("5 ", "09", "");
-    QTest::newRow("neither transport") << false << false << 2 << "7" << "AB" << QByteArray();
+    QTest::newRow("udp, Text3 AB, address 5") << false << true << 3 << "5"
+                                              << "AB" << titleFrame5(" 5", "03", "AB");
+    QTest::newRow("serial, Text48, empty address") << true << false << 48 << ""
+                                                   << "ABCDE" << titleFrame5("  ", "48", "ABCDE");
+    QTest::newRow("both, leading blank, all clocks") << true << true << 1 << "0"
+                                                     << " AB" << titleFrame5(" 0", "01", " AB");
+    QTest::newRow("udp, over-long title cut, address 12") << false << true << 25 << "12"
+                                                          << "ABCDEFG" << titleFrame5("12", "25", "ABCDE");
+    QTest::newRow("untrimmed address") << false << true << 9 << "5 "
+                                       << "" << titleFrame5("5 ", "09", "");
+    QTest::newRow("neither transport") << false << false << 2 << "7"
+                                       << "AB" << QByteArray();
 }
 
 void TitleEditorTest::liveSend() {
@@ -191,7 +206,8 @@ void TitleEditorTest::fullSendOverBothTransports() {
         const QByteArray title = zone == 2 ? "ABCDE" : zone == 3 ? "AB" : "";
         expected << titleFrame5("5 ", QByteArray::number(zone).rightJustified(2, ' '), title);
     }
-    expected << QByteArray("*!5 3849") + QByteArray(15, ' ') + xs(21) + "#"; // the 45-character trailing frame
+    expected << QByteArray("*!5 3849") + QByteArray(15, ' ') + xs(21) +
+                    "#"; // the 45-character trailing frame
     QCOMPARE(expected[48].size(), 45);
     // The tail's pauses and frames are the plan's (see the title frame tests): the operator leaves
     // once the last title frame is out, and the closing saves to the trimmed address.
@@ -347,8 +363,8 @@ void TitleEditorTest::closingInTheMiddleOfTheFullSend() {
     const QList<QByteArray> got = rig.device.payloads();
     QVERIFY(got.size() >= 4);
     QCOMPARE(got.first(), titleFrame5(" 3", " 1", "HELLO"));
-    QCOMPARE(got.last(), saveFrame(" 3")); // nothing of the send after the closing's frame
-    QCOMPARE(got.count(saveFrame(" 3")), 1);  // the closing ran once
+    QCOMPARE(got.last(), saveFrame(" 3"));   // nothing of the send after the closing's frame
+    QCOMPARE(got.count(saveFrame(" 3")), 1); // the closing ran once
     QVERIFY(!got.contains(resetFrame(" 3")));
     QCOMPARE(rig.peer.received, got.join()); // the same frames over serial, nothing more
     QVERIFY(!app().serial().PortOpen());

@@ -1,8 +1,8 @@
 // The lettering layouts' frames, title buffer split and stored titles, from the worked examples.
-#include "shell/lettering_layout.h"
 #include "platform/ini_file.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
+#include "shell/lettering_layout.h"
 #include "shell/program_values.h"
 #include "support/recording_link.h"
 
@@ -11,8 +11,12 @@
 
 namespace {
 
-QByteArray xs(int count) { return QByteArray(count, 'x'); }
-QByteArray blanks(int count) { return QByteArray(count, ' '); }
+QByteArray xs(int count) {
+    return QByteArray(count, 'x');
+}
+QByteArray blanks(int count) {
+    return QByteArray(count, ' ');
+}
 
 // A distinct over-long title per zone, so that every cut and every zone boundary shows.
 QStringList distinctTitles(const LetteringLayout& layout) {
@@ -30,7 +34,7 @@ QStringList distinctTitles(const LetteringLayout& layout) {
 
 class TitleFramesTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { resetValues(); }
 
     void liveFrameOnEveryLayout_data();
@@ -58,16 +62,18 @@ void TitleFramesTest::liveFrameOnEveryLayout_data() {
     QTest::addColumn<int>("limit2");
     QTest::newRow("five") << "frmTZ5" << QByteArray("38") << 5 << 48 << 21 << "FiveChar48" << 5 << 5;
     QTest::newRow("eight") << "frmTZ8" << QByteArray("31") << 8 << 32 << 18 << "EightChar32" << 8 << 8;
-    QTest::newRow("sixteen") << "frmTZ16" << QByteArray("32") << 16 << 16 << 10 << "SixteenChar16" << 16 << 16;
+    QTest::newRow("sixteen") << "frmTZ16" << QByteArray("32") << 16 << 16 << 10 << "SixteenChar16" << 16
+                             << 16;
     QTest::newRow("twenty-four") << "frmTZ24" << QByteArray("33") << 24 << 10 << 2 << "TwentyFourChar10" << 24
                                  << 24;
     QTest::newRow("nine") << "frmTZ9" << QByteArray("34") << 9 << 28 << 17 << "NineChar28" << 9 << 9;
     QTest::newRow("twenty") << "frmTZ20" << QByteArray("35") << 20 << 12 << 6 << "TwentyChar12" << 20 << 20;
     // The first box of the fifteen-character screen takes 15, the others 20.
-    QTest::newRow("fifteen") << "frmTZ15" << QByteArray("36") << 15 << 16 << 11 << "FifteenChar16" << 15 << 20;
+    QTest::newRow("fifteen") << "frmTZ15" << QByteArray("36") << 15 << 16 << 11 << "FifteenChar16" << 15
+                             << 20;
     QTest::newRow("ten") << "frmTZ10" << QByteArray("37") << 10 << 24 << 16 << "TenChar24" << 10 << 10;
-    QTest::newRow("multi-zone clock") << "frmTZ3957" << QByteArray("37") << 10 << 24 << 16 << "TenChar24" << 10
-                                      << 10;
+    QTest::newRow("multi-zone clock")
+        << "frmTZ3957" << QByteArray("37") << 10 << 24 << 16 << "TenChar24" << 10 << 10;
 }
 
 void TitleFramesTest::liveFrameOnEveryLayout() {
@@ -90,7 +96,8 @@ void TitleFramesTest::liveFrameOnEveryLayout() {
     storeClockAddress(QStringLiteral("12"));
     // A short title with a leading blank is padded, never trimmed; a long one is cut to W.
     const QByteArray shortFrame = liveTitleFrame(*layout, storedAddress(), zones, QStringLiteral(" ab"));
-    QCOMPARE(shortFrame, "*!12" + code + QByteArray::number(zones) + " ab" + blanks(width - 3) + xs(fill) + "#");
+    QCOMPARE(shortFrame,
+             "*!12" + code + QByteArray::number(zones) + " ab" + blanks(width - 3) + xs(fill) + "#");
     const QByteArray longFrame = liveTitleFrame(*layout, storedAddress(), 1, QString(width + 4, u'Q'));
     QCOMPARE(longFrame, "*!12" + code + "01" + QByteArray(width, 'Q') + xs(fill) + "#");
     QCOMPARE(longFrame.size(), FrameLength);
@@ -102,14 +109,20 @@ void TitleFramesTest::workedExamples_data() {
     QTest::addColumn<int>("zone");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QByteArray>("frame");
-    QTest::newRow("five, Text3 AB") << "frmTZ5" << " 5" << 3 << "AB" << QByteArray("*! 53803AB   ") + xs(21) + "#";
+    QTest::newRow("five, Text3 AB") << "frmTZ5"
+                                    << " 5" << 3 << "AB" << QByteArray("*! 53803AB   ") + xs(21) + "#";
     QTest::newRow("five, Text48, empty address")
-        << "frmTZ5" << "  " << 48 << "ABCDE" << QByteArray("*!  3848ABCDE") + xs(21) + "#";
-    QTest::newRow("five, leading blank") << "frmTZ5" << " 5" << 1 << " AB" << QByteArray("*! 53801 AB  ") + xs(21) + "#";
+        << "frmTZ5"
+        << "  " << 48 << "ABCDE" << QByteArray("*!  3848ABCDE") + xs(21) + "#";
+    QTest::newRow("five, leading blank") << "frmTZ5"
+                                         << " 5" << 1 << " AB" << QByteArray("*! 53801 AB  ") + xs(21) + "#";
     QTest::newRow("five, frame characters kept")
-        << "frmTZ5" << " 0" << 7 << "#*x" << QByteArray("*! 03807#*x  ") + xs(21) + "#";
-    QTest::newRow("eight, Text1 AB") << "frmTZ8" << "12" << 1 << "AB" << QByteArray("*!123101AB      ") + xs(18) + "#";
-    QTest::newRow("twenty, Text12") << "frmTZ20" << " 5" << 12 << "abc"
+        << "frmTZ5"
+        << " 0" << 7 << "#*x" << QByteArray("*! 03807#*x  ") + xs(21) + "#";
+    QTest::newRow("eight, Text1 AB") << "frmTZ8"
+                                     << "12" << 1 << "AB" << QByteArray("*!123101AB      ") + xs(18) + "#";
+    QTest::newRow("twenty, Text12") << "frmTZ20"
+                                    << " 5" << 12 << "abc"
                                     << QByteArray("*! 53512abc") + blanks(17) + xs(6) + "#";
 }
 
@@ -161,19 +174,22 @@ void TitleFramesTest::titleBufferSplit() {
         QCOMPARE(step.zone, zone);
         QCOMPARE(step.zoneField, QByteArray::number(zone).rightJustified(2, ' '));
         QCOMPARE(step.titleField, titles[zone - 1].left(w).toLatin1()); // over-long titles cut, never shifted
-        QCOMPARE(step.status, QLatin1StringView(layout.statusPrefix) + QString::number(zone).rightJustified(2));
+        QCOMPARE(step.status,
+                 QLatin1StringView(layout.statusPrefix) + QString::number(zone).rightJustified(2));
         QVERIFY(!step.trailing);
     }
     const TitleFrameStep& trailing = plan.last();
     QVERIFY(trailing.trailing);
     QCOMPARE(trailing.zoneField, trailingZone);
-    QCOMPARE(trailing.status, QStringLiteral("Sending ") + QString::fromLatin1(trailingZone)); // on every layout
+    QCOMPARE(trailing.status,
+             QStringLiteral("Sending ") + QString::fromLatin1(trailingZone)); // on every layout
     const QByteArray expectedTitle = trailingCarriesLastZone
                                          ? titles[fullFrames].left(w - 1).toLatin1() + ' '
                                          : blanks(qMax(w, TitleBufferLength - fullFrames * w));
     QCOMPARE(trailing.titleField, expectedTitle);
     storeClockAddress(QStringLiteral(" 5"));
-    const QByteArray frame = BuildZoneTitleFrame(layout, storedAddress(), trailing.zoneField, trailing.titleField);
+    const QByteArray frame =
+        BuildZoneTitleFrame(layout, storedAddress(), trailing.zoneField, trailing.titleField);
     QCOMPARE(frame.size(), trailingFrameLength);
     QCOMPARE(frame, "*! 5" + QByteArray(layout.commandCode) + trailingZone + expectedTitle +
                         xs(titleFillLength(layout)) + "#");
@@ -185,16 +201,49 @@ void TitleFramesTest::storedForm_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("valueRead"); // as the settings reader returns it
     QTest::addColumn<QString>("restored");
-    QTest::newRow("five, as typed") << "frmTZ5" << "AB" << "AB" << "AB" << "AB";
-    QTest::newRow("five, long value whole") << "frmTZ5" << "ABCDEFG" << "ABCDEFG" << "ABCDEFG" << "ABCDEFG";
-    QTest::newRow("five, empty") << "frmTZ5" << "" << "" << "" << "";
-    QTest::newRow("ten, leading blanks kept") << "frmTZ10" << "  ROME" << "@  ROME" << "@  ROME" << "  ROME";
-    QTest::newRow("ten, empty box") << "frmTZ10" << "" << "@" << "@" << "";
-    QTest::newRow("ten, long value") << "frmTZ10" << "" << "@" << "@0123456789ABC" << "0123456789";
-    QTest::newRow("eight, no @ loses its first character") << "frmTZ8" << "" << "@" << "ABC" << "BC";
-    QTest::newRow("fifteen, 20 typed, 15 back") << "frmTZ15" << "ABCDEFGHIJKLMNOPQRST" << "@ABCDEFGHIJKLMNOPQRST"
-                                                << "@ABCDEFGHIJKLMNOPQRST" << "ABCDEFGHIJKLMNO";
-    QTest::newRow("twenty-four, cut at 25") << "frmTZ24" << "" << "@" << QString(30, u'z') << QString(24, u'z');
+    QTest::newRow("five, as typed") << "frmTZ5"
+                                    << "AB"
+                                    << "AB"
+                                    << "AB"
+                                    << "AB";
+    QTest::newRow("five, long value whole") << "frmTZ5"
+                                            << "ABCDEFG"
+                                            << "ABCDEFG"
+                                            << "ABCDEFG"
+                                            << "ABCDEFG";
+    QTest::newRow("five, empty") << "frmTZ5"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "";
+    QTest::newRow("ten, leading blanks kept") << "frmTZ10"
+                                              << "  ROME"
+                                              << "@  ROME"
+                                              << "@  ROME"
+                                              << "  ROME";
+    QTest::newRow("ten, empty box") << "frmTZ10"
+                                    << ""
+                                    << "@"
+                                    << "@"
+                                    << "";
+    QTest::newRow("ten, long value") << "frmTZ10"
+                                     << ""
+                                     << "@"
+                                     << "@0123456789ABC"
+                                     << "0123456789";
+    QTest::newRow("eight, no @ loses its first character") << "frmTZ8"
+                                                           << ""
+                                                           << "@"
+                                                           << "ABC"
+                                                           << "BC";
+    QTest::newRow("fifteen, 20 typed, 15 back") << "frmTZ15"
+                                                << "ABCDEFGHIJKLMNOPQRST"
+                                                << "@ABCDEFGHIJKLMNOPQRST"
+                                                << "@ABCDEFGHIJKLMNOPQRST"
+                                                << "ABCDEFGHIJKLMNO";
+    QTest::newRow("twenty-four, cut at 25") << "frmTZ24"
+                                            << ""
+                                            << "@" << QString(30, u'z') << QString(24, u'z');
 }
 
 void TitleFramesTest::storedForm() {
@@ -225,7 +274,8 @@ void TitleFramesTest::storedTitlesInDataIni() {
     QCOMPARE(readStoredTitle(ten, 12, ini), QStringLiteral("  ROME"));
     QCOMPARE(readStoredTitle(five, 4, ini), QString()); // absent key: an empty box
     // The multi-zone clock reads the ten-character screen's titles.
-    QCOMPARE(readStoredTitle(letteringLayout(QStringLiteral("frmTZ3957")), 12, ini), QStringLiteral("  ROME"));
+    QCOMPARE(readStoredTitle(letteringLayout(QStringLiteral("frmTZ3957")), 12, ini),
+             QStringLiteral("  ROME"));
 }
 
 // The full send on the five-character layout: 48 whole zones, each after storing the box
@@ -255,15 +305,17 @@ void TitleFramesTest::fullSendPlan() {
         const QByteArray field = ZoneNumberBlankPadded(zone);
         const QByteArray frame = title("5 ", field, zone == 2 ? "ABCDE" : zone == 3 ? "AB" : "");
         expected << RecordingLink::status(QStringLiteral("Sending ") + QString::fromLatin1(field))
-                 << RecordingLink::serial(frame) << RecordingLink::datagram(frame) << RecordingLink::pauseOf(25);
+                 << RecordingLink::serial(frame) << RecordingLink::datagram(frame)
+                 << RecordingLink::pauseOf(25);
     }
     const QByteArray trailing = QByteArray("*! 73849") + blanks(15) + xs(21) + "#";
     QCOMPARE(trailing.size(), 45);
     expected << RecordingLink::status(QStringLiteral("Sending 49")) << RecordingLink::serial(trailing)
-             << RecordingLink::datagram(trailing) << RecordingLink::status(QString()) << RecordingLink::pauseOf(25)
-             << RecordingLink::serial(SaveConfigFrame(" 5")) << RecordingLink::datagram(SaveConfigFrame(" 5"))
-             << RecordingLink::pauseOf(6000) << RecordingLink::serial(ResetClockFrame(" 5"))
-             << RecordingLink::datagram(ResetClockFrame(" 5")) << RecordingLink::closePort();
+             << RecordingLink::datagram(trailing) << RecordingLink::status(QString())
+             << RecordingLink::pauseOf(25) << RecordingLink::serial(SaveConfigFrame(" 5"))
+             << RecordingLink::datagram(SaveConfigFrame(" 5")) << RecordingLink::pauseOf(6000)
+             << RecordingLink::serial(ResetClockFrame(" 5")) << RecordingLink::datagram(ResetClockFrame(" 5"))
+             << RecordingLink::closePort();
     QCOMPARE(link.events, expected);
 }
 
@@ -286,7 +338,8 @@ void TitleFramesTest::liveSendPlan() {
     RecordingLink link;
     link.serialTicked = serial;
     link.ethernet = ethernet;
-    const QByteArray frame = liveTitleFrame(letteringLayout(QStringLiteral("frmTZ5")), " 5", 3, QStringLiteral("AB"));
+    const QByteArray frame =
+        liveTitleFrame(letteringLayout(QStringLiteral("frmTZ5")), " 5", 3, QStringLiteral("AB"));
     QVERIFY(runPlan(link, liveTitlePlan(frame, 60)).completed);
     QStringList seen;
     for (const RecordingLink::Event& e : link.events) {

@@ -6,20 +6,30 @@
 
 class TestUdpSocket : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void parsesDottedDecimalOnly_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected"); // empty: refused
-        QTest::newRow("plain") << "127.0.0.2" << "127.0.0.2";
-        QTest::newRow("leading zeros are decimal") << "192.168.001.010" << "192.168.1.10";
-        QTest::newRow("broadcast") << "255.255.255.255" << "255.255.255.255";
-        QTest::newRow("octet too large") << "256.1.1.1" << "";
-        QTest::newRow("three parts") << "10.1.1" << "";
-        QTest::newRow("host name") << "localhost" << "";
-        QTest::newRow("hex") << "0x7f.0.0.1" << "";
-        QTest::newRow("blank inside") << "127.0. 0.1" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("four digits") << "1.2.3.0004" << "";
+        QTest::newRow("plain") << "127.0.0.2"
+                               << "127.0.0.2";
+        QTest::newRow("leading zeros are decimal") << "192.168.001.010"
+                                                   << "192.168.1.10";
+        QTest::newRow("broadcast") << "255.255.255.255"
+                                   << "255.255.255.255";
+        QTest::newRow("octet too large") << "256.1.1.1"
+                                         << "";
+        QTest::newRow("three parts") << "10.1.1"
+                                     << "";
+        QTest::newRow("host name") << "localhost"
+                                   << "";
+        QTest::newRow("hex") << "0x7f.0.0.1"
+                             << "";
+        QTest::newRow("blank inside") << "127.0. 0.1"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("four digits") << "1.2.3.0004"
+                                     << "";
     }
     void parsesDottedDecimalOnly() {
         QFETCH(QString, text);

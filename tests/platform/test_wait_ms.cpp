@@ -8,7 +8,7 @@
 
 class TestWaitMs : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void clickRunsInsideTheWaitAndTheWaitLastsItsTime() {
         QPushButton button(QStringLiteral("Other"));
         button.show();
@@ -33,7 +33,8 @@ private slots:
 
     void zeroDispatchesWhatIsPending() {
         bool ran = false;
-        QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&] { ran = true; }, Qt::QueuedConnection);
         QElapsedTimer clock;
         clock.start();
         WaitMs(0);

@@ -2,6 +2,7 @@
 #include "platform/serial_port.h"
 #include "setup/setup_frames.h"
 #include "setup/utility_screen.h"
+#include "setup_test_util.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
@@ -9,7 +10,6 @@
 #include "support/message_recorder.h"
 #include "support/serial_peer.h"
 #include "support/test_folder.h"
-#include "setup_test_util.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,14 +23,16 @@ QList<QByteArray> eraseFrames() {
     QList<QByteArray> frames;
     for (int zone = 1; zone <= 15; ++zone)
         frames << "*! 032" + QByteArray::number(zone).rightJustified(2, ' ') + blanks(16) + xs(10) + "#";
-    frames << "*! 011" + xs(28) + "#" << "*! 016" + xs(28) + "#";
+    frames << "*! 011" + xs(28) + "#"
+           << "*! 016" + xs(28) + "#";
     return frames;
 }
 
 // Runs a handler the way the operator's click does, from the event loop, so that the test can
 // wait while the sequence runs inside it.
 void clickSoon(QWidget* screen, const char* name) {
-    QTimer::singleShot(0, screen, [screen, name] { QTest::mouseClick(child<QPushButton>(screen, name), Qt::LeftButton); });
+    QTimer::singleShot(
+        0, screen, [screen, name] { QTest::mouseClick(child<QPushButton>(screen, name), Qt::LeftButton); });
 }
 
 constexpr int Slack = 3; // timer rounding between the program's clock and the device's
@@ -39,7 +41,7 @@ constexpr int Slack = 3; // timer rounding between the program's clock and the d
 
 class TestErase : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // Both transports: each frame over serial then by datagram, 300 ms apart, the save after
     // 600 ms, the reset 6000 ms after it, and the port closed at the end.
     void bothTransports() {
@@ -76,7 +78,8 @@ private slots:
         }
         const auto& d = device.datagrams;
         for (int i = 0; i + 1 < 15; ++i)
-            QVERIFY2(d[i + 1].atMs - d[i].atMs >= 300 - Slack, qPrintable(QString::number(d[i + 1].atMs - d[i].atMs)));
+            QVERIFY2(d[i + 1].atMs - d[i].atMs >= 300 - Slack,
+                     qPrintable(QString::number(d[i + 1].atMs - d[i].atMs)));
         QVERIFY(d[15].atMs - d[14].atMs >= 600 - Slack);
         QVERIFY(d[16].atMs - d[15].atMs >= 6000 - Slack);
         QVERIFY(!folder.context().serial().PortOpen());
@@ -105,7 +108,8 @@ private slots:
         auto* screen = new UtilityScreen;
         screen->openScreen();
         clickSoon(screen, "Command10");
-        QTimer::singleShot(700, screen, [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
+        QTimer::singleShot(700, screen,
+                           [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
         screen->exec();
         QTest::qWait(400);
         const int sent = int(device.datagrams.size());

@@ -7,14 +7,12 @@
 
 #include "setup_test_util.h"
 
-
 namespace {
 
 void setZone(const char* tz) {
     qputenv("TZ", tz);
     tzset();
 }
-
 
 QDateTime local(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::LocalTime);
@@ -27,7 +25,7 @@ const QByteArray UtcTail = "0000000001000000000#";
 
 class TestPcTime : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void cleanup() { setZone("UTC"); }
 
     // The frame of each time base for a local time, on a PC in a fixed zone.

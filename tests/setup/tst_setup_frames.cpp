@@ -1,17 +1,21 @@
-#include "shell/reply_check.h"
 #include "setup/setup_frames.h"
 #include "setup/zone_rules.h"
-#include "shell/zone_rules.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
 #include "shell/program_values.h"
+#include "shell/reply_check.h"
+#include "shell/zone_rules.h"
 #include "support/recording_link.h"
 
 #include <QtTest>
 
 namespace {
-QByteArray x(int n) { return QByteArray(n, 'x'); }
-QByteArray blanks(int n) { return QByteArray(n, ' '); }
+QByteArray x(int n) {
+    return QByteArray(n, 'x');
+}
+QByteArray blanks(int n) {
+    return QByteArray(n, ' ');
+}
 using FrameFn = QByteArray (*)(const QByteArray&);
 } // namespace
 
@@ -19,7 +23,7 @@ Q_DECLARE_METATYPE(SunLocation)
 
 class TestSetupFrames : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { resetValues(); }
 
     void fixedCommands_data() {
@@ -30,7 +34,8 @@ private slots:
         QTest::newRow("restore factory, 5") << "5" << (void*)&RestoreFactoryFrame << "*! 571" + x(28) + "#";
         QTest::newRow("save, 5") << "5" << (void*)&SaveConfigFrame << "*! 511" + x(28) + "#";
         QTest::newRow("idle, 12") << "12" << (void*)&IdleDisplayFrame << "*!1217" + x(28) + "#";
-        QTest::newRow("restore user, trailing blank") << "5 " << (void*)&RestoreUserFrame << "*! 513" + x(28) + "#";
+        QTest::newRow("restore user, trailing blank")
+            << "5 " << (void*)&RestoreUserFrame << "*! 513" + x(28) + "#";
         QTest::newRow("zone numbers, empty box") << "" << (void*)&ZoneNumbersFrame << "*!  14" + x(28) + "#";
         QTest::newRow("all on, 0") << "0" << (void*)&AllOnFrame << "*! 015" + x(28) + "#";
     }
@@ -63,15 +68,15 @@ private slots:
         QTest::addColumn<QStringList>("boxes"); // Addr 1, Addr 2, First Value, Second Value
         QTest::addColumn<QByteArray>("write");
         QTest::addColumn<QByteArray>("read");
-        QTest::newRow("zone 4 to 24 hours") << QStringList{"23", "4", "24", ""}
-                                            << "*! 09923 4" + blanks(7) + "24" + blanks(9) + "xxxxxx#"
-                                            << "*! 09923 4" + blanks(18) + "1xxxxx#";
+        QTest::newRow("zone 4 to 24 hours")
+            << QStringList{"23", "4", "24", ""} << "*! 09923 4" + blanks(7) + "24" + blanks(9) + "xxxxxx#"
+            << "*! 09923 4" + blanks(18) + "1xxxxx#";
         QTest::newRow("trailing blanks dropped, leading kept")
             << QStringList{"5 ", " 5", "  12 ", "123456789"}
             << "*! 099 5 5" + blanks(7) + "12" + "123456789" + "xxxxxx#"
             << "*! 099 5 5" + blanks(18) + "1xxxxx#";
-        QTest::newRow("empty boxes") << QStringList{"", "", "", ""}
-                                     << "*! 099" + blanks(22) + "xxxxxx#" << "*! 099" + blanks(22) + "1xxxxx#";
+        QTest::newRow("empty boxes") << QStringList{"", "", "", ""} << "*! 099" + blanks(22) + "xxxxxx#"
+                                     << "*! 099" + blanks(22) + "1xxxxx#";
     }
     void modeFrames() {
         QFETCH(QStringList, boxes);
@@ -123,10 +128,10 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<SunLocation>("location");
         QTest::addColumn<QByteArray>("frame");
-        QTest::newRow("worked example")
-            << "7" << SunLocation{"12", "35", "41", 0, "139", "45", 0, 2, "3"}
-            << "*! 77012 354101394502 3" + x(11) + "#";
-        QTest::newRow("nothing stored") << "" << SunLocation{} << "*!  70" + blanks(7) + "1" + blanks(5) + "11" + blanks(2) + x(11) + "#";
+        QTest::newRow("worked example") << "7" << SunLocation{"12", "35", "41", 0, "139", "45", 0, 2, "3"}
+                                        << "*! 77012 354101394502 3" + x(11) + "#";
+        QTest::newRow("nothing stored")
+            << "" << SunLocation{} << "*!  70" + blanks(7) + "1" + blanks(5) + "11" + blanks(2) + x(11) + "#";
         QTest::newRow("long degrees, short minutes, blanks around")
             << "0" << SunLocation{" 5 ", "1234", "5", 1, " 7", "123", 1, 1, "15"}
             << "*! 070 5234 51  7231115" + x(11) + "#";
@@ -194,7 +199,8 @@ private slots:
         for (int i = 0; i < texts.size(); ++i)
             QVERIFY(texts[i].startsWith(QString::number(i + 1) + QStringLiteral(" = ")));
         QCOMPARE(texts[4], QStringLiteral("5 = mm dd - month  and day"));
-        QCOMPARE(texts[50], QStringLiteral("51 = mm:ss - minutes:seconds with pm indicator for discrete displays    "));
+        QCOMPARE(texts[50],
+                 QStringLiteral("51 = mm:ss - minutes:seconds with pm indicator for discrete displays    "));
         QCOMPARE(texts[9], QStringLiteral("10 = xx ss -  xx seconds, where xx is blank "));
     }
 
@@ -237,7 +243,8 @@ private slots:
         const QByteArray reply = "*$ 0012AB34CD56 192.168.001.010 Clock in the hall     ";
         QTest::newRow("leading zeros") << reply << QStringLiteral("192.168.1.10");
         QTest::newRow("first 20 characters only") << reply.left(20) << QStringLiteral("192.0.0.0");
-        QTest::newRow("blanks in an octet") << QByteArray("*$ 0012AB34CD56  10.  0.  0.  7") << QStringLiteral("10.0.0.7");
+        QTest::newRow("blanks in an octet")
+            << QByteArray("*$ 0012AB34CD56  10.  0.  0.  7") << QStringLiteral("10.0.0.7");
         QTest::newRow("19 characters") << reply.left(19) << QString();
         QTest::newRow("no *$") << QByteArray(reply).replace(1, 1, "!") << QString();
         QTest::newRow("x at 17") << QByteArray(reply).replace(16, 1, "x") << QString();
@@ -258,12 +265,18 @@ private slots:
         QTest::addColumn<QString>("destination");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("the clock asked") << "127.0.0.2" << "127.0.0.2" << true;
-        QTest::newRow("another clock") << "127.0.0.2" << "127.0.0.3" << false;
-        QTest::newRow("stored with leading zeros") << "127.000.000.002" << "127.0.0.2" << true;
-        QTest::newRow("mapped into IPv6") << "127.0.0.2" << "::ffff:127.0.0.2" << true;
-        QTest::newRow("broadcast takes any") << "255.255.255.255" << "10.1.2.3" << true;
-        QTest::newRow("no address") << "clock.example" << "127.0.0.2" << false;
+        QTest::newRow("the clock asked") << "127.0.0.2"
+                                         << "127.0.0.2" << true;
+        QTest::newRow("another clock") << "127.0.0.2"
+                                       << "127.0.0.3" << false;
+        QTest::newRow("stored with leading zeros") << "127.000.000.002"
+                                                   << "127.0.0.2" << true;
+        QTest::newRow("mapped into IPv6") << "127.0.0.2"
+                                          << "::ffff:127.0.0.2" << true;
+        QTest::newRow("broadcast takes any") << "255.255.255.255"
+                                             << "10.1.2.3" << true;
+        QTest::newRow("no address") << "clock.example"
+                                    << "127.0.0.2" << false;
     }
     void replySource() {
         QFETCH(QString, destination);
@@ -271,7 +284,6 @@ private slots:
         QFETCH(bool, taken);
         QCOMPARE(replyFromAskedClock(QHostAddress(sender), destination), taken);
     }
-
 
     // Erase lettering: 15 title frames 300 ms apart, each after storing the box space-padded, the
     // status naming the zone; then the status cleared and the tail (300 ms, save, 2000 ms and 4000
@@ -282,7 +294,8 @@ private slots:
         QVERIFY(runPlan(link, ::eraseLetteringPlan()).completed);
         QList<RecordingLink::Event> expected;
         for (int zone = 1; zone <= 15; ++zone) {
-            expected << RecordingLink::status(QStringLiteral("Sending ") + QString::fromLatin1(ZoneNumberBlankPadded(zone)))
+            expected << RecordingLink::status(QStringLiteral("Sending ") +
+                                              QString::fromLatin1(ZoneNumberBlankPadded(zone)))
                      << RecordingLink::datagram(EraseTitleFrame("5 ", zone)) << RecordingLink::pauseOf(300);
         }
         expected << RecordingLink::status(QString()) << RecordingLink::pauseOf(300)

@@ -1,15 +1,15 @@
 #include "platform/serial_port.h"
 #include "platform/udp_socket.h"
+#include "setup/utility_screen.h"
+#include "setup_test_util.h"
+#include "shell/app_context.h"
 #include "shell/command_frame.h"
 #include "shell/pc_time.h"
-#include "setup/utility_screen.h"
-#include "shell/app_context.h"
 #include "shell/program_values.h"
 #include "support/fake_device.h"
 #include "support/message_recorder.h"
 #include "support/serial_peer.h"
 #include "support/test_folder.h"
-#include "setup_test_util.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,28 +35,48 @@ struct Setup {
 };
 
 // On the option's round mark: the middle of a stretched option button is outside it.
-void clickOption(QRadioButton* option) { QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2)); }
+void clickOption(QRadioButton* option) {
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
 
-QLineEdit* box(QWidget* s, int n) { return child<QLineEdit>(s, QStringLiteral("Text%1").arg(n).toLatin1().constData()); }
+QLineEdit* box(QWidget* s, int n) {
+    return child<QLineEdit>(s, QStringLiteral("Text%1").arg(n).toLatin1().constData());
+}
 
 } // namespace
 
 class TestUtilityScreen : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // Each fixed command, byte-exact, serial first and then the datagram.
     void fixedCommands_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QByteArray>("frame");
-        QTest::newRow("Reset") << "Command1" << "5" << "*! 516" + xs(28) + "#";
-        QTest::newRow("Zone Numbers") << "Command3" << "" << "*!  14" + xs(28) + "#";
-        QTest::newRow("Save") << "Command4" << "5" << "*! 511" + xs(28) + "#";
-        QTest::newRow("mode Save") << "Command12" << "5" << "*! 511" + xs(28) + "#";
-        QTest::newRow("Restore User") << "Command6" << "5 " << "*! 513" + xs(28) + "#";
-        QTest::newRow("All On") << "Command7" << "0" << "*! 015" + xs(28) + "#";
-        QTest::newRow("Restore") << "Command8" << "5" << "*! 571" + xs(28) + "#";
-        QTest::newRow("Idle Display") << "Command9" << "12" << "*!1217" + xs(28) + "#";
+        QTest::newRow("Reset") << "Command1"
+                               << "5"
+                               << "*! 516" + xs(28) + "#";
+        QTest::newRow("Zone Numbers") << "Command3"
+                                      << ""
+                                      << "*!  14" + xs(28) + "#";
+        QTest::newRow("Save") << "Command4"
+                              << "5"
+                              << "*! 511" + xs(28) + "#";
+        QTest::newRow("mode Save") << "Command12"
+                                   << "5"
+                                   << "*! 511" + xs(28) + "#";
+        QTest::newRow("Restore User") << "Command6"
+                                      << "5 "
+                                      << "*! 513" + xs(28) + "#";
+        QTest::newRow("All On") << "Command7"
+                                << "0"
+                                << "*! 015" + xs(28) + "#";
+        QTest::newRow("Restore") << "Command8"
+                                 << "5"
+                                 << "*! 571" + xs(28) + "#";
+        QTest::newRow("Idle Display") << "Command9"
+                                      << "12"
+                                      << "*!1217" + xs(28) + "#";
     }
     void fixedCommands() {
         QFETCH(QString, button);
@@ -133,11 +153,13 @@ private slots:
             auto* label = child<QLabel>(&screen, "Label18");
             QCOMPARE(label->text(), QString());
             QTRY_VERIFY_WITH_TIMEOUT(!label->text().isEmpty(), 2000);
-            QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(label->text()).hasMatch());
+            QVERIFY(
+                QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(label->text()).hasMatch());
             QCOMPARE(label->text().left(2), QDateTime::currentDateTimeUtc().toString(QStringLiteral("HH")));
             clickOption(child<QRadioButton>(&screen, "Option1(1)"));
             QCOMPARE(screen.timeBase(), TimeBase::Local);
-            QTRY_COMPARE_WITH_TIMEOUT(label->text().left(2), QDateTime::currentDateTime().toString(QStringLiteral("HH")), 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(label->text().left(2),
+                                      QDateTime::currentDateTime().toString(QStringLiteral("HH")), 2000);
             screen.closeScreen();
         }
         UtilityScreen again;
@@ -213,7 +235,8 @@ private slots:
         QTest::newRow("well formed") << clock << clock << Reply << true;
         QTest::newRow("36 characters") << clock << clock << Reply + "z" << true;
         QTest::newRow("another clock") << clock << "127.0.0.3" << Reply << false;
-        QTest::newRow("asked all clocks") << "255.255.255.255" << "127.0.0.3" << Reply << true;
+        QTest::newRow("asked all clocks") << "255.255.255.255"
+                                          << "127.0.0.3" << Reply << true;
         QTest::newRow("1 at 29") << clock << clock << readEcho << false;
         QTest::newRow("34 characters") << clock << clock << Reply.left(34) << false;
         QTest::newRow("no *! lead") << clock << clock << "*$" + Reply.mid(2) << false;
@@ -262,7 +285,7 @@ private slots:
         screen.closeScreen();
     }
 
-private:
+  private:
     static QString fromLatin(const QByteArray& b) { return QString::fromLatin1(b); }
 };
 

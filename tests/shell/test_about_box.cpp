@@ -10,14 +10,15 @@
 
 class TestAboutBox : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void showsVersionAndClosesOnEnterAndEsc() {
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
         QCOMPARE(AboutBox::versionText(1, 0), QStringLiteral("Version 1.0.77"));
         for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
             AboutBox box;
             box.show();
-            QCOMPARE(box.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.0.77"));
+            QCOMPARE(box.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
+                     QStringLiteral("Version 1.0.77"));
             QCOMPARE(box.windowTitle(), QStringLiteral("About KWZ Digital Controller"));
             QTest::keyClick(&box, Qt::Key(key));
             QVERIFY(!box.isVisible());

@@ -7,7 +7,7 @@
 
 class TestCommandFrame : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { resetValues(); }
 
     void addressRules_data() {
@@ -25,8 +25,9 @@ private slots:
     void addressRules() {
         QFETCH(QString, box);
         QFETCH(QStringList, expected);
-        const QStringList actual{SpacePaddedAddress(box), TrimmedSpacePaddedAddress(box), ZeroPaddedAddress(box),
-                                 UntrimmedZeroPaddedAddress(box), DoubleZeroPaddedAddress(box)};
+        const QStringList actual{SpacePaddedAddress(box), TrimmedSpacePaddedAddress(box),
+                                 ZeroPaddedAddress(box), UntrimmedZeroPaddedAddress(box),
+                                 DoubleZeroPaddedAddress(box)};
         QCOMPARE(actual, expected);
     }
 
@@ -35,14 +36,17 @@ private slots:
         QTest::addColumn<QByteArray>("code");
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("reset after trimmed 5") << TrimmedSpacePaddedAddress(QStringLiteral("5")) << QByteArray("16")
-                                               << QByteArray() << QByteArray("*! 516" + QByteArray(28, 'x') + "#");
-        QTest::newRow("three-digit code 104") << SpacePaddedAddress(QStringLiteral("12")) << QByteArray("104")
-                                              << QByteArray() << QByteArray("*!12104" + QByteArray(27, 'x') + "#");
+        QTest::newRow("reset after trimmed 5")
+            << TrimmedSpacePaddedAddress(QStringLiteral("5")) << QByteArray("16") << QByteArray()
+            << QByteArray("*! 516" + QByteArray(28, 'x') + "#");
+        QTest::newRow("three-digit code 104")
+            << SpacePaddedAddress(QStringLiteral("12")) << QByteArray("104") << QByteArray()
+            << QByteArray("*!12104" + QByteArray(27, 'x') + "#");
         QTest::newRow("before any store: two blanks") << QString() << QByteArray("11") << QByteArray()
                                                       << QByteArray("*!  11" + QByteArray(28, 'x') + "#");
-        QTest::newRow("data shortens the fill") << QStringLiteral(" 0") << QByteArray("21") << QByteArray(" 1 7")
-                                                << QByteArray("*! 021 1 7" + QByteArray(24, 'x') + "#");
+        QTest::newRow("data shortens the fill")
+            << QStringLiteral(" 0") << QByteArray("21") << QByteArray(" 1 7")
+            << QByteArray("*! 021 1 7" + QByteArray(24, 'x') + "#");
     }
     void frames() {
         QFETCH(QString, stored);

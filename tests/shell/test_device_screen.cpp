@@ -23,8 +23,9 @@ namespace {
 
 // A minimal device screen: one setting, and a button that sends a paced batch.
 class SampleScreen : public DeviceScreen {
-public:
-    explicit SampleScreen(ScreenPolicy policy = {}) : DeviceScreen(QStringLiteral("frmSample"), QStringLiteral("Sample"), policy) {
+  public:
+    explicit SampleScreen(ScreenPolicy policy = {})
+        : DeviceScreen(QStringLiteral("frmSample"), QStringLiteral("Sample"), policy) {
         auto* layout = new QVBoxLayout(this);
         value = new QLineEdit(this);
         value->setObjectName(QStringLiteral("Text1"));
@@ -68,13 +69,15 @@ public:
     int batchSteps = 0;
 };
 
-QByteArray saveFrameTo(const char* address) { return QByteArray("*!") + address + "11" + QByteArray(28, 'x') + "#"; }
+QByteArray saveFrameTo(const char* address) {
+    return QByteArray("*!") + address + "11" + QByteArray(28, 'x') + "#";
+}
 
 } // namespace
 
 class TestDeviceScreen : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void openingAndClosingStandardSteps() {
         TestFolder folder;
         folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QString());
@@ -86,7 +89,8 @@ private slots:
         SampleScreen screen;
         screen.openScreen();
         // An empty RemoteIP becomes the broadcast address, written back at once.
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")), QStringLiteral("255.255.255.255"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
+                 QStringLiteral("255.255.255.255"));
         QCOMPARE(screen.ipAndNameLabel()->text(), QStringLiteral("255.255.255.255 - "));
         QCOMPARE(screen.pos(), QPoint(100, 200));
         QCOMPARE(screen.addressBox()->text(), QStringLiteral("5"));
@@ -172,7 +176,8 @@ private slots:
         auto* screen = new SampleScreen;
         screen->openScreen();
         QTimer::singleShot(0, screen, [screen] { QTest::mouseClick(screen->batch, Qt::LeftButton); });
-        QTimer::singleShot(250, screen, [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
+        QTimer::singleShot(250, screen,
+                           [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
         screen->exec(); // returns once the batch has seen the closing and stopped
         QTest::qWait(300);
         const QList<QByteArray> sent = device.payloads();
@@ -222,10 +227,13 @@ private slots:
         QTest::addColumn<bool>("portOpen");
         QTest::addColumn<QString>("wire"); // S serial, D datagram
         QTest::addColumn<QStringList>("boxes");
-        QTest::newRow("both ticked") << "1" << "1" << true << "SD" << QStringList{};
+        QTest::newRow("both ticked") << "1"
+                                     << "1" << true << "SD" << QStringList{};
         QTest::newRow("closed port: reported, the datagram still goes")
-            << "1" << "1" << false << "D" << QStringList{QString::number(ErrorNumber::SerialPortNotOpen)};
-        QTest::newRow("neither (greyed is not ticked)") << "0" << "2" << true << "" << QStringList{};
+            << "1"
+            << "1" << false << "D" << QStringList{QString::number(ErrorNumber::SerialPortNotOpen)};
+        QTest::newRow("neither (greyed is not ticked)") << "0"
+                                                        << "2" << true << "" << QStringList{};
     }
     void sendFrameBySwitches() {
         QFETCH(QString, ethernet);
@@ -279,7 +287,7 @@ private slots:
         CommSettings& comm = folder.context().comm();
         comm.ensureLoaded();
         comm.setEthernet(0); // cleared on the screen, never saved...
-        comm.unload();        // ...until the screen closes
+        comm.unload();       // ...until the screen closes
         folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), QStringLiteral("1"));
         screen.sendFrame(SaveConfigFrame(" 1"));
         QVERIFY(device.waitForDatagrams(1));

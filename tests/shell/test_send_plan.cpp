@@ -12,7 +12,9 @@ using Event = RecordingLink::Event;
 using Events = QList<Event>;
 
 namespace {
-QByteArray frameOf(const char* code, const QByteArray& address) { return CommandFrame(address, code); }
+QByteArray frameOf(const char* code, const QByteArray& address) {
+    return CommandFrame(address, code);
+}
 
 SendStep step(const char* code, std::optional<int> pause = std::nullopt) {
     SendStep s;
@@ -25,7 +27,7 @@ SendStep step(const char* code, std::optional<int> pause = std::nullopt) {
 class TestSendPlan : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { resetValues(); }
 
     // By frame: serial then datagram for each step, each switch read when its write is due.
@@ -41,19 +43,20 @@ private slots:
                   anyway = int(Via::DatagramWhateverSwitch);
         QTest::newRow("both ticked") << true << true << true << both << false << false << QByteArray("SDP");
         QTest::newRow("serial only") << true << false << true << both << false << false << QByteArray("SP");
-        QTest::newRow("neither: the pause stays") << false << false << true << both << false << false
-                                                  << QByteArray("P");
-        QTest::newRow("neither, pause only when sent") << false << false << true << both << false << true
-                                                       << QByteArray("");
+        QTest::newRow("neither: the pause stays")
+            << false << false << true << both << false << false << QByteArray("P");
+        QTest::newRow("neither, pause only when sent")
+            << false << false << true << both << false << true << QByteArray("");
         QTest::newRow("serial step") << true << true << true << ser << false << false << QByteArray("SP");
         QTest::newRow("datagram step") << true << true << true << dg << false << false << QByteArray("DP");
-        QTest::newRow("datagram step, switch off") << true << false << true << dg << false << true << QByteArray("");
-        QTest::newRow("query whatever the switch") << false << false << true << anyway << false << false
-                                                   << QByteArray("DP");
-        QTest::newRow("closed port: serial copy skipped") << true << true << false << both << true << false
-                                                          << QByteArray("DP");
-        QTest::newRow("closed port: serial always written") << true << true << false << both << false << false
-                                                            << QByteArray("SDP");
+        QTest::newRow("datagram step, switch off")
+            << true << false << true << dg << false << true << QByteArray("");
+        QTest::newRow("query whatever the switch")
+            << false << false << true << anyway << false << false << QByteArray("DP");
+        QTest::newRow("closed port: serial copy skipped")
+            << true << true << false << both << true << false << QByteArray("DP");
+        QTest::newRow("closed port: serial always written")
+            << true << true << false << both << false << false << QByteArray("SDP");
     }
     void byFrame() {
         QFETCH(bool, serial);
@@ -185,7 +188,9 @@ private slots:
         int built = 0;
         auto named = [&built](char name) {
             SendStep s;
-            s.frame = [&built, name](const StepInput&) { return QByteArray(1, name) + QByteArray::number(++built); };
+            s.frame = [&built, name](const StepInput&) {
+                return QByteArray(1, name) + QByteArray::number(++built);
+            };
             s.pauseAfter = 50;
             return s;
         };
@@ -193,8 +198,8 @@ private slots:
         QStringList seen;
         for (const Event& e : link.events)
             seen << (e.kind == Event::Pause ? QStringLiteral("P%1").arg(e.ms)
-                                            : QString::fromLatin1(e.kind == Event::Serial ? "S:" : "D:")
-                                                  + QString::fromLatin1(e.bytes));
+                                            : QString::fromLatin1(e.kind == Event::Serial ? "S:" : "D:") +
+                                                  QString::fromLatin1(e.bytes));
         QCOMPARE(seen, log);
         QVERIFY(r.completed);
         QCOMPARE(r.serialRan, serial);
@@ -217,7 +222,8 @@ private slots:
         perFrame.serialTicked = true;
         perFrame.ethernet = false;
         perFrame.duringPause = [&](int) { perFrame.serialTicked = false; }; // unticked between the two
-        r = runPlanByPasses(perFrame, {step("13", 300), step("14", 300)}, {.switchPerFrame = true, .pausesWhenOff = true});
+        r = runPlanByPasses(perFrame, {step("13", 300), step("14", 300)},
+                            {.switchPerFrame = true, .pausesWhenOff = true});
         QVERIFY(r.completed);
         QCOMPARE(perFrame.writes(), (Events{RecordingLink::serial(frameOf("13", "  "))}));
         QCOMPARE(perFrame.pauses(), (QList<int>{300, 300}));
@@ -283,7 +289,8 @@ private slots:
     void tailWithItsOwnPauseAndRule() {
         RecordingLink link;
         link.box = QStringLiteral("3");
-        QVERIFY(runPlan(link, ::saveAndResetTail({.pauseAfterSave = 1000, .rule = &ZeroPaddedAddress})).completed);
+        QVERIFY(runPlan(link, ::saveAndResetTail({.pauseAfterSave = 1000, .rule = &ZeroPaddedAddress}))
+                    .completed);
         QCOMPARE(link.pauses(), (QList<int>{0, 1000}));
         QCOMPARE(link.writes().last().bytes, ResetClockFrame("03"));
     }

@@ -22,8 +22,9 @@ struct WireEvent {
 // first, so `wire` shows the order in which the two transports were used.
 class FakeDevice : public QObject {
     Q_OBJECT
-public:
-    explicit FakeDevice(quint16 port = 16000, const QHostAddress& address = QHostAddress(QStringLiteral("127.0.0.2")));
+  public:
+    explicit FakeDevice(quint16 port = 16000,
+                        const QHostAddress& address = QHostAddress(QStringLiteral("127.0.0.2")));
     ~FakeDevice() override;
 
     struct Datagram {
@@ -45,7 +46,7 @@ public:
     void clear();
     void drainSerial(); // takes the serial bytes waiting now into `wire`
 
-private:
+  private:
     void readPending();
     QUdpSocket* m_socket;
     SerialPeer* m_serial = nullptr;

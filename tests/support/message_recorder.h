@@ -5,7 +5,7 @@
 
 // Records every message box instead of showing it, so no test blocks on a modal box.
 class MessageRecorder : public MessageSink {
-public:
+  public:
     struct Message {
         MessageIcon icon;
         QString title;
@@ -18,6 +18,6 @@ public:
     QList<Message> messages;
     void clear() { messages.clear(); }
 
-private:
+  private:
     MessageSink* m_previous;
 };

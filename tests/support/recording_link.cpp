@@ -57,6 +57,8 @@ void RecordingLink::closeSerialPort() {
 
 char* toString(const RecordingLink::Event& e) {
     static const char* kinds[] = {"serial", "datagram", "pause", "status", "close port"};
-    const QByteArray text = QByteArray(kinds[e.kind]) + ' ' + e.bytes + (e.kind == RecordingLink::Event::Pause ? QByteArray::number(e.ms) : QByteArray()) + e.text.toLatin1();
+    const QByteArray text =
+        QByteArray(kinds[e.kind]) + ' ' + e.bytes +
+        (e.kind == RecordingLink::Event::Pause ? QByteArray::number(e.ms) : QByteArray()) + e.text.toLatin1();
     return qstrdup(text.constData());
 }

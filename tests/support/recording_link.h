@@ -8,7 +8,7 @@
 // status and port close is recorded in order, and the switches, the address box and the failures
 // are set by the test. Plans run over it in no time.
 class RecordingLink : public SendLink {
-public:
+  public:
     struct Event {
         enum Kind { Serial, Datagram, Pause, Status, ClosePort } kind;
         QByteArray bytes; // the frame (Serial, Datagram)
@@ -26,9 +26,9 @@ public:
     bool ethernet = true;
     bool serialTicked = false;
     bool portOpen = true;
-    QString box;                    // the address box
-    int closeAtPause = -1;          // the screen closes during this pause (0: the first)
-    int failSerialAt = -1;          // this serial write (0: the first) fails
+    QString box;           // the address box
+    int closeAtPause = -1; // the screen closes during this pause (0: the first)
+    int failSerialAt = -1; // this serial write (0: the first) fails
     int failDatagramAt = -1;
     std::function<void(int)> duringPause; // runs inside each pause (the operator typing, say)
     QDateTime nextSecond = QDateTime(QDate(2026, 3, 1), QTime(9, 8, 7));
@@ -50,7 +50,7 @@ public:
     void closeSerialPort() override;
     QDateTime waitForNextSecond() override { return nextSecond; }
 
-private:
+  private:
     bool m_closed = false;
     int m_pauses = 0, m_serialWrites = 0, m_datagrams = 0;
 };

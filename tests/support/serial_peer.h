@@ -6,13 +6,13 @@
 // The device end of a serial line: a pseudo-terminal whose other end the program opens as
 // COM<port> (PELLIX_COM<port> names it). The test reads and writes the master side.
 class SerialPeer {
-public:
+  public:
     explicit SerialPeer(int port = 1);
     ~SerialPeer();
 
     QString devicePath() const { return m_slavePath; }
-    QByteArray takeAvailable();          // what arrived since the last take, without waiting
-    QByteArray received;                 // everything taken so far
+    QByteArray takeAvailable(); // what arrived since the last take, without waiting
+    QByteArray received;        // everything taken so far
     // Runs the event loop until `count` bytes in all have been received.
     bool waitForBytes(int count, int timeoutMs = 5000);
     QList<QByteArray> frames(int length = 35) const; // `received` cut into frames
@@ -20,7 +20,7 @@ public:
     // Writes at the line's pace (10 bits a character at `baud`), keeping the event loop running.
     void writePaced(const QByteArray& bytes, int baud);
 
-private:
+  private:
     int m_master = -1;
     int m_slave = -1;
     int m_port;

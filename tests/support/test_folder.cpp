@@ -29,13 +29,17 @@ void TestFolder::restart() {
     m_context = std::make_unique<AppContext>(m_dir.path());
 }
 
-QString TestFolder::dataIni() const { return m_dir.path() + QStringLiteral("/data.ini"); }
+QString TestFolder::dataIni() const {
+    return m_dir.path() + QStringLiteral("/data.ini");
+}
 
 void TestFolder::write(const QString& section, const QString& key, const QString& value) const {
     WriteIni(section, key, value, dataIni());
 }
 
-QString TestFolder::read(const QString& section, const QString& key) const { return ReadIni(section, key, dataIni()); }
+QString TestFolder::read(const QString& section, const QString& key) const {
+    return ReadIni(section, key, dataIni());
+}
 
 QByteArray TestFolder::dataIniBytes() const {
     QFile f(dataIni());

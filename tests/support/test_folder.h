@@ -7,7 +7,7 @@
 // A temporary program folder with its own data.ini (loopback destination, short delays) and its
 // own per-user configuration folder; it installs a fresh AppContext and fresh program-wide values.
 class TestFolder {
-public:
+  public:
     // With `withSettings` false no data.ini is written: a first start.
     explicit TestFolder(bool withSettings = true);
     ~TestFolder();
@@ -23,7 +23,7 @@ public:
     // Recreates the context (as a new program start would).
     void restart();
 
-private:
+  private:
     QTemporaryDir m_dir;
     std::unique_ptr<AppContext> m_context;
 };

@@ -4,7 +4,9 @@
 
 #include <QKeyEvent>
 
-TitleBox::TitleBox(int typedLimit, QWidget* parent) : QLineEdit(parent) { limitTypedLength(this, typedLimit); }
+TitleBox::TitleBox(int typedLimit, QWidget* parent) : QLineEdit(parent) {
+    limitTypedLength(this, typedLimit);
+}
 
 void TitleBox::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);

@@ -5,12 +5,12 @@
 // (the releases that auto-repeat makes while a key is held down are skipped).
 class TitleBox : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     TitleBox(int typedLimit, QWidget* parent = nullptr);
 
-signals:
+  signals:
     void keyReleased();
 
-protected:
+  protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 };

@@ -8,14 +8,16 @@ class QLineEdit;
 // would cut a restored value). Text already longer than the limit can be shortened but not grown.
 class TypingLimit : public QValidator {
     Q_OBJECT
-public:
+  public:
     TypingLimit(QLineEdit* box, int limit);
     State validate(QString& input, int& pos) const override;
 
-private:
+  private:
     QLineEdit* m_box;
     int m_limit;
     QString m_accepted; // the box's text before the edit being checked
 };
 
-inline void limitTypedLength(QLineEdit* edit, int maxLength) { new TypingLimit(edit, maxLength); }
+inline void limitTypedLength(QLineEdit* edit, int maxLength) {
+    new TypingLimit(edit, maxLength);
+}
