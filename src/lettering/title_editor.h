@@ -1,6 +1,6 @@
 #pragma once
-#include "shell/lettering_layout.h"
 #include "shell/device_screen.h"
+#include "shell/lettering_layout.h"
 
 #include <QList>
 
@@ -10,24 +10,25 @@ class TitleBox;
 
 // The title editor of one lettering layout: a grid of zone labels and title boxes (`Text1` ..
 // `TextN`), the address box, "Send" with its status label, and "E&xit". A key release in a box
-// sends that zone live; "Send" sends every title; the titles are restored as the screen opens and
-// stored as it closes, in the layout's form.
+// sends that zone live; "Send" sends every title, disabled while it runs; the titles are restored as the
+// screen opens and stored as it closes, in the layout's form.
 class TitleEditorScreen : public DeviceScreen {
     Q_OBJECT
-public:
+  public:
     explicit TitleEditorScreen(const LetteringLayout& layout, QWidget* parent = nullptr);
 
     const LetteringLayout& titleLayout() const { return m_layout; }
     QStringList titles() const;
 
-protected:
+  protected:
     void restoreSettings() override;
     void saveSettings() override;
     void afterOpening() override;
     void showSendStatus(const QString& text) override;
 
-private:
+  private:
     void buildControls();
+    void sendAllTitles();
     const LetteringLayout& m_layout;
     QList<TitleBox*> m_boxes; // zone K at K - 1
     QLabel* m_status = nullptr;

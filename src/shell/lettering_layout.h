@@ -29,14 +29,15 @@ struct LetteringLayout {
     TitleStorage storage;
     TitleRestore restore;
     LiveVariant liveVariant;
-    int firstBoxLimit;       // most characters the operator can type into Text1
-    int otherBoxLimit;       // ... into Text2 .. TextN
+    int firstBoxLimit;        // most characters the operator can type into Text1
+    int otherBoxLimit;        // ... into Text2 .. TextN
     const char* statusPrefix; // SendStatus while a title frame goes out
     // The editor screen.
     const char* caption;
-    int columns;             // zones run along rows of this many boxes
-    bool fixedSize;          // a fixed dialog rather than a sizable window
-    bool offered;            // the menus open a title editor on this row
+    int columns;      // zones run along rows of this many boxes
+    bool fixedSize;   // a fixed dialog rather than a sizable window
+    bool minMaxBoxes; // a sizable window of its own with minimise and maximise boxes
+    bool offered;     // the menus open a title editor on this row
 };
 
 std::span<const LetteringLayout> letteringLayouts();
@@ -55,11 +56,12 @@ QByteArray titleField(const QString& text, int width);
 
 // "*!", the address, the layout's code, the zone field, the title field, the fill.
 // A title field longer than W (the trailing frame) makes the frame longer than 35 characters.
-QByteArray BuildZoneTitleFrame(const LetteringLayout& layout, const QByteArray& address, const QByteArray& zoneField,
-                               const QByteArray& titleField);
+QByteArray BuildZoneTitleFrame(const LetteringLayout& layout, const QByteArray& address,
+                               const QByteArray& zoneField, const QByteArray& titleField);
 
 // The live frame of one box: zero-padded zone, the box text cut or padded to W.
-QByteArray liveTitleFrame(const LetteringLayout& layout, const QByteArray& address, int zone, const QString& boxText);
+QByteArray liveTitleFrame(const LetteringLayout& layout, const QByteArray& address, int zone,
+                          const QString& boxText);
 
 constexpr int TitleBufferLength = 255;
 // The N title fields in zone order, blank-padded or cut to 255 characters (missing titles are empty).
@@ -69,11 +71,11 @@ int fullTitleFrameCount(const LetteringLayout& layout);
 
 // One title frame of a full send, in sending order.
 struct TitleFrameStep {
-    int zone;               // 1 .. n, then n + 1 for the trailing frame
-    QByteArray zoneField;   // blank-padded
-    QByteArray titleField;  // W characters, or the rest of the buffer for the trailing frame
-    QString status;         // SendStatus while it goes out
-    bool trailing;          // stores no address first and has no pause after it
+    int zone;              // 1 .. n, then n + 1 for the trailing frame
+    QByteArray zoneField;  // blank-padded
+    QByteArray titleField; // W characters, or the rest of the buffer for the trailing frame
+    QString status;        // SendStatus while it goes out
+    bool trailing;         // stores no address first and has no pause after it
 };
 // The title frames of a full send: n whole zones, then the TrailingTitleFrame made of the rest of
 // the buffer (blank-padded to W when shorter, whole when longer) when 255 is not n x W.
@@ -92,4 +94,5 @@ SendPlan liveTitlePlan(const QByteArray& frame, int letteringDelay);
 QString storedTitleValue(const LetteringLayout& layout, const QString& boxText);
 QString restoredTitle(const LetteringLayout& layout, const QString& storedValue);
 QString readStoredTitle(const LetteringLayout& layout, int zone, const QString& iniPath);
-void writeStoredTitle(const LetteringLayout& layout, int zone, const QString& boxText, const QString& iniPath);
+void writeStoredTitle(const LetteringLayout& layout, int zone, const QString& boxText,
+                      const QString& iniPath);
