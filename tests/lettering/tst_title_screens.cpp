@@ -156,6 +156,7 @@ void TitleScreensTest::openedFromItsMenuItem() {
     QAction* action = window.menuItem(item);
     QVERIFY(action);
     QVERIFY(action->isEnabled());
+    values().LetteringDelay = 0; // the typing below sends without waiting
 
     struct Seen {
         QString name, title;
@@ -186,13 +187,19 @@ void TitleScreensTest::openedFromItsMenuItem() {
         seen.flags = modal->windowFlags();
         seen.minimum = modal->minimumSize();
         seen.maximum = modal->maximumSize();
-        QTest::keyClicks(box(1), QString(25, u'q'));
-        QTest::keyClicks(box(zones), QString(25, u'q'));
-        seen.typed1 = box(1)->text().size();
-        seen.typed2 = box(zones)->text().size();
-        box(1)->clear();
-        box(zones)->clear();
-        clickChild(modal, QStringLiteral("cmdOK"));
+        // The typing (each release waits) runs as a posted call, not inside this timer's dispatch.
+        QMetaObject::invokeMethod(
+            modal,
+            [&, modal, box] {
+                QTest::keyClicks(box(1), QString(25, u'q'));
+                QTest::keyClicks(box(zones), QString(25, u'q'));
+                seen.typed1 = box(1)->text().size();
+                seen.typed2 = box(zones)->text().size();
+                box(1)->clear();
+                box(zones)->clear();
+                clickChild(modal, QStringLiteral("cmdOK"));
+            },
+            Qt::QueuedConnection);
     });
     action->trigger();
 
@@ -502,7 +509,9 @@ void TitleScreensTest::sendIsDisabledDuringItsRun() {
             disabledInRun = !rig.send()->isEnabled();
             ++secondClicks;
             clickChild(rig.screen.get(), QStringLiteral("Command1"));
-            QTest::keyClick(rig.box(2), Qt::Key_Q);
+            // A release waits: posted, so that it does not run inside this timer's dispatch.
+            QMetaObject::invokeMethod(
+                rig.box(2), [&] { QTest::keyClick(rig.box(2), Qt::Key_Q); }, Qt::QueuedConnection);
         }
     });
     inRun.start(0);
