@@ -25,7 +25,8 @@ bool AlarmFile::open(const QString& path) {
     // A file that can be read but not written is still shown; each write then reports its failure.
     if (QFileInfo::exists(path) && m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return true;
-    return fail(QStringLiteral("The alarm file \"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(path), why));
+    return fail(QStringLiteral("The alarm file \"%1\" cannot be opened: %2")
+                    .arg(QDir::toNativeSeparators(path), why));
 }
 
 void AlarmFile::close() {
@@ -41,7 +42,9 @@ bool AlarmFile::requireOpen() {
     return fail(QStringLiteral("No alarm file is open."));
 }
 
-int AlarmFile::recordCount() const { return m_file.isOpen() ? alarmRecordCount(m_file.size()) : 0; }
+int AlarmFile::recordCount() const {
+    return m_file.isOpen() ? alarmRecordCount(m_file.size()) : 0;
+}
 
 QByteArray AlarmFile::readRaw(int number) {
     if (!m_file.isOpen() || number < 1 || number > recordCount())
@@ -75,13 +78,32 @@ QStringList AlarmFile::titles() {
         return list;
     const int count = alarmRecordCount(contents.size());
     for (int number = 1; number <= count; ++number)
-        list << AlarmRecord::fromBytes(contents.mid(qint64(number - 1) * AlarmRecord::Size, AlarmRecord::Size))
+        list << AlarmRecord::fromBytes(
+                    contents.mid(qint64(number - 1) * AlarmRecord::Size, AlarmRecord::Size))
                     .text(AlarmRecord::Title);
     return list;
 }
 
+bool AlarmFile::canAppend() {
+    if (!requireOpen())
+        return false;
+    const int count = recordCount();
+    const qint64 held = m_file.size() - qint64(count - 1) * AlarmRecord::Size;
+    if (count < 1 || held >= AlarmRecord::Size)
+        return true;
+    return fail(
+        QStringLiteral("Record %1 of the alarm file \"%2\" is incomplete (%3 of %4 bytes): no record can be "
+                       "added after it. The file is left as it is.")
+            .arg(count)
+            .arg(QDir::toNativeSeparators(m_path))
+            .arg(held)
+            .arg(AlarmRecord::Size));
+}
+
 bool AlarmFile::writeRecord(int number, const AlarmRecord& record) {
     if (!requireOpen())
+        return false;
+    if (number == recordCount() + 1 && !canAppend())
         return false;
     // At most one past the last record: a stale number never creates records further out.
     if (number < 1 || number > recordCount() + 1)
@@ -158,7 +180,8 @@ bool AlarmFile::stampClockIP(const QString& clockIP) {
 }
 
 bool AlarmFile::isSameFile(const QString& path) const {
-    struct stat mine {}, other {};
+    struct stat mine {
+    }, other{};
     if (!m_file.isOpen() || ::fstat(m_file.handle(), &mine) != 0)
         return false;
     if (::stat(QFile::encodeName(path).constData(), &other) != 0)

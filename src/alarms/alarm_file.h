@@ -12,7 +12,7 @@
 //
 // Operations that can fail return false and leave the reason in lastError().
 class AlarmFile {
-public:
+  public:
     AlarmFile();
     ~AlarmFile();
     AlarmFile(const AlarmFile&) = delete;
@@ -34,7 +34,11 @@ public:
     // The titles of records 1..count as stored (untrimmed).
     QStringList titles();
 
-    // Writes record `number`: an existing record, or one past the last, which appends it.
+    // False, with the reason, when the file ends in an incomplete record: a record appended after
+    // it would leave a gap of NUL bytes in its place, a record nobody made.
+    bool canAppend();
+    // Writes record `number`: an existing record, or one past the last, which appends it (refused
+    // after an incomplete last record).
     bool writeRecord(int number, const AlarmRecord& record);
     // Every record but `number`, in order, replaces the file. A kept record that cannot be read
     // whole stops the removal and the file stays as it was.
@@ -47,7 +51,7 @@ public:
     // Whether `path` names the open file (same device and inode), whatever name it is given by.
     bool isSameFile(const QString& path) const;
 
-private:
+  private:
     bool fail(const QString& message);
     bool requireOpen();
     bool readAll(QByteArray& contents);

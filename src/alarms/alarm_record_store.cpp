@@ -70,12 +70,13 @@ void AlarmRecordStore::OpenUserFile(const QString& path) {
     m_readFailed = false;
     m_count = m_file.recordCount();
     m_view.enableAdd(true);
+    m_current = 0;
     if (m_count > 0) {
-        m_current = 1;
         GetAllRecords();
-        GetRecord(0);
+        GetRecord(1); // current only when it can be read
+        if (m_current == 0)
+            m_view.showRecordNumber(QStringLiteral("0"));
     } else {
-        m_current = 0;
         m_view.showRecordNumber(QStringLiteral("0"));
         m_listed.clear();
         m_view.showTitles(m_listed);
@@ -88,14 +89,14 @@ void AlarmRecordStore::GetRecord(int recno) {
     if (number < 1 || number > m_file.recordCount())
         return;
     const QScopedValueRollback storeStep(m_inStoreStep, true);
-    m_current = number;
     AlarmRecord record;
-    if (!m_file.readRecord(m_current, record)) {
-        m_readFailed = true;
-        m_shown = m_view.fields();
+    if (!m_file.readRecord(number, record)) {
+        // The fields still hold the record shown before, and it stays the current one: an edit
+        // must land in the record the fields came from.
         ShowErrorMessage(m_file.lastError());
         return;
     }
+    m_current = number;
     m_view.showRecordNumber(QString::number(m_current));
     AlarmFields f = m_view.fields();
     const QString refused = fieldsFromRecord(record, f);
@@ -187,6 +188,12 @@ void AlarmRecordStore::saveRecord() {
 }
 
 bool AlarmRecordStore::addRecord() {
+    // After an incomplete last record a new one would leave NUL bytes in the gap: refused, and
+    // the fields keep the record they show.
+    if (!m_file.canAppend()) {
+        ShowErrorMessage(m_file.lastError());
+        return false;
+    }
     const int shownBefore = m_current;
     {
         const QScopedValueRollback storeStep(m_inStoreStep, true);

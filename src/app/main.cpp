@@ -2,11 +2,14 @@
 #include "counters/catalog.h"
 #include "lettering/catalog.h"
 #include "marquee/catalog.h"
+#include "messages/catalog.h"
+#include "network/catalog.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_sink.h"
 #include "setup/catalog.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
+#include "zoneclock/catalog.h"
 
 #include <QApplication>
 
@@ -26,6 +29,9 @@ int main(int argc, char* argv[]) {
     addCountersScreens(screens);
     addAlarmsScreens(screens);
     addMarqueeScreens(screens);
+    addMessagesScreens(screens);
+    addNetworkScreens(screens);
+    addZoneclockScreens(screens);
 
     MainWindow window(screens);
     window.show();

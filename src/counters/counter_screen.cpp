@@ -37,21 +37,12 @@ void CounterScreen::setReadback(std::function<void(SerialPort&)> readReply, int 
 }
 
 void CounterScreen::afterOpening() {
-    SerialPort& serial = app().serial();
     // Only a port that this opening (re)opened is read: without it the screen works without the read-back.
-    if (!m_readShown || isClosed() || !app().comm().serialSelected() || !serial.PortOpen())
+    if (!m_readShown || isClosed() || !serialLineReady())
         return;
-    SerialReadPlan plan = m_readPlan;
-    plan.pauseMs = m_pauseFor(serial.Settings());
-    m_poll = new SerialReplyPoll(serial, plan, this);
-    m_poll->start();
+    startReadBack(m_readPlan, m_pauseFor);
     m_readShown->show();
     m_readPlaceholder->hide();
-}
-
-void CounterScreen::afterClosing() {
-    if (m_poll)
-        m_poll->stop();
 }
 
 void CounterScreen::sendCounterFrame(CounterFrameKind kind, const QByteArray& field, SerialCopy copy,
@@ -141,9 +132,6 @@ void CounterScreen::restoreSettings() {
 }
 
 void CounterScreen::saveSettings() {
-    // The closing has begun: no poll reads the port from here on.
-    if (m_poll)
-        m_poll->stop();
     for (const Kept& kept : m_kept) {
         switch (kept.kind) {
         case KeptKind::Text:

@@ -33,7 +33,6 @@ class CounterScreen : public DeviceScreen {
     void setReadback(std::function<void(SerialPort&)> readReply, int (*pauseFor)(const QString& lineSettings),
                      QWidget* shown, QWidget* placeholder);
     void afterOpening() override;
-    void afterClosing() override;
 
     using FieldOfText = QByteArray (*)(const QString&);
 
@@ -86,5 +85,4 @@ class CounterScreen : public DeviceScreen {
     int (*m_pauseFor)(const QString&) = nullptr;
     QWidget* m_readShown = nullptr;
     QWidget* m_readPlaceholder = nullptr;
-    SerialReplyPoll* m_poll = nullptr;
 };

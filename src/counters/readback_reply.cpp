@@ -11,17 +11,23 @@ int characterTenthBits(const QString& settings) {
     auto part = [&](int i, const QString& fallback) {
         return i < parts.size() ? parts[i].trimmed() : fallback;
     };
-    const int data = part(2, QStringLiteral("8")).toInt();
+    // Numbers a port would refuse count as the usual 8 data bits and 1 stop bit, so no text can
+    // push the arithmetic below out of range.
+    int data = part(2, QStringLiteral("8")).toInt();
+    if (data < 5 || data > 8)
+        data = 8;
     const bool parity = part(1, QStringLiteral("n")).compare(QLatin1String("n"), Qt::CaseInsensitive) != 0;
-    const int stopTenths = qRound(part(3, QStringLiteral("1")).toDouble() * 10);
-    return 10 /* start */ + (data > 0 ? data : 8) * 10 + (parity ? 10 : 0) +
-           (stopTenths > 0 ? stopTenths : 10);
+    bool stopOk = false;
+    const double stop = part(3, QStringLiteral("1")).toDouble(&stopOk);
+    const int stopTenths = stopOk && stop >= 1 && stop <= 2 ? qRound(stop * 10) : 10;
+    return 10 /* start */ + data * 10 + (parity ? 10 : 0) + stopTenths;
 }
 
 int countReplyPauseMs(const QString& settings) {
-    const int baud = settings.section(QLatin1Char(','), 0, 0).trimmed().toInt();
+    const int baud = settings.section(QLatin1Char(','), 0, 0).trimmed().toInt(); // 0 when out of range
     if (baud <= 0)
         return 35;
+    // At most 23 * 120 tenths of a bit: the sum below stays far inside 64 bits, the result inside int.
     constexpr int followingCharacters = 23;
     const qint64 tenthBits = qint64(followingCharacters) * characterTenthBits(settings);
     // tenths of a bit * 1000 ms / (10 * baud), rounded up

@@ -249,7 +249,7 @@ void MMDisplayScreen::saveSettings() {
 
 bool MMDisplayScreen::closingSaveWanted() const {
     // Straight to a sign there is no clock to save; a greyed switch counts as not clear.
-    return app().comm().check3() == 0;
+    return app().comm().directToMarquee() == 0;
 }
 
 QString MMDisplayScreen::selectedMessage() const {
@@ -280,7 +280,7 @@ void MMDisplayScreen::sendSign(const std::function<QByteArray(MarqueeType)>& bui
     const MarqueeType type =
         marqueeTypeOf(app().read(QStringLiteral("CommMethod"), QStringLiteral("MMType")));
     const SendPlan plan = signSendPlan(
-        build(type), [] { return app().comm().check3() == 1; }, values().MMDelay);
+        build(type), [] { return app().comm().directToMarquee() == 1; }, values().MMDelay);
     setSendButtonsEnabled(false);
     runPlan(plan);
     if (!isClosed())

@@ -2,6 +2,7 @@
 #include "platform/atomic_file.h"
 #include "platform/latin1.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <optional>
@@ -23,26 +24,45 @@ QByteArray trimmedBlanks(const QByteArray& s) {
     return s.mid(b, e - b);
 }
 
-// The file's lines without their line ends, and the line end it uses.
-struct IniText {
-    QList<QByteArray> lines;
-    QByteArray eol = "\n";
-    bool endsWithNewline = true;
+// The file as lines: each line's text as a reader sees it, and its own line end kept byte for byte
+// ("\r\n", "\n", or for the last line "\r" or nothing), so a write changes only the lines it
+// writes. A leading UTF-8 byte-order mark is kept aside: it is no part of the first section name.
+struct Line {
+    QByteArray text;
+    QByteArray end;
 };
+
+struct IniText {
+    QByteArray bom;
+    QList<Line> lines;
+    QByteArray eol = "\n"; // for the lines a write adds: the file's first line end
+};
+
+const QByteArray Utf8Bom = "\xEF\xBB\xBF";
 
 IniText split(const QByteArray& content) {
     IniText t;
-    if (content.contains("\r\n"))
-        t.eol = "\r\n";
-    if (content.isEmpty())
-        return t;
-    t.endsWithNewline = content.endsWith('\n');
-    t.lines = content.split('\n');
-    if (t.endsWithNewline)
-        t.lines.removeLast();
-    for (QByteArray& line : t.lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
+    qsizetype at = 0;
+    if (content.startsWith(Utf8Bom)) {
+        t.bom = Utf8Bom;
+        at = Utf8Bom.size();
+    }
+    bool eolFound = false;
+    while (at < content.size()) {
+        const qsizetype lf = content.indexOf('\n', at);
+        const qsizetype next = lf < 0 ? content.size() : lf + 1;
+        // The LF, and one CR before it (or at the very end of the file), are the line end.
+        qsizetype textEnd = lf < 0 ? next : lf;
+        if (textEnd > at && content[textEnd - 1] == '\r')
+            --textEnd;
+        Line line{content.mid(at, textEnd - at), content.mid(textEnd, next - textEnd)};
+        if (!eolFound && line.end.endsWith('\n')) {
+            t.eol = line.end;
+            eolFound = true;
+        }
+        t.lines.append(std::move(line));
+        at = next;
+    }
     return t;
 }
 
@@ -82,7 +102,7 @@ Location locate(const IniText& t, const QString& section, const QString& key) {
     Location loc;
     bool inSection = false;
     for (int i = 0; i < t.lines.size(); ++i) {
-        if (auto name = sectionName(t.lines[i])) {
+        if (auto name = sectionName(t.lines[i].text)) {
             if (loc.sectionLine >= 0)
                 break; // the first section of that name is the one that counts
             inSection = sameName(*name, section);
@@ -94,27 +114,55 @@ Location locate(const IniText& t, const QString& section, const QString& key) {
         }
         if (!inSection)
             continue;
-        if (!trimmedBlanks(t.lines[i]).isEmpty())
+        if (!trimmedBlanks(t.lines[i].text).isEmpty())
             loc.lastEntryLine = i;
         if (loc.keyLine < 0) {
-            if (auto k = keyOf(t.lines[i]); k && sameName(*k, key))
+            if (auto k = keyOf(t.lines[i].text); k && sameName(*k, key))
                 loc.keyLine = i;
         }
     }
     return loc;
 }
 
-QByteArray readAll(const QString& path, bool* ok = nullptr) {
+QByteArray readAll(const QString& path, QString* error = nullptr) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = !f.exists();
+        if (error && f.exists())
+            *error = f.errorString();
         return {};
     }
     const QByteArray content = f.readAll();
-    if (ok)
-        *ok = f.error() == QFileDevice::NoError;
+    if (error && f.error() != QFileDevice::NoError)
+        *error = f.errorString();
     return content;
+}
+
+IniWriteFailureHandler& failureHandler() {
+    static IniWriteFailureHandler handler;
+    return handler;
+}
+
+// Reads the file for a write; false (reported) when it exists but cannot be read, which leaves it
+// alone rather than replacing it by a fragment.
+bool readForWrite(const QString& filePath, QByteArray& content) {
+    QString error;
+    content = readAll(filePath, &error);
+    if (error.isEmpty())
+        return true;
+    if (failureHandler())
+        failureHandler()(
+            filePath,
+            QStringLiteral("\"%1\" cannot be read: %2").arg(QDir::toNativeSeparators(filePath), error));
+    return false;
+}
+
+bool replaceReported(const QString& filePath, const QByteArray& content) {
+    QString error;
+    if (replaceFileContents(filePath, content, &error))
+        return true;
+    if (failureHandler())
+        failureHandler()(filePath, error);
+    return false;
 }
 
 // The value of a "key=value" line as a reader sees it: blanks around dropped, then one pair of
@@ -126,6 +174,19 @@ QByteArray valueOf(const QByteArray& line) {
     return value;
 }
 
+// A line is added after line `at - 1`: that line gets a line end if it had none (a lone CR at
+// the end of the file becomes CR LF, which a reader ends the line at just the same).
+void insertLine(IniText& t, int at, const QByteArray& text) {
+    if (at > 0) {
+        QByteArray& before = t.lines[at - 1].end;
+        if (before.isEmpty())
+            before = t.eol;
+        else if (before == "\r")
+            before = "\r\n";
+    }
+    t.lines.insert(at, Line{text, t.eol});
+}
+
 // Sets `key` of `section` to `entryValue` (as it goes into the file), creating the key after
 // `afterLine` (or at the section's end) and the section when missing; returns the key's line.
 int setEntry(IniText& t, const QString& section, const QString& key, const QByteArray& entryValue,
@@ -133,22 +194,23 @@ int setEntry(IniText& t, const QString& section, const QString& key, const QByte
     const QByteArray entry = toBytes(key.toUpper()) + '=' + entryValue;
     const Location loc = locate(t, section, key);
     if (loc.keyLine >= 0) {
-        t.lines[loc.keyLine] = entry;
+        t.lines[loc.keyLine].text = entry;
         return loc.keyLine;
     }
     if (loc.sectionLine >= 0) {
         const int at = (afterLine >= 0 ? afterLine : loc.lastEntryLine) + 1;
-        t.lines.insert(at, entry);
+        insertLine(t, at, entry);
         return at;
     }
-    t.lines.append('[' + toBytes(section) + ']');
-    t.lines.append(entry);
+    insertLine(t, int(t.lines.size()), '[' + toBytes(section) + ']');
+    insertLine(t, int(t.lines.size()), entry);
     return int(t.lines.size()) - 1;
 }
 
 QByteArray joined(const IniText& t) {
-    QByteArray out = t.lines.join(t.eol);
-    out += t.eol;
+    QByteArray out = t.bom;
+    for (const Line& line : t.lines)
+        out += line.text + line.end;
     return out;
 }
 
@@ -182,17 +244,20 @@ QString ReadIni(const QString& section, const QString& key, const QString& fileP
     const Location loc = locate(t, section, key);
     if (loc.keyLine < 0)
         return {};
-    return fromBytes(valueOf(t.lines[loc.keyLine]).left(MaxValueLength));
+    return fromBytes(valueOf(t.lines[loc.keyLine].text).left(MaxValueLength));
 }
 
-void WriteIni(const QString& section, const QString& key, const QString& value, const QString& filePath) {
-    bool readOk = true;
-    const QByteArray content = readAll(filePath, &readOk);
-    if (!readOk)
-        return; // an unreadable file is left alone rather than replaced by a fragment
+void setIniWriteFailureHandler(IniWriteFailureHandler handler) {
+    failureHandler() = std::move(handler);
+}
+
+bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& filePath) {
+    QByteArray content;
+    if (!readForWrite(filePath, content))
+        return false;
     IniText t = split(content);
     setEntry(t, section, key, toBytes(firstLineOf(value)));
-    replaceFileContents(filePath, joined(t)); // a failed write is not reported, and changes nothing
+    return replaceReported(filePath, joined(t));
 }
 
 QString readIniText(const QString& section, const QString& key, const QString& filePath) {
@@ -200,21 +265,20 @@ QString readIniText(const QString& section, const QString& key, const QString& f
     Location loc = locate(t, section, key);
     if (loc.keyLine < 0)
         return {};
-    QByteArray text = valueOf(t.lines[loc.keyLine]);
+    QByteArray text = valueOf(t.lines[loc.keyLine].text);
     for (int number = 2;; ++number) {
         loc = locate(t, section, continuationKey(key, number));
         if (loc.keyLine < 0)
             break;
-        text += "\r\n" + valueOf(t.lines[loc.keyLine]);
+        text += "\r\n" + valueOf(t.lines[loc.keyLine].text);
     }
     return fromBytes(text);
 }
 
-void writeIniText(const QString& section, const QString& key, const QString& text, const QString& filePath) {
-    bool readOk = true;
-    const QByteArray content = readAll(filePath, &readOk);
-    if (!readOk)
-        return;
+bool writeIniText(const QString& section, const QString& key, const QString& text, const QString& filePath) {
+    QByteArray content;
+    if (!readForWrite(filePath, content))
+        return false;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = text.split(lineBreak);
     IniText t = split(content);
@@ -228,13 +292,13 @@ void writeIniText(const QString& section, const QString& key, const QString& tex
     const QByteArray prefix = toBytes(key.trimmed()).toLower() + '.';
     bool inSection = false;
     for (int i = 0; i < t.lines.size();) {
-        if (auto name = sectionName(t.lines[i])) {
+        if (auto name = sectionName(t.lines[i].text)) {
             inSection = sameName(*name, section);
             ++i;
             continue;
         }
         if (inSection) {
-            if (auto k = keyOf(t.lines[i]); k && k->toLower().startsWith(prefix)) {
+            if (auto k = keyOf(t.lines[i].text); k && k->toLower().startsWith(prefix)) {
                 const QByteArray rest = k->mid(prefix.size());
                 bool isNumber = false;
                 const int number = rest.toInt(&isNumber);
@@ -246,5 +310,5 @@ void writeIniText(const QString& section, const QString& key, const QString& tex
         }
         ++i;
     }
-    replaceFileContents(filePath, joined(t));
+    return replaceReported(filePath, joined(t));
 }

@@ -1,14 +1,23 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 // The settings file semantics the program relies on: case-insensitive section and key, blanks and
 // one pair of enclosing quotes dropped on read, at most 749 characters back, key upper-cased on
 // write, file and section created on demand, values replaced in place, nothing cached.
-// Bytes are Latin-1 one to one; CRLF and LF both read and the file keeps its own line ends.
+// Bytes are Latin-1 one to one; CRLF and LF both read, and a write changes only the line it writes
+// (the lines it adds take the file's first line end). A leading UTF-8 byte-order mark is skipped
+// on read and kept in the file.
 QString ReadIni(const QString& section, const QString& key, const QString& filePath);
-// Writes atomically (a failed write leaves the file as it was) and reports nothing. A value is
-// cut at its first line break, which would otherwise forge keys or sections.
-void WriteIni(const QString& section, const QString& key, const QString& value, const QString& filePath);
+// Writes atomically (a failed write leaves the file as it was); false when the file could not be
+// read or written, which also goes to the write failure handler. A value is cut at its first line
+// break, which would otherwise forge keys or sections.
+bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& filePath);
+
+// Told of every failed write (WriteIni, writeIniText): the file's path and a description that
+// names it and gives the reason. None by default; the program installs one that shows it.
+using IniWriteFailureHandler = std::function<void(const QString& filePath, const QString& description)>;
+void setIniWriteFailureHandler(IniWriteFailureHandler handler);
 
 // A text that may hold line breaks (a stored message), written once and read back whole: the key
 // holds the first line as WriteIni writes it, each further line goes in "<Key>.2", "<Key>.3", ...
@@ -16,4 +25,4 @@ void WriteIni(const QString& section, const QString& key, const QString& value, 
 // its edges). Reading gathers the lines up to the first missing number, joined by CR LF, with no
 // length cap; writing replaces them all in one file replacement and removes those no longer needed.
 QString readIniText(const QString& section, const QString& key, const QString& filePath);
-void writeIniText(const QString& section, const QString& key, const QString& text, const QString& filePath);
+bool writeIniText(const QString& section, const QString& key, const QString& text, const QString& filePath);

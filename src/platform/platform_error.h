@@ -14,5 +14,6 @@ struct PlatformError {
 namespace ErrorNumber {
 constexpr int TransientDatagram = 126;
 constexpr int SerialPortNotOpen = 8018;
+constexpr int DatagramNotSent = 10057; // the screen held the datagram back (its cause shown already)
 constexpr int UnreadableFileRecord = 9001; // a record a file holds only in part
 } // namespace ErrorNumber

@@ -6,7 +6,7 @@
 namespace {
 
 // The rates the serial control accepts; any other number is refused.
-constexpr std::array<int, 16> StandardRates{110,   300,   600,   1200,  2400,   4800,   9600,   14400,
+constexpr std::array<int, 16> StandardRates{110,   300,   600,   1200,  2400,  4800,   9600,   14400,
                                             19200, 28800, 38400, 56000, 57600, 115200, 128000, 256000};
 
 struct LineSettings {
@@ -69,18 +69,22 @@ PlatformError serialError(QSerialPort::SerialPortError e, const QString& detail)
         {QSerialPort::ResourceError, 8008, "The serial device is no longer available"},
         {QSerialPort::UnsupportedOperationError, 8009, "Unsupported serial port setting"},
         {QSerialPort::TimeoutError, 8010, "Serial port timed out"},
-        {QSerialPort::NotOpenError, ErrorNumber::SerialPortNotOpen, "Operation valid only when the port is open"},
+        {QSerialPort::NotOpenError, ErrorNumber::SerialPortNotOpen,
+         "Operation valid only when the port is open"},
     };
     for (const Entry& entry : table)
         if (entry.error == e)
-            return {entry.number, detail.isEmpty() ? QString::fromLatin1(entry.text)
-                                                   : QString::fromLatin1(entry.text) + QStringLiteral(": ") + detail};
+            return {entry.number, detail.isEmpty()
+                                      ? QString::fromLatin1(entry.text)
+                                      : QString::fromLatin1(entry.text) + QStringLiteral(": ") + detail};
     return {8000, QStringLiteral("Serial port error: ") + detail};
 }
 
 } // namespace
 
-SerialPort::SerialPort(QObject* parent) : QObject(parent), m_port(new QSerialPort(this)) {}
+SerialPort::SerialPort(QObject* parent) : QObject(parent), m_port(new QSerialPort(this)) {
+    connect(m_port, &QSerialPort::readyRead, this, &SerialPort::readyRead);
+}
 
 SerialPort::~SerialPort() {
     if (m_port->isOpen())
@@ -94,7 +98,9 @@ QString SerialPort::devicePathFor(int port) {
     return QStringLiteral("/dev/ttyS%1").arg(port - 1);
 }
 
-QString SerialPort::devicePath() const { return devicePathFor(m_commPort); }
+QString SerialPort::devicePath() const {
+    return devicePathFor(m_commPort);
+}
 
 bool SerialPort::setCommPort(int port) {
     if (m_port->isOpen() || port < 1 || port > 16)
@@ -122,7 +128,9 @@ int SerialPort::baudRate() const {
     return parsed ? parsed->baud : 9600;
 }
 
-bool SerialPort::PortOpen() const { return m_port->isOpen(); }
+bool SerialPort::PortOpen() const {
+    return m_port->isOpen();
+}
 
 PlatformError SerialPort::open() {
     if (m_port->isOpen())
@@ -145,11 +153,10 @@ PlatformError SerialPort::open() {
     return {};
 }
 
-PlatformError SerialPort::close() {
+void SerialPort::close() {
     if (m_port->isOpen())
         m_port->close();
     m_buffer.clear();
-    return {};
 }
 
 PlatformError SerialPort::Output(const QByteArray& bytes) {
@@ -163,7 +170,7 @@ PlatformError SerialPort::Output(const QByteArray& bytes) {
     }
     // The frame leaves before the call returns: a datagram or a close that follows comes after it.
     while (m_port->bytesToWrite() > 0) {
-        if (!m_port->waitForBytesWritten(5000)) {
+        if (!m_port->waitForBytesWritten(WriteTimeoutMs)) {
             const PlatformError e = serialError(QSerialPort::WriteError, m_port->errorString());
             m_port->clearError();
             return e;

@@ -10,7 +10,7 @@ class QSerialPort;
 // or the device that the environment variable PELLIX_COM<n> names.
 class SerialPort : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit SerialPort(QObject* parent = nullptr);
     ~SerialPort() override;
 
@@ -22,21 +22,28 @@ public:
 
     bool PortOpen() const;
     PlatformError open();
-    PlatformError close();
+    void close(); // closing cannot fail
 
     // Writes the whole frame and waits until it has left, so a close right after loses nothing.
+    // A line that takes nothing for this long (a stopped adapter, flow control held) is a failed write.
+    static constexpr int WriteTimeoutMs = 5000;
     PlatformError Output(const QByteArray& bytes);
 
     void setInputLen(int length) { m_inputLen = length; } // 0: everything waiting
     int InputLen() const { return m_inputLen; }
-    QByteArray Input();                                 // up to InputLen waiting bytes, never waits
+    QByteArray Input(); // up to InputLen waiting bytes, never waits
     int InBufferCount();
     void clearInBuffer();
 
     QString devicePath() const;
     static QString devicePathFor(int port);
 
-private:
+  signals:
+    // Bytes have arrived from the line (from the event loop, or from inside a read or write that
+    // took them). It comes once per arrival: bytes already waiting bring no second signal.
+    void readyRead();
+
+  private:
     void pullPending();
     QSerialPort* m_port;
     int m_commPort = 1;

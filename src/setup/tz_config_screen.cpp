@@ -1,10 +1,11 @@
 #include "setup/tz_config_screen.h"
 
 #include "platform/udp_socket.h"
-#include "setup/reply_check.h"
+#include "shell/reply_check.h"
 #include "shell/settings_restore.h"
 #include "setup/setup_frames.h"
 #include "setup/zone_rules.h"
+#include "shell/zone_rules.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
 #include "shell/controls/editable_list.h"

@@ -3,7 +3,7 @@
 #include "platform/latin1.h"
 #include "platform/serial_port.h"
 #include "platform/udp_socket.h"
-#include "setup/reply_check.h"
+#include "shell/reply_check.h"
 #include "setup/setup_frames.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
@@ -166,17 +166,6 @@ UtilityScreen::UtilityScreen(QWidget* parent)
     m_clockTimer->setInterval(1000);
     connect(m_clockTimer, &QTimer::timeout, this, &UtilityScreen::refreshClock);
 
-    SerialReadPlan plan;
-    plan.tickMs = 10;
-    plan.pauseMs = 40;
-    plan.stray = SerialReadPlan::Stray::DropOne;
-    plan.readReply = [this](SerialPort& port) {
-        if (const auto reply = parseModeReplySerial("*" + SerialReplyPoll::take(port, 34)))
-            showModeValues(reply->first, reply->second);
-    };
-    m_poll = new SerialReplyPoll(app().serial(), plan, this);
-    m_poll->setObjectName(QStringLiteral("Timer2"));
-
     storeAddressOnChange(&ZeroPaddedAddress);
     connect(reset, &QPushButton::clicked, this, [this] { sendFixed(&ResetClockFrame); });
     connect(zones, &QPushButton::clicked, this, [this] { sendFixed(&ZoneNumbersFrame); });
@@ -215,13 +204,19 @@ void UtilityScreen::afterIpAndName() {
 
 void UtilityScreen::afterOpening() {
     m_clockTimer->start();
-    m_poll->start();
+    // Mode read replies over the serial line.
+    SerialReadPlan plan;
+    plan.tickMs = 10;
+    plan.pauseMs = 40;
+    plan.stray = SerialReadPlan::Stray::DropOne;
+    plan.readReply = [this](SerialPort& port) {
+        if (const auto reply = parseModeReplySerial("*" + SerialReplyPoll::take(port, 34)))
+            showModeValues(reply->first, reply->second);
+    };
+    startReadBack(plan)->setObjectName(QStringLiteral("Timer2"));
 }
 
-void UtilityScreen::afterClosing() {
-    m_clockTimer->stop();
-    m_poll->stop();
-}
+void UtilityScreen::afterClosing() { m_clockTimer->stop(); }
 
 void UtilityScreen::sendFixed(QByteArray (*frame)(const QByteArray&)) {
     SendStep step;

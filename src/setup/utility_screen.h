@@ -43,5 +43,4 @@ private:
     QLabel* m_serialActive;
     QLineEdit* m_text[4];
     QTimer* m_clockTimer;
-    SerialReplyPoll* m_poll;
 };

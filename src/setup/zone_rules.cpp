@@ -46,10 +46,12 @@ const QStringList& displayModeTexts() {
         QStringLiteral("34 = aaax n - alpha month plus numeric day of the month (JAN 30, DEC 31, etc.)"),
         QStringLiteral("35 = aaax - alpha day of the week (MON, TUE, WED, etc.)"),
         QStringLiteral("36 = xyyx - last two digits of the year centered on the display"),
-        QStringLiteral("37 = xddd - Julian date or day of the year without leading zero blanking on 3 digits"),
+        QStringLiteral(
+            "37 = xddd - Julian date or day of the year without leading zero blanking on 3 digits"),
         QStringLiteral("38 = nnnF > nnnC - alternating temperature between F and C "),
         QStringLiteral("39 = 00:00 - idle display mode, zeros do not change"),
-        QStringLiteral("40 = 9999 - most significant four digits of and eight digit number - factory use only"),
+        QStringLiteral(
+            "40 = 9999 - most significant four digits of and eight digit number - factory use only"),
         QStringLiteral("41 = ss.9x - seconds and tenths of a second"),
         QStringLiteral("42 = dd/xx - day of the month left justified"),
         QStringLiteral("43 = Axxx or Pxxx - AM/PM indicator"),
@@ -84,56 +86,6 @@ const QStringList& displayModeTexts() {
     return texts;
 }
 
-const QStringList& utcOffsetItems() {
-    static const QStringList items = [] {
-        QStringList list;
-        for (int halves = -24; halves <= 24; ++halves)
-            list << QString::number(halves / 2.0);
-        return list;
-    }();
-    return items;
-}
-
-LeadingNumber leadingNumber(const QString& text) {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && text[i] == QLatin1Char(' '))
-        ++i;
-    const qsizetype start = i;
-    auto isDigit = [&](qsizetype k) { return k < n && text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9'); };
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    bool digits = false;
-    while (isDigit(i)) {
-        ++i;
-        digits = true;
-    }
-    if (i < n && text[i] == QLatin1Char('.')) {
-        qsizetype k = i + 1;
-        while (isDigit(k)) {
-            ++k;
-            digits = true;
-        }
-        if (digits)
-            i = k;
-    }
-    if (!digits)
-        return {};
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        qsizetype k = i + 1;
-        if (k < n && (text[k] == QLatin1Char('+') || text[k] == QLatin1Char('-')))
-            ++k;
-        if (isDigit(k)) {
-            while (isDigit(k))
-                ++k;
-            i = k;
-        }
-    }
-    bool ok = false;
-    const double value = text.mid(start, i - start).toDouble(&ok);
-    return {ok ? value : std::numeric_limits<double>::infinity(), i};
-}
-
 std::optional<UtcSplit> SplitUtcOffset(const QString& text) {
     const LeadingNumber lead = leadingNumber(text);
     const double v = lead.value;
@@ -151,48 +103,34 @@ std::optional<UtcSplit> SplitUtcOffset(const QString& text) {
     return UtcSplit{int(whole), 0};
 }
 
-void storeUtcSplit(const UtcSplit& split) {
-    values().UtcWholeHours = split.wholeHours;
-    values().HalfHourFlag = split.halfHourFlag;
-}
-
-QByteArray UtcHoursFrame(const QByteArray& address, const QByteArray& zone, int wholeHours) {
-    return CommandFrame(address, "22", zone + rightJustified(QByteArray::number(wholeHours), 3));
-}
-QByteArray ZonePointerFrame(const QByteArray& address, const QByteArray& zone, const QString& text) {
-    return CommandFrame(address, "23", zone + textField(text, 2));
-}
-QByteArray DisplayModeFrame(const QByteArray& address, const QByteArray& zone, int selectedIndex) {
-    return CommandFrame(address, "21", zone + rightJustified(QByteArray::number(selectedIndex + 1), 2));
-}
-QByteArray HourFormatFrame(const QByteArray& address, const QByteArray& zone, const QString& text) {
-    return CommandFrame(address, "24", zone + textField(text, 2));
-}
-QByteArray DaylightRuleFrame(const QByteArray& address, const QByteArray& zone, const QString& text) {
-    return CommandFrame(address, "25", zone + textField(text, 2));
-}
-QByteArray HalfHourFrame(const QByteArray& address, const QByteArray& zone, int halfHourFlag) {
-    return CommandFrame(address, "26", zone + QByteArray::number(halfHourFlag ? 1 : 0));
-}
-
 SendPlan zoneRulesPlan(const ZoneRulesBoxes& boxes) {
     using Build = std::function<QByteArray(const QByteArray& address, const QByteArray& zone)>;
     const auto step = [boxes](Build build) {
         SendStep s;
-        s.frame = [boxes, build](const StepInput& in) { return build(in.address, textField(boxes.zone(), 2)); };
+        s.frame = [boxes, build](const StepInput& in) {
+            return build(in.address, textField(boxes.zone(), 2));
+        };
         s.pauseAfter = ZoneRulesPauseMs;
         return s;
     };
     return {
-        step([](const QByteArray& a, const QByteArray& z) { return UtcHoursFrame(a, z, values().UtcWholeHours); }),
-        step([boxes](const QByteArray& a, const QByteArray& z) { return ZonePointerFrame(a, z, boxes.pointer()); }),
+        step([](const QByteArray& a, const QByteArray& z) {
+            return UtcHoursFrame(a, z, values().UtcWholeHours);
+        }),
+        step([boxes](const QByteArray& a, const QByteArray& z) {
+            return ZonePointerFrame(a, z, boxes.pointer());
+        }),
         step([boxes](const QByteArray& a, const QByteArray& z) {
             return DisplayModeFrame(a, z, boxes.displayModeIndex());
         }),
-        step([boxes](const QByteArray& a, const QByteArray& z) { return HourFormatFrame(a, z, boxes.hourFormat()); }),
+        step([boxes](const QByteArray& a, const QByteArray& z) {
+            return HourFormatFrame(a, z, boxes.hourFormat());
+        }),
         step([boxes](const QByteArray& a, const QByteArray& z) {
             return DaylightRuleFrame(a, z, boxes.daylightRule());
         }),
-        step([](const QByteArray& a, const QByteArray& z) { return HalfHourFrame(a, z, values().HalfHourFlag); }),
+        step([](const QByteArray& a, const QByteArray& z) {
+            return HalfHourFrame(a, z, values().HalfHourFlag);
+        }),
     };
 }

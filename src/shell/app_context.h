@@ -8,7 +8,7 @@ class CommSettings;
 // What the whole program shares: the program folder with data.ini, the one serial port, and the
 // transport settings. One exists for the run (tests make one per case).
 class AppContext {
-public:
+  public:
     explicit AppContext(QString programFolder);
     ~AppContext();
 
@@ -20,15 +20,20 @@ public:
     SerialPort& serial() { return *m_serial; }
     CommSettings& comm() { return *m_comm; }
 
-    // ReadIni / WriteIni on data.ini.
+    // ReadIni / WriteIni on data.ini. The first write of the run that fails (any write of data.ini,
+    // through here or not) shows one message with the path and the reason; the run goes on.
     QString read(const QString& section, const QString& key) const;
     void write(const QString& section, const QString& key, const QString& value) const;
 
-private:
+  private:
+    void reportWriteFailure(const QString& path, const QString& description);
+    bool m_writeFailureShown = false;
     QString m_folder;
     QString m_dataIni;
     std::unique_ptr<SerialPort> m_serial;
     std::unique_ptr<CommSettings> m_comm;
 };
 
-inline AppContext& app() { return AppContext::current(); }
+inline AppContext& app() {
+    return AppContext::current();
+}

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -28,13 +29,58 @@ class SwitchBox : public QCheckBox {
     }
 };
 
-QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& items) {
+// Each control by its name, and the settings' members it shows and sets.
+struct SwitchControl {
+    const char* name;
+    int (CommSettings::*value)();
+    void (CommSettings::*set)(int);
+};
+const SwitchControl Switches[3] = {
+    {"Check1", &CommSettings::ethernet, &CommSettings::setEthernet},
+    {"Check2", &CommSettings::serial, &CommSettings::setSerial},
+    {"Check3", &CommSettings::directToMarquee, &CommSettings::setDirectToMarquee},
+};
+
+struct ListControl {
+    const char* name;
+    const QStringList& (*items)();
+    QString (CommSettings::*text)() const;
+    void (CommSettings::*pick)(int);            // an item clicked
+    void (CommSettings::*type)(const QString&); // typed into the edit box
+};
+const ListControl Lists[3] = {
+    {"Combo1", &CommSettings::portItems, &CommSettings::portText, &CommSettings::pickPort,
+     &CommSettings::setPortText},
+    {"Combo2", &CommSettings::baudItems, &CommSettings::baudText, &CommSettings::pickBaud,
+     &CommSettings::setBaudText},
+    {"Combo3", &CommSettings::marqueeItems, &CommSettings::marqueeType, &CommSettings::pickMarqueeType,
+     &CommSettings::setMarqueeType},
+};
+
+struct DelayControl {
+    const char* name;
+    const char* label;
+    QString (CommSettings::*text)() const;
+    void (CommSettings::*set)(const QString&);
+};
+const DelayControl Delays[4] = {
+    {"Text2", "Alarm Schedule Delay   (default=1000)", &CommSettings::alarmDelayText,
+     &CommSettings::setAlarmDelayText},
+    {"Text3", "Moving Message Delay  (default=1000)", &CommSettings::marqueeDelayText,
+     &CommSettings::setMarqueeDelayText},
+    {"Text4", "NTP IP address delay    (default=1500)", &CommSettings::ntpIpDelayText,
+     &CommSettings::setNtpIpDelayText},
+    {"Text5", "Digital Lettering Delay   (default=1000)", &CommSettings::letteringDelayText,
+     &CommSettings::setLetteringDelayText},
+};
+
+QComboBox* makeList(QWidget* parent, const ListControl& list) {
     auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
+    combo->setObjectName(QString::fromLatin1(list.name));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
-    combo->addItems(items);
+    combo->addItems(list.items());
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());
     return combo;
@@ -59,8 +105,8 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     commGrid->addWidget(m_check[1], 1, 0);
     commGrid->addWidget(makeLabel(commBox, {}, QStringLiteral("Com Port")), 0, 1);
     commGrid->addWidget(makeLabel(commBox, {}, QStringLiteral("Baud Rate")), 0, 2);
-    m_combo[0] = makeList(commBox, QStringLiteral("Combo1"), CommSettings::portItems());
-    m_combo[1] = makeList(commBox, QStringLiteral("Combo2"), CommSettings::baudItems());
+    m_combo[0] = makeList(commBox, Lists[0]);
+    m_combo[1] = makeList(commBox, Lists[1]);
     commGrid->addWidget(m_combo[0], 1, 1);
     commGrid->addWidget(m_combo[1], 1, 2);
     outer->addWidget(commBox);
@@ -84,8 +130,8 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
         QStringLiteral(
             "Send data directly to the message marquee.  Do not use when data passes through clock"),
         mmBox);
-    m_combo[2] = makeList(mmBox, QStringLiteral("Combo3"), CommSettings::marqueeItems());
     mmGrid->addWidget(m_check[2], 0, 0, 1, 2);
+    m_combo[2] = makeList(mmBox, Lists[2]);
     mmGrid->addWidget(m_combo[2], 1, 0);
     mmGrid->addWidget(
         makeLabel(mmBox, {}, QStringLiteral("Message Marquee Type - Change baud rate as required")), 1, 1);
@@ -93,14 +139,10 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
 
     auto* delayBox = new QGroupBox(QStringLiteral("Packet Send Delay in Milliseconds"), this);
     auto* delayGrid = new QGridLayout(delayBox);
-    const char* delayLabels[4] = {
-        "Alarm Schedule Delay   (default=1000)", "Moving Message Delay  (default=1000)",
-        "NTP IP address delay    (default=1500)", "Digital Lettering Delay   (default=1000)"};
     for (int i = 0; i < 4; ++i) {
         m_delay[i] = new QLineEdit(delayBox);
-        m_delay[i]->setObjectName(QStringLiteral("Text%1").arg(i + 2));
+        m_delay[i]->setObjectName(QString::fromLatin1(Delays[i].name));
         delayGrid->addWidget(m_delay[i], i, 0);
-        delayGrid->addWidget(makeLabel(delayBox, {}, QString::fromLatin1(delayLabels[i])), i, 1);
     }
     outer->addWidget(delayBox);
 
@@ -108,23 +150,22 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     outer->addWidget(exit, 0, Qt::AlignRight);
 
     for (int i = 0; i < 3; ++i)
-        m_check[i]->setObjectName(QStringLiteral("Check%1").arg(i + 1));
+        m_check[i]->setObjectName(QString::fromLatin1(Switches[i].name));
 
     // The screen shows what the settings hold; operator steps go to the settings.
     m_settings.ensureLoaded();
     refresh();
     connect(&m_settings, &CommSettings::changed, this, &CommScreen::refresh);
     for (int i = 0; i < 3; ++i) {
-        connect(m_check[i], &QCheckBox::clicked, this,
-                [this, i] { m_settings.setCheck(i + 1, m_check[i]->checkState() == Qt::Checked ? 1 : 0); });
+        connect(m_check[i], &QCheckBox::clicked, this, [this, i, row = &Switches[i]] {
+            std::invoke(row->set, m_settings, m_check[i]->checkState() == Qt::Checked ? 1 : 0);
+        });
     }
-    connect(m_combo[0], &QComboBox::activated, this, [this](int index) { m_settings.pickPort(index); });
-    connect(m_combo[1], &QComboBox::activated, this, [this](int index) { m_settings.pickBaud(index); });
-    connect(m_combo[2], &QComboBox::activated, this,
-            [this](int index) { m_settings.pickMarqueeType(CommSettings::marqueeItems().value(index)); });
     for (int i = 0; i < 3; ++i) {
+        connect(m_combo[i], &QComboBox::activated, this,
+                [this, row = &Lists[i]](int index) { std::invoke(row->pick, m_settings, index); });
         connect(m_combo[i]->lineEdit(), &QLineEdit::textEdited, this,
-                [this, i](const QString& text) { m_settings.setComboText(i + 1, text); });
+                [this, row = &Lists[i]](const QString& text) { std::invoke(row->type, m_settings, text); });
     }
     connect(m_ip, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text != m_settings.ipText())
@@ -132,9 +173,9 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     });
     connect(allClocks, &QPushButton::clicked, this, [this] { m_settings.setAllClocks(); });
     for (int i = 0; i < 4; ++i) {
-        connect(m_delay[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
-            if (text != m_settings.delayText(i + 2))
-                m_settings.setDelayText(i + 2, text);
+        connect(m_delay[i], &QLineEdit::textChanged, this, [this, row = &Delays[i]](const QString& text) {
+            if (text != std::invoke(row->text, m_settings))
+                std::invoke(row->set, m_settings, text);
         });
     }
     connect(exit, &QPushButton::clicked, this, &CommScreen::closeScreen);
@@ -146,12 +187,12 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
 void CommScreen::refresh() {
     for (int i = 0; i < 3; ++i) {
         const QSignalBlocker block(m_check[i]);
-        const int v = m_settings.checkValue(i + 1);
+        const int v = std::invoke(Switches[i].value, m_settings);
         m_check[i]->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     }
     for (int i = 0; i < 3; ++i) {
         const QSignalBlocker block(m_combo[i]);
-        const QString text = m_settings.comboText(i + 1);
+        const QString text = std::invoke(Lists[i].text, m_settings);
         if (m_combo[i]->currentText() != text) {
             m_combo[i]->setCurrentIndex(
                 m_combo[i]->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -165,9 +206,10 @@ void CommScreen::refresh() {
         m_ip->setText(m_settings.ipText());
     }
     for (int i = 0; i < 4; ++i) {
-        if (m_delay[i]->text() != m_settings.delayText(i + 2)) {
+        const QString text = std::invoke(Delays[i].text, m_settings);
+        if (m_delay[i]->text() != text) {
             const QSignalBlocker block(m_delay[i]);
-            m_delay[i]->setText(m_settings.delayText(i + 2));
+            m_delay[i]->setText(text);
         }
     }
 }

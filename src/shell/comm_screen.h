@@ -10,15 +10,15 @@ class QLineEdit;
 // settings (every key written, the serial port closed); the next read of a switch reloads them.
 class CommScreen : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit CommScreen(CommSettings& settings, QWidget* parent = nullptr);
     void closeScreen();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
-private:
+  private:
     void refresh();
     CommSettings& m_settings;
     QCheckBox* m_check[3];

@@ -118,7 +118,8 @@ void DeviceScreen::openScreen() {
     connect(m_socket, &UdpSocket::dataArrived, this, &DeviceScreen::datagramArrived);
     m_socket->setRemoteHost(remote);
     m_socket->setRemotePort(m_policy.udpPort);
-    m_socket->bind(m_policy.udpPort);
+    if (m_policy.bindsAtOpening)
+        m_socket->bind(m_policy.udpPort);
 
     if (m_policy.centred) {
         // On the screen, not over the main window where a dialog would otherwise go.
@@ -151,6 +152,17 @@ void DeviceScreen::openScreen() {
 
 void DeviceScreen::datagramArrived(const QByteArray&, const QHostAddress&) {}
 
+bool DeviceScreen::datagramAllowed(PlatformError&) { return true; }
+
+bool DeviceScreen::bindSocket(quint16 port) {
+    m_socket->setRemotePort(port);
+    return m_socket->bind(port);
+}
+
+void DeviceScreen::closeSocket() { m_socket->Close(); }
+
+bool DeviceScreen::socketBound() const { return m_socket->LocalPort() != 0; }
+
 // The screen as the runner sees it: switches read when needed, writes with the send-error rule,
 // pauses that end once the screen has closed.
 class DeviceScreen::Link final : public SendLink {
@@ -166,10 +178,14 @@ class DeviceScreen::Link final : public SendLink {
         return error;
     }
     PlatformError writeDatagram(const QByteArray& frame) override {
+        PlatformError refused;
+        if (!m_screen.datagramAllowed(refused)) {
+            reportSendError(refused);
+            return refused.ok() ? PlatformError{ErrorNumber::DatagramNotSent, QString()} : refused;
+        }
         const PlatformError error = m_screen.m_socket->SendData(frame);
-        reportSendError(error);
-        // 126 (the system could not take the datagram for the moment) passes as a success.
-        return error.number == ErrorNumber::TransientDatagram ? PlatformError{} : error;
+        reportSendError(error); // 126 silently; the runner decides whether it stops a plan
+        return error;
     }
     bool pause(int ms) override { return m_screen.pause(ms); }
     bool isClosed() override { return m_screen.isClosed(); }
@@ -213,9 +229,19 @@ bool DeviceScreen::pause(int ms) {
     return !m_closing;
 }
 
-void DeviceScreen::setDestination(const QString& host) {
-    m_socket->setRemoteHost(host);
+void DeviceScreen::setDestination(const QString& host) { m_socket->setRemoteHost(host); }
+
+SerialReplyPoll* DeviceScreen::startReadBack(SerialReadPlan plan, int (*pauseForLine)(const QString&)) {
+    SerialPort& serial = app().serial();
+    if (pauseForLine)
+        plan.pauseMs = pauseForLine(serial.Settings());
+    delete m_readBack;
+    m_readBack = new SerialReplyPoll(serial, std::move(plan), this);
+    m_readBack->start();
+    return m_readBack;
 }
+
+bool DeviceScreen::serialLineReady() const { return app().comm().serialSelected() && app().serial().PortOpen(); }
 
 void DeviceScreen::showSendStatus(const QString&) {}
 
@@ -238,6 +264,9 @@ void DeviceScreen::closeSerialPortByPolicy(bool serialTicked, bool ethernetTicke
     case PC::WhenSerialSelected:
         close = serialTicked;
         break;
+    case PC::Never:
+        close = false;
+        break;
     }
     if (close)
         serial.close();
@@ -247,6 +276,8 @@ void DeviceScreen::closeScreen() {
     if (m_closing)
         return;
     m_closing = true; // from here on a running sequence sends nothing more
+    if (m_readBack)
+        m_readBack->stop(); // and no poll reads the port
 
     if (m_address)
         app().write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), m_address->text());

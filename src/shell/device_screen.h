@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "shell/send_plan.h"
+#include "shell/serial_poll.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,10 +25,12 @@ struct ScreenPolicy {
     enum class PortStep { BeforeRestore, Last };                          // where OpenSerialPort runs
     enum class ClosingSave { BothTransports, UdpOnly, None };             // the closing SaveConfigFrame
     enum class SaveAddress { TrimmedBox, FixedAllClocks };                // its ClockAddress
-    enum class PortClosing { Always, KeepWhenEthernet, WhenBothTicked, WhenSerialSelected, CounterOrder };
+    enum class PortClosing { Always, KeepWhenEthernet, WhenBothTicked, WhenSerialSelected, CounterOrder, Never };
 
     RemoteHost remoteHost = RemoteHost::FromRemoteIP;
     quint16 udpPort = 16000;
+    // false: the screen binds its own port (bindSocket) once it knows it; nothing is bound first.
+    bool bindsAtOpening = true;
     bool hasAddressBox = true;
     bool hasIpAndName = true;
     bool reportsSocketErrors = true; // the socket error rule; a screen without it stays silent
@@ -79,6 +82,13 @@ public:
     // Where this screen's datagrams go from now on (dotted-decimal IPv4).
     void setDestination(const QString& host);
 
+    // The serial read-back: a reply poll on the program's port by `plan`, started now and stopped
+    // when the screen closes. `pauseForLine`, when given, sets the plan's pause from the port's line
+    // settings ("9600,n,8,1") as they stand now.
+    SerialReplyPoll* startReadBack(SerialReadPlan plan, int (*pauseForLine)(const QString& settings) = nullptr);
+    // "Serial Communications" ticked and the port open: a read-back can hear the line.
+    bool serialLineReady() const;
+
     QLineEdit* addressBox() const { return m_address; }
     QString addressText() const;
     QLabel* ipAndNameLabel() const { return m_ipAndName; }
@@ -100,6 +110,15 @@ protected:
     virtual void showSendStatus(const QString& text);
     // A datagram arrived on the screen's socket (all pending ones, one call each).
     virtual void datagramArrived(const QByteArray& datagram, const class QHostAddress& sender);
+    // Asked before each datagram of this screen: false keeps it from going out. `error` then says
+    // why and is reported by the send-error rule; left empty, the cause was reported already.
+    virtual bool datagramAllowed(PlatformError& error);
+
+    // The socket's local and remote port, for screens that choose their own (bindsAtOpening false).
+    // A failed bind is reported by the socket error rule.
+    bool bindSocket(quint16 port);
+    void closeSocket();
+    bool socketBound() const;
 
     // The address box ("Clock Address", "0=All Clocks") and the ipandname label, created by the
     // base when the policy has them; subclasses place them in their layout.
@@ -123,4 +142,5 @@ private:
     QPushButton* m_exit = nullptr;
     bool m_closing = false;
     std::unique_ptr<Link> m_link;
+    QPointer<SerialReplyPoll> m_readBack;
 };

@@ -222,18 +222,10 @@ void MainWindow::loadStep() {
          store.readInt(QStringLiteral("MainTop")).value_or(1000) / UserStore::TwipsPerPixel);
 
     // The first read of a switch loads the communications settings, hidden.
+    // The delay boxes were taken (and defaults written back) by that load.
     CommSettings& comm = ctx.comm();
-    comm.check1();
-
-    bool ok = false;
-    const int port =
-        ctx.read(QStringLiteral("Communications"), QStringLiteral("CommPort")).trimmed().toInt(&ok);
-    if (ok)
-        ctx.serial().setCommPort(port); // a refused number leaves the port as it was
-    // The delay boxes were taken (and defaults written back) by the load just above.
-    const QString baud = ctx.read(QStringLiteral("Communications"), QStringLiteral("Baud"));
-    if (!baud.isEmpty())
-        ctx.serial().setSettings(baud + QStringLiteral(",n,8,1"));
+    comm.ethernet();
+    comm.applyPortAndBaud();
     loadRemoteIP();
 }
 

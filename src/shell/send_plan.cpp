@@ -41,6 +41,17 @@ bool pauseAfter(SendLink& link, const SendStep& step) {
     return link.pause(std::max(0, *step.pauseAfter) + extra);
 }
 
+// A write's outcome for the plan: 126 passes unless the plan stops at a failed send (a list that
+// stops there has not reached its end). The first failure is kept.
+bool writeFailed(const PlatformError& error, RunOptions options, RunResult& result) {
+    if (error.ok() || (error.number == ErrorNumber::TransientDatagram && !options.stopAtFailedSend))
+        return false;
+    if (!result.failed)
+        result.error = error;
+    result.failed = true;
+    return true;
+}
+
 void closePortWhenBothTicked(SendLink& link) {
     if (link.ethernetSelected() && link.serialSelected() && link.serialPortOpen())
         link.closeSerialPort();
@@ -50,9 +61,13 @@ void closePortWhenBothTicked(SendLink& link) {
 
 RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options) {
     RunResult result;
+    auto stopped = [&result] {
+        result.completed = false;
+        return result;
+    };
     for (const SendStep& step : plan) {
         if (link.isClosed())
-            return {false, result.failed};
+            return stopped();
         if (step.status)
             link.showStatus(*step.status);
         const QByteArray frame = buildStepFrame(link, step);
@@ -63,31 +78,27 @@ RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options) {
             if (serialVia && link.serialSelected()
                 && (!step.serialOnlyWhenOpen || link.serialPortOpen())) {
                 sent = true;
-                if (!link.writeSerial(frame).ok()) {
-                    result.failed = true;
-                    if (options.stopAtFailedSend)
-                        return {false, true};
-                }
+                if (writeFailed(link.writeSerial(frame), options, result) && options.stopAtFailedSend)
+                    return stopped();
             }
             if (link.isClosed())
-                return {false, result.failed};
+                return stopped();
             if (datagramVia && (step.via == Via::DatagramWhateverSwitch || link.ethernetSelected())) {
                 sent = true;
-                if (!link.writeDatagram(frame).ok()) {
-                    result.failed = true;
-                    if (options.stopAtFailedSend)
-                        return {false, true};
-                }
+                if (writeFailed(link.writeDatagram(frame), options, result) && options.stopAtFailedSend)
+                    return stopped();
             }
         }
         if (link.isClosed())
-            return {false, result.failed};
+            return stopped();
         if (step.closePortWhenBothTicked)
             closePortWhenBothTicked(link);
         if (step.pauseOnlyWhenSent && !sent)
             continue;
+        if (step.pauseOnlyWithFrame && frame.isEmpty())
+            continue;
         if (!pauseAfter(link, step))
-            return {false, result.failed};
+            return stopped();
     }
     return result;
 }
@@ -124,11 +135,8 @@ bool runPass(SendLink& link, const SendPlan& plan, Pass pass, const PassRules& r
             if (!frame.isEmpty()) {
                 const PlatformError error =
                     pass == Pass::Serial ? link.writeSerial(frame) : link.writeDatagram(frame);
-                if (!error.ok()) {
-                    result.failed = true;
-                    if (options.stopAtFailedSend)
-                        return false;
-                }
+                if (writeFailed(error, options, result) && options.stopAtFailedSend)
+                    return false;
             }
         }
         if (link.isClosed())

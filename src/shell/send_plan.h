@@ -52,6 +52,9 @@ struct SendStep {
     int extraPauseWithEthernet = 0; // added when "Ethernet UDP" is ticked as the pause begins
     // The pause runs only when one of the step's transports was ticked.
     bool pauseOnlyWhenSent = false;
+    // The pause runs only when the builder gave a frame (a step that found nothing to send takes
+    // no pause, whatever the switches).
+    bool pauseOnlyWithFrame = false;
     // After the frame: with both transports ticked, the serial port closes.
     bool closePortWhenBothTicked = false;
 };
@@ -70,7 +73,8 @@ public:
     virtual bool serialSelected() = 0;   // "Serial Communications"
     virtual bool serialPortOpen() = 0;
     virtual QString addressText() = 0; // the address box ("" when the screen has none)
-    // The writes, each with the send-error rule already applied; the error is returned as well.
+    // The writes, each with the send-error rule already applied (126 silently); the error, 126
+    // included, is returned as well.
     virtual PlatformError writeSerial(const QByteArray& frame) = 0;
     virtual PlatformError writeDatagram(const QByteArray& frame) = 0;
     virtual bool pause(int ms) = 0; // a live wait; false once the screen has closed
@@ -82,6 +86,7 @@ public:
 
 struct RunOptions {
     // Stop at the first write that fails (serial or datagram): nothing more of the plan goes out.
+    // A datagram the system could not take for the moment (126) stops it too.
     bool stopAtFailedSend = false;
 };
 
@@ -90,6 +95,7 @@ struct RunResult {
     bool failed = false;   // a write failed (with stopAtFailedSend: the reason it stopped)
     bool serialRan = false; // by passes: the serial pass sent or paused
     bool udpRan = false;
+    PlatformError error; // the first failed write (126 counts only with stopAtFailedSend)
 };
 
 // By frame: each step's frame over serial, then as a datagram, then its pause.

@@ -9,18 +9,37 @@ SerialReplyPoll::SerialReplyPoll(SerialPort& port, SerialReadPlan plan, QObject*
     : QObject(parent), m_port(port), m_plan(std::move(plan)), m_timer(new QTimer(this)) {
     m_timer->setInterval(m_plan.tickMs);
     connect(m_timer, &QTimer::timeout, this, &SerialReplyPoll::pollOnce);
+    connect(&m_port, &SerialPort::readyRead, this, &SerialReplyPoll::wake);
 }
 
 SerialReplyPoll::~SerialReplyPoll() = default;
 
 void SerialReplyPoll::start() {
     m_active = true;
-    m_timer->start();
+    // Bytes that came before the start bring no arrival signal of their own.
+    lookAgain();
 }
 
 void SerialReplyPoll::stop() {
     m_active = false;
     m_timer->stop();
+}
+
+bool SerialReplyPoll::isTicking() const {
+    return m_timer->isActive();
+}
+
+void SerialReplyPoll::wake() {
+    // A running tick keeps its pace: an arrival does not put the next look off.
+    if (m_active && !m_timer->isActive())
+        m_timer->start();
+}
+
+void SerialReplyPoll::lookAgain() {
+    if (m_active && m_port.PortOpen() && m_port.InBufferCount() > 0)
+        wake();
+    else
+        m_timer->stop();
 }
 
 QByteArray SerialReplyPoll::take(SerialPort& port, int count) {
@@ -29,9 +48,15 @@ QByteArray SerialReplyPoll::take(SerialPort& port, int count) {
 }
 
 void SerialReplyPoll::pollOnce() {
-    // The tick stands for the wait for a first character: nothing waiting, nothing to do.
-    if (m_polling || !m_active || !m_port.PortOpen() || m_port.InBufferCount() == 0)
+    // The poll in its pause looks again itself when it ends.
+    if (m_polling)
         return;
+    // The tick stands for the wait for a first character: nothing waiting, nothing to do until
+    // the next arrival.
+    if (!m_active || !m_port.PortOpen() || m_port.InBufferCount() == 0) {
+        m_timer->stop();
+        return;
+    }
     m_polling = true;
     const QPointer<SerialReplyPoll> self(this);
 
@@ -39,6 +64,7 @@ void SerialReplyPoll::pollOnce() {
         if (m_plan.stray == SerialReadPlan::Stray::DiscardAll)
             m_port.clearInBuffer();
         m_polling = false;
+        lookAgain(); // what a dropped character left waits for the next tick
         return;
     }
 
@@ -53,4 +79,6 @@ void SerialReplyPoll::pollOnce() {
             m_port.clearInBuffer();
     }
     m_polling = false;
+    // Bytes that came during the pause and were not discarded signal nothing more.
+    lookAgain();
 }

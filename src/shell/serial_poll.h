@@ -11,8 +11,8 @@ class SerialPort;
 // begins with "*"; the poll looks for that lead character, gives the rest of the reply time to
 // arrive, lets the screen read it, and then discards whatever is still waiting.
 struct SerialReadPlan {
-    // Between two looks at the port. Nothing is read while nothing waits, and the processor is
-    // idle between ticks.
+    // Between two looks at the port while bytes wait. While nothing waits there is no tick: the
+    // port's arrival signal starts them again, the first look one tick after the arrival.
     int tickMs = 10;
     // After the leading "*" has been taken: the time the rest of the reply gets to arrive.
     int pauseMs = 40;
@@ -26,13 +26,14 @@ struct SerialReadPlan {
     std::function<void(SerialPort&)> readReply;
 };
 
-// The serial reply poll: one tick of a timer per look, never a busy loop. A poll that is inside
-// its pause (which keeps the user interface live) finishes before another one begins: ticks that
-// fall inside it start nothing. Stopping the poll (the screen closing) ends a poll in its pause
+// The serial reply poll: one tick of a timer per look, never a busy loop, and no tick at all while
+// nothing waits (an open screen then costs the processor nothing). A poll that is inside its pause
+// (which keeps the user interface live) finishes before another one begins: ticks that fall
+// inside it start nothing. Stopping the poll (the screen closing) ends a poll in its pause
 // without reading anything more.
 class SerialReplyPoll : public QObject {
     Q_OBJECT
-public:
+  public:
     SerialReplyPoll(SerialPort& port, SerialReadPlan plan, QObject* parent = nullptr);
     ~SerialReplyPoll() override;
 
@@ -43,11 +44,15 @@ public:
 
     // One look at the port, as a tick runs it.
     void pollOnce();
+    // Whether the ticks run (only while the poll is active and bytes wait, or a poll is under way).
+    bool isTicking() const;
 
     // Sets InputLen and takes up to `count` waiting characters (fewer or none when fewer wait).
     static QByteArray take(SerialPort& port, int count);
 
-private:
+  private:
+    void wake();
+    void lookAgain();
     SerialPort& m_port;
     SerialReadPlan m_plan;
     QTimer* m_timer;

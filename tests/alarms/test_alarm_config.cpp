@@ -13,6 +13,7 @@
 #include "support/serial_peer.h"
 #include "support/test_folder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -146,6 +147,40 @@ class TestAlarmConfig : public QObject {
         QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("EndAlarmDate")),
                  QStringLiteral("2011-12-31"));
         QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("12"));
+    }
+
+    // A typed text equal to an entry, the focus then moved on with Tab, is no choice: nothing is
+    // sent and the alarm number is not written back.
+    void typedEntryTextIsNoChoice_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("day") << "DayofWeek"
+                             << "Friday";
+        QTest::newRow("group") << "AlarmGroup"
+                               << "5";
+        QTest::newRow("active group") << "ActiveGroup"
+                                      << "7";
+    }
+    void typedEntryTextIsNoChoice() {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        TestFolder folder;
+        folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber"), QStringLiteral("7"));
+        FakeDevice device(16000, AllClocks);
+        AlarmConfigScreen screen;
+        screen.openScreen();
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto* box = child<QComboBox>(&screen, qPrintable(name));
+        box->setFocus(Qt::MouseFocusReason);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!box->hasFocus());
+        QVERIFY(!device.waitForDatagrams(1, 150));
+        QCOMPARE(child<QComboBox>(&screen, "AlarmNumber")->currentText(), QStringLiteral(" 7"));
+        QCOMPARE(box->currentText(), typed);
+        screen.closeScreen();
     }
 
     void numberBoxesKeepTwoCharacters() {

@@ -12,11 +12,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QTemporaryDir>
-#include <unistd.h>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <unistd.h>
 
 namespace {
 void doubleClick(QListWidget* list, int row) {
@@ -28,7 +28,7 @@ void doubleClick(QListWidget* list, int row) {
 
 class TestAlarmEditor : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void firstOpeningMakesTheDefaultFile() {
         EditorFixture fx;
         fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("   "));
@@ -36,7 +36,8 @@ private slots:
         AlarmEditor& editor = fx.open();
         const QString file = fx.folder.path() + QStringLiteral("/NewFile.KWZ");
         QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), file);
-        QCOMPARE(fx.folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")), QStringLiteral("255.255.255.255"));
+        QCOMPARE(fx.folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
+                 QStringLiteral("255.255.255.255"));
         // One record with the values of a new record, its clock IP the one in use.
         QCOMPARE(fileBytes(file), QByteArray(30, ' ') + "0 0 0 " + QByteArray("\x01\x00\x00\x00", 4) +
                                       "No Alarm       1 Inactive       0 0 255.255.255.255");
@@ -236,10 +237,12 @@ private slots:
         // Releasing "All" shows the search; pressing it again shows the list of titles.
         QTest::mouseClick(fx.button("chkBrowse"), Qt::LeftButton);
         QVERIFY(fx.button("chkSearch")->isChecked());
-        QVERIFY(fx.list("lstSearch")->isVisible() && fx.button("Button")->isVisible() && !fx.list("lstAll")->isVisible());
+        QVERIFY(fx.list("lstSearch")->isVisible() && fx.button("Button")->isVisible() &&
+                !fx.list("lstAll")->isVisible());
         fx.pressNav(2);
         EditorFixture::typeInto(fx.child<QLineEdit>(QStringLiteral("txtSearch")), QStringLiteral(" BELL "));
-        QTest::keyClick(fx.child<QLineEdit>(QStringLiteral("txtSearch")), Qt::Key_Return); // the default button
+        QTest::keyClick(fx.child<QLineEdit>(QStringLiteral("txtSearch")),
+                        Qt::Key_Return); // the default button
         QCOMPARE(fx.list("lstSearch")->count(), 2);
         QCOMPARE(fx.list("lstSearch")->item(1)->text(), QStringLiteral("the BELL tower"));
         QCOMPARE(fx.list("lstSearch1")->item(1)->text(), QStringLiteral("4"));
@@ -283,7 +286,7 @@ private slots:
         for (int k = 0; k < 3; ++k)
             QCOMPARE(bytes.mid(k * 91 + 76, 15), QByteArray("10.20.30.40    "));
         QCOMPARE(fileBytes(fx.backup()), QByteArray("<missing>")); // no backup for the stamp
-        QCOMPARE(fx.clockIP()->text(), QString()); // the record shown is not read again
+        QCOMPARE(fx.clockIP()->text(), QString());                 // the record shown is not read again
         QCOMPARE(fx.navText(), QStringLiteral("2"));
     }
 
@@ -296,7 +299,7 @@ private slots:
         QCOMPARE(fx.messages.messages.size(), 1);
         QVERIFY(fx.messages.messages[0].text.contains(QStringLiteral("minute")));
         QCOMPARE(editor.currentRecord(), 2);
-        QCOMPARE(fx.title()->text(), QStringLiteral("b")); // taken before the minute
+        QCOMPARE(fx.title()->text(), QStringLiteral("b"));    // taken before the minute
         QCOMPARE(fx.time()->value().time(), QTime(1, 30, 0)); // still record 1's
 
         // Leaving fields unchanged writes nothing; a changed field is written alone.
@@ -312,25 +315,76 @@ private slots:
         QCOMPARE(fileBytes(fx.backup()), start);
     }
 
+    // A last record of 50 bytes cannot be shown: the record shown stays the current one, so an
+    // edit lands in it, and no record is added after the damaged one (it would leave NUL bytes
+    // there): the reason is shown, naming it, and the file stays as it was.
     void incompleteLastRecord() {
-        const QByteArray start = schedule({"a", "b"}) + recordBytes(alarmFields(QStringLiteral("part"), 3)).left(60);
+        const QByteArray first =
+            QByteArray("First").leftJustified(30, ' ') +
+            QByteArray::fromHex("302033303720010001004d6f6e64617920202020202020202031204163746976652"
+                                "02020202020202020352031303132372e302e302e32202020202020");
+        const QByteArray start = first + QByteArray("Second").leftJustified(30, ' ') +
+                                 QByteArray::fromHex("302033303720010001004d6f6e64617920202020");
+        QCOMPARE(start.size(), 141);
         EditorFixture fx(start);
         AlarmEditor& editor = fx.open();
-        QCOMPARE(editor.recordCount(), 3);
-        QCOMPARE(fx.list("lstAll")->item(2)->text(), QStringLiteral("part"));
+        QCOMPARE(editor.recordCount(), 2);
+        QCOMPARE(fx.list("lstAll")->item(1)->text(), QStringLiteral("Second"));
         fx.pressNav(3);
         QCOMPARE(fx.messages.messages.size(), 1);
-        // It cannot be kept by a removal of another record; removing it works. (The navigator
-        // keeps its buttons after a record could not be shown: the list leads back.)
-        QTest::mouseClick(fx.list("lstAll")->viewport(), Qt::LeftButton, {},
-                          fx.list("lstAll")->visualItemRect(fx.list("lstAll")->item(0)).center());
         QCOMPARE(editor.currentRecord(), 1);
-        fx.button("cmdRemove")->click();
-        QCOMPARE(fx.messages.messages.size(), 2);
+        QCOMPARE(fx.navText(), QStringLiteral("1"));
+
+        fx.title()->setFocus(Qt::MouseFocusReason);
+        fx.title()->end(false);
+        QTest::keyClicks(fx.title(), QStringLiteral("Z"));
+        QTest::keyClick(fx.title(), Qt::Key_Return);
+        QByteArray expected = start;
+        expected.replace(0, 30, QByteArray("FirstZ").leftJustified(30, ' '));
+        QCOMPARE(fileBytes(fx.path), expected);
+
+        fx.messages.clear();
+        fx.button("cmdAdd")->click();
+        QCOMPARE(fx.messages.messages.size(), 1);
+        QVERIFY(fx.messages.messages[0].text.contains(QStringLiteral("Record 2 ")));
+        QVERIFY(fx.messages.messages[0].text.contains(QStringLiteral("incomplete")));
+        QCOMPARE(fileBytes(fx.path), expected);
+        QCOMPARE(editor.recordCount(), 2);
+        QCOMPARE(editor.currentRecord(), 1);
+        QCOMPARE(fx.title()->text(), QStringLiteral("FirstZ"));
+        QCOMPARE(fx.navText(), QStringLiteral("1"));
+    }
+
+    // A file of one incomplete record: nothing can be shown and nothing is added at opening.
+    void onlyAnIncompleteRecord() {
+        const QByteArray start = schedule({"a"}).left(60);
+        EditorFixture fx(start);
+        AlarmEditor& editor = fx.open();
+        QCOMPARE(editor.currentRecord(), 0);
+        QCOMPARE(fx.navText(), QStringLiteral("0"));
+        QCOMPARE(fx.messages.messages.size(), 2); // the record cannot be shown; none is added
+        EditorFixture::typeInto(fx.title(), QStringLiteral("new"));
+        QTest::keyClick(fx.title(), Qt::Key_Return);
         QCOMPARE(fileBytes(fx.path), start);
-        fx.pressNav(3);
-        fx.button("cmdRemove")->click();
-        QCOMPARE(fileBytes(fx.path), schedule({"a", "b"}));
+    }
+
+    // Text typed into the day and address lists and left with Tab, equal to an entry, is no choice:
+    // no record is written (nor its backup) and the address of the next send stays.
+    void typedListTextIsNoChoice() {
+        const QByteArray start = recordBytes(alarmFields(QStringLiteral("a"), 1, QStringLiteral("Tuesday")));
+        EditorFixture fx(start);
+        values().ClockAddress = QStringLiteral("33");
+        fx.open();
+        EditorFixture::typeInto(fx.box("ClockAddress1"), QStringLiteral("5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!fx.box("ClockAddress1")->hasFocus());
+        QCOMPARE(values().ClockAddress, QStringLiteral("33"));
+        EditorFixture::typeInto(fx.box("AlarmDay"), QStringLiteral("Monday"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!fx.box("AlarmDay")->hasFocus());
+        QCOMPARE(fileBytes(fx.path), start);
+        QCOMPARE(fileBytes(fx.backup()), QByteArray("<missing>"));
+        QVERIFY(fx.messages.messages.isEmpty());
     }
 
     void backupOfTheBackupIsSkipped() {
@@ -405,8 +459,12 @@ private slots:
             FileSizeLimit full(100);
             fx.child<QAction>(QStringLiteral("mnuNewFile"))->trigger();
         }
-        QCOMPARE(fx.messages.messages.size(), 1); // shown once
-        QCOMPARE(fileBytes(newFile), old);         // nothing lost, no record added
+        // The removal's failure shown once; the same limit keeps AlarmDir out of data.ini, told once.
+        QCOMPARE(fx.messages.messages.size(), 2);
+        QVERIFY2(fx.messages.messages[0].text.contains(QStringLiteral("data.ini")),
+                 qPrintable(fx.messages.messages[0].text));
+        QVERIFY(!fx.messages.messages[1].text.contains(QStringLiteral("data.ini")));
+        QCOMPARE(fileBytes(newFile), old); // nothing lost, no record added
         QCOMPARE(editor.openFilePath(), newFile);
         QCOMPARE(editor.currentRecord(), 1);
     }
@@ -490,10 +548,12 @@ private slots:
         QTemporaryDir dir;
         for (const char* name : {"a.kwz", "B.KWZ", "notes.txt", "noext"})
             putFile(dir.filePath(QString::fromLatin1(name)), "x");
-        std::unique_ptr<QFileDialog> open(makeAlarmFileDialog(nullptr, false, dir.filePath(QStringLiteral("a.kwz"))));
+        std::unique_ptr<QFileDialog> open(
+            makeAlarmFileDialog(nullptr, false, dir.filePath(QStringLiteral("a.kwz"))));
         QCOMPARE(open->windowTitle(), QStringLiteral("Open Existing Alarm File"));
         QVERIFY(open->testOption(QFileDialog::DontUseNativeDialog));
-        QCOMPARE(open->nameFilters(), (QStringList{QStringLiteral("KWZAlarm files (*.kwz)"), QStringLiteral("All Files (*)")}));
+        QCOMPARE(open->nameFilters(),
+                 (QStringList{QStringLiteral("KWZAlarm files (*.kwz)"), QStringLiteral("All Files (*)")}));
         QCOMPARE(open->selectedNameFilter(), QStringLiteral("KWZAlarm files (*.kwz)"));
         QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(open->directory().absolutePath(), QDir(dir.path()).absolutePath());
@@ -510,7 +570,8 @@ private slots:
         open->selectNameFilter(QStringLiteral("All Files (*)"));
         QTRY_COMPARE(model->rowCount(root), 4);
 
-        std::unique_ptr<QFileDialog> save(makeAlarmFileDialog(nullptr, true, dir.filePath(QStringLiteral("a.kwz"))));
+        std::unique_ptr<QFileDialog> save(
+            makeAlarmFileDialog(nullptr, true, dir.filePath(QStringLiteral("a.kwz"))));
         QCOMPARE(save->windowTitle(), QStringLiteral("Save Alarm File"));
         QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(save->defaultSuffix(), QStringLiteral("kwz"));

@@ -1,5 +1,5 @@
-#include "shell/controls/picker_text.h"
 #include "counters/readback_reply.h"
+#include "shell/controls/picker_text.h"
 #include "shell/truth_value.h"
 
 #include <QTest>
@@ -124,6 +124,13 @@ class TestCounterValues : public QObject {
         QTest::newRow("2400 with parity and 2 stop bits") << "2400,e,8,2" << 120;
         QTest::newRow("1200") << "1200,n,8,1" << 197;
         QTest::newRow("unreadable rate") << "" << 35;
+        QTest::newRow("1.5 stop bits") << "2400,n,8,1.5" << 106;
+        // Numbers a port refuses count as 8 data bits and 1 stop bit: no overflow, no negative pause.
+        QTest::newRow("stop bits 999999 at 9 baud") << "9,n,8,999999" << 25561;
+        QTest::newRow("stop bits 1e10") << "9600,n,8,1e10" << 35;
+        QTest::newRow("stop bits -1e10 at 300") << "300,n,8,-1e10" << 772;
+        QTest::newRow("data bits 2147483647 at 1 baud") << "1,n,2147483647,1" << 230005;
+        QTest::newRow("rate past int") << "99999999999,n,8,1" << 35;
     }
     void countReplyPause() {
         QFETCH(QString, settings);

@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,6 +179,82 @@ class TestIniFile : public QObject {
         QCOMPARE(readIniText(QStringLiteral("MM"), QStringLiteral("M"), path()),
                  QString(1000, QLatin1Char('a')) + QStringLiteral("\r\n") + QString(900, QLatin1Char('b')));
         QCOMPARE(readIniText(QStringLiteral("MM"), QStringLiteral("Missing"), path()), QString());
+    }
+
+    // A UTF-8 byte-order mark at the start is no part of the first section's name, and stays.
+    void byteOrderMarkIsSkippedAndKept() {
+        const QByteArray bom("\xEF\xBB\xBF");
+        put(bom + "[CommMethod]\r\nREMOTEIP=127.0.0.2\r\n[MM]\r\nM=a\r\n");
+        QCOMPARE(ReadIni(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), path()),
+                 QStringLiteral("127.0.0.2"));
+        QVERIFY(WriteIni(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("10.0.0.1"),
+                         path()));
+        writeIniText(QStringLiteral("CommMethod"), QStringLiteral("Note"), QStringLiteral("a\nb"), path());
+        QCOMPARE(content(),
+                 bom + "[CommMethod]\r\nREMOTEIP=10.0.0.1\r\nNOTE=a\r\nNOTE.2=b\r\n[MM]\r\nM=a\r\n");
+        QCOMPARE(readIniText(QStringLiteral("CommMethod"), QStringLiteral("Note"), path()),
+                 QStringLiteral("a\r\nb"));
+    }
+
+    // A write changes the bytes of the line it writes and of no other; the lines it adds take the
+    // file's first line end.
+    void writeChangesOnlyItsOwnLine_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("lone CR at the end, key added")
+            << QByteArray("[s]\na=x\r\r") << "b" << QByteArray("[s]\na=x\r\r\nB=1\n");
+        QTest::newRow("lone CR at the end, replaced")
+            << QByteArray("[s]\nb=0\na=x\r\r") << "b" << QByteArray("[s]\nB=1\na=x\r\r");
+        QTest::newRow("mixed ends, replaced") << QByteArray("[s]\r\nb=0\na=1\r\n[t]\nc=3\n") << "b"
+                                              << QByteArray("[s]\r\nB=1\na=1\r\n[t]\nc=3\n");
+        QTest::newRow("mixed ends, added")
+            << QByteArray("[s]\r\na=1\n[t]\nc=3\n") << "b" << QByteArray("[s]\r\na=1\nB=1\r\n[t]\nc=3\n");
+        QTest::newRow("no line end at the end, added")
+            << QByteArray("[s]\na=1") << "b" << QByteArray("[s]\na=1\nB=1\n");
+        QTest::newRow("no line end at the end, replaced")
+            << QByteArray("[s]\nb=0") << "b" << QByteArray("[s]\nB=1");
+        QTest::newRow("section added after a lone CR")
+            << QByteArray("[t]\r\nc=\r") << "b" << QByteArray("[t]\r\nc=\r\n[s]\r\nB=1\r\n");
+    }
+    void writeChangesOnlyItsOwnLine() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, expected);
+        put(file);
+        const QString before = ReadIni(QStringLiteral("s"), QStringLiteral("a"), path());
+        QVERIFY(WriteIni(QStringLiteral("s"), key, QStringLiteral("1"), path()));
+        QCOMPARE(content(), expected);
+        QCOMPARE(ReadIni(QStringLiteral("s"), QStringLiteral("a"), path()), before);
+        QCOMPARE(ReadIni(QStringLiteral("s"), key, path()), QStringLiteral("1"));
+    }
+
+    // A write that fails returns false and tells the failure handler the path and the reason.
+    void failedWriteIsReported_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("a folder that cannot be made") << "no folder";
+    }
+    void failedWriteIsReported() {
+        QFETCH(QString, way);
+        QString target = path();
+        if (way == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(target));
+        } else {
+            put("a file where the folder should be");
+            target = path() + QStringLiteral("/sub/data.ini");
+        }
+        QStringList told;
+        setIniWriteFailureHandler(
+            [&](const QString& file, const QString& description) { told << file << description; });
+        QVERIFY(!WriteIni(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"), target));
+        QVERIFY(!writeIniText(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v\nw"), target));
+        setIniWriteFailureHandler({});
+        QCOMPARE(told.size(), 4);
+        QCOMPARE(told[0], target);
+        QVERIFY2(told[1].contains(target) && told[1].size() > target.size() + 20, qPrintable(told[1]));
+        if (way == QLatin1String("folder"))
+            QVERIFY(QDir().rmdir(target));
     }
 
     void failedWriteLeavesTheFileAsItWas() {

@@ -1,11 +1,13 @@
 #include "platform/serial_port.h"
 #include "support/serial_peer.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 class TestSerialPort : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void settingsOutsideTheStandardListAreRefused_data() {
         QTest::addColumn<QString>("settings");
         QTest::addColumn<bool>("accepted");
@@ -60,6 +62,28 @@ private slots:
         QCOMPARE(port.Input(), QByteArray());
         port.close();
         QVERIFY(!port.PortOpen());
+    }
+
+    // Every arrival is signalled once, whether the event loop or a read takes it in; bytes
+    // already taken in bring no second signal.
+    void arrivalsAreSignalled() {
+        SerialPeer peer(2);
+        SerialPort port;
+        QVERIFY(port.setCommPort(2));
+        QVERIFY(port.open().ok());
+        QSignalSpy arrivals(&port, &SerialPort::readyRead);
+        QTest::qWait(20);
+        QCOMPARE(arrivals.count(), 0);
+        peer.write("*12");
+        QVERIFY(arrivals.wait(2000));
+        QTRY_COMPARE(port.InBufferCount(), 3);
+        const int signalled = arrivals.count();
+        QTest::qWait(20);
+        QCOMPARE(arrivals.count(), signalled);
+        peer.write("3");
+        QThread::msleep(20);               // no event loop: the count takes the byte in itself
+        QCOMPARE(port.InBufferCount(), 4); // and signals it
+        QCOMPARE(arrivals.count(), signalled + 1);
     }
 
     void failuresCarryTheirOwnNumbers() {

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTest>
 #include <functional>
@@ -36,19 +37,33 @@ inline double processCpuMs() {
     return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
 }
 
-inline QByteArray xs(int n) { return QByteArray(n, 'x'); }
-inline QByteArray blanks(int n) { return QByteArray(n, ' '); }
+inline QByteArray xs(int n) {
+    return QByteArray(n, 'x');
+}
+inline QByteArray blanks(int n) {
+    return QByteArray(n, ' ');
+}
 
 // Installed as the message sink: takes `snapshot()` of the screen at the moment a box is shown,
 // which tells what the opening had done before it.
 class SnapshotSink : public MessageSink {
-public:
+  public:
     std::function<QString()> snapshot;
     QStringList taken;
     SnapshotSink() : m_previous(messageSink()) { setMessageSink(this); }
     ~SnapshotSink() override { setMessageSink(m_previous); }
-    void show(MessageIcon, const QString&, const QString& text) override { taken << text + QStringLiteral("|") + snapshot(); }
+    void show(MessageIcon, const QString&, const QString& text) override {
+        taken << text + QStringLiteral("|") + snapshot();
+    }
 
-private:
+  private:
     MessageSink* m_previous;
 };
+
+// The operator types `text` over a list's text and moves on with Tab, without opening the list.
+inline void typeAndTab(EditableList* list, const QString& text) {
+    list->setFocus(Qt::MouseFocusReason);
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}

@@ -1,6 +1,7 @@
-#include "setup/reply_check.h"
+#include "shell/reply_check.h"
 #include "setup/setup_frames.h"
 #include "setup/zone_rules.h"
+#include "shell/zone_rules.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
 #include "shell/program_values.h"

@@ -1,11 +1,11 @@
 #include "platform/message_box.h"
 #include "setup/sunrise_screen.h"
+#include "setup_test_util.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
 #include "support/fake_device.h"
 #include "support/message_recorder.h"
 #include "support/test_folder.h"
-#include "setup_test_util.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -13,28 +13,35 @@
 namespace {
 
 const QString Section = QStringLiteral("SunriseSunset");
-const char* const ValueLists[] = {"Latmsb", "Latlsb", "Latdir", "Longmsb", "Longlsb", "Longdir", "Indicator", "NightIntensity"};
+const char* const ValueLists[] = {"Latmsb",  "Latlsb",  "Latdir",    "Longmsb",
+                                  "Longlsb", "Longdir", "Indicator", "NightIntensity"};
 
-EditableList* list(QWidget* screen, const char* name) { return child<EditableList>(screen, name); }
+EditableList* list(QWidget* screen, const char* name) {
+    return child<EditableList>(screen, name);
+}
 
 void storeWorkedExample(TestFolder& folder, const QString& longDirection) {
     folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("7"));
     const std::pair<const char*, QString> keys[] = {
-        {"ZoneNumber", QStringLiteral("12")}, {"Latmsb", QStringLiteral("35")},   {"Latlsb", QStringLiteral("41")},
-        {"Latdir", QStringLiteral("North")},  {"Longmsb", QStringLiteral("139")}, {"Longlsb", QStringLiteral("45")},
-        {"Longdir", longDirection},           {"Indicator", QStringLiteral("Decimal Point")},
+        {"ZoneNumber", QStringLiteral("12")},
+        {"Latmsb", QStringLiteral("35")},
+        {"Latlsb", QStringLiteral("41")},
+        {"Latdir", QStringLiteral("North")},
+        {"Longmsb", QStringLiteral("139")},
+        {"Longlsb", QStringLiteral("45")},
+        {"Longdir", longDirection},
+        {"Indicator", QStringLiteral("Decimal Point")},
         {"NightIntensity", QStringLiteral("3")},
     };
     for (const auto& [key, value] : keys)
         folder.write(Section, QString::fromLatin1(key), value);
 }
 
-
 } // namespace
 
 class TestSunriseScreen : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // No settings: empty lists, the lists filled, and nothing written or sent while opening.
     void firstOpening() {
         TestFolder folder;
@@ -77,9 +84,12 @@ private slots:
     void pickSends_data() {
         QTest::addColumn<QString>("longDirection");
         QTest::addColumn<QByteArray>("frame");
-        QTest::newRow("worked example") << "East" << "*! 77012 354101394502 3" + xs(11) + "#";
-        QTest::newRow("text of no item") << "Eastish" << "*! 77012 354101394512 3" + xs(11) + "#";
-        QTest::newRow("case differs") << "east" << "*! 77012 354101394512 3" + xs(11) + "#";
+        QTest::newRow("worked example") << "East"
+                                        << "*! 77012 354101394502 3" + xs(11) + "#";
+        QTest::newRow("text of no item") << "Eastish"
+                                         << "*! 77012 354101394512 3" + xs(11) + "#";
+        QTest::newRow("case differs") << "east"
+                                      << "*! 77012 354101394512 3" + xs(11) + "#";
     }
     void pickSends() {
         QFETCH(QString, longDirection);
@@ -133,6 +143,37 @@ private slots:
         QVERIFY(!device.waitForDatagrams(1, 100));
         QCOMPARE(direction->text(), QStringLiteral("South"));
         QCOMPARE(direction->selectedIndex(), -1);
+        screen.closeScreen();
+    }
+
+    // A typed text equal to an item, the focus then moved on with Tab: still no pick, nothing sent.
+    void typedItemTextIsNoPick_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("latitude degrees") << "Latmsb"
+                                          << "35";
+        QTest::newRow("longitude direction") << "Longdir"
+                                             << "East";
+        QTest::newRow("indicator") << "Indicator"
+                                   << "Decimal Point";
+        QTest::newRow("night intensity") << "NightIntensity"
+                                         << "3";
+    }
+    void typedItemTextIsNoPick() {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        TestFolder folder;
+        FakeDevice device;
+        SunriseScreen screen;
+        screen.openScreen();
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto* box = list(&screen, qPrintable(name));
+        typeAndTab(box, typed);
+        QVERIFY(!box->hasFocus());
+        QVERIFY(!device.waitForDatagrams(1, 150));
+        QCOMPARE(box->text(), typed);
+        QCOMPARE(box->selectedIndex(), -1);
         screen.closeScreen();
     }
 

@@ -1,15 +1,15 @@
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
-#include "setup/reply_check.h"
+#include "shell/reply_check.h"
 #include "setup/tz_config_screen.h"
 #include "setup/zone_rules.h"
+#include "setup_test_util.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
 #include "support/fake_device.h"
 #include "support/message_recorder.h"
 #include "support/serial_peer.h"
 #include "support/test_folder.h"
-#include "setup_test_util.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,9 +20,13 @@ namespace {
 
 const QString Section = QStringLiteral("TZConfig");
 
-QByteArray identifyReply(const QByteArray& ip) { return "*$ 0012AB34CD56 " + ip + " Hall clock          "; }
+QByteArray identifyReply(const QByteArray& ip) {
+    return "*$ 0012AB34CD56 " + ip + " Hall clock          ";
+}
 
-EditableList* list(QWidget* screen, const char* name) { return child<EditableList>(screen, name); }
+EditableList* list(QWidget* screen, const char* name) {
+    return child<EditableList>(screen, name);
+}
 
 QByteArray sectionText(const QByteArray& ini, const QByteArray& section) {
     const qsizetype at = ini.indexOf("[" + section + "]");
@@ -32,12 +36,11 @@ QByteArray sectionText(const QByteArray& ini, const QByteArray& section) {
     return ini.mid(at, end < 0 ? -1 : end - at + 1);
 }
 
-
 } // namespace
 
 class TestTzConfigScreen : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // The first opening: every default in the box and written back exactly, blanks included.
     void firstOpeningWritesItsDefaults() {
         TestFolder folder;
@@ -55,9 +58,10 @@ private slots:
         QCOMPARE(list(&screen, "DisplayFormat")->count(), 70);
         QCOMPARE(values().UtcWholeHours, 0);
         QCOMPARE(values().HalfHourFlag, 0);
-        QCOMPARE(sectionText(folder.dataIniBytes(), "TZConfig").replace("\r\n", "\n"),
-                 QByteArray("[TZConfig]\nZONENUMBER=  1\nDISPLAYFORMAT= 2\nDISPLAYFORMATINDEX= 0\nHOUROFFSET=  0\n"
-                            "ZONEPOINTER= 1\nFORMAT1224=12\nDAYLIGHTSAVINGS= 1\n"));
+        QCOMPARE(
+            sectionText(folder.dataIniBytes(), "TZConfig").replace("\r\n", "\n"),
+            QByteArray("[TZConfig]\nZONENUMBER=  1\nDISPLAYFORMAT= 2\nDISPLAYFORMATINDEX= 0\nHOUROFFSET=  0\n"
+                       "ZONEPOINTER= 1\nFORMAT1224=12\nDAYLIGHTSAVINGS= 1\n"));
         QVERIFY(!device.waitForDatagrams(1, 100)); // opening sends nothing
         screen.closeScreen();
     }
@@ -71,11 +75,21 @@ private slots:
         QTest::addColumn<QString>("offsetBack");
         QTest::addColumn<int>("hours");
         QTest::addColumn<int>("flag");
-        QTest::newRow("index 70") << "70" << "5.5" << 0 << " 0" << "5.5" << 5 << 1;
-        QTest::newRow("index -2") << "-2" << "-0.5" << 0 << " 0" << "-0.5" << -1 << 1;
-        QTest::newRow("index -1 selects nothing") << "-1" << "-12" << -1 << "-1" << "-12" << -12 << 0;
-        QTest::newRow("index 5, offset not a number") << "5" << "abc" << 5 << "5" << "  0" << 0 << 0;
-        QTest::newRow("whole offset followed by text") << "69" << "8h" << 69 << "69" << "  0" << 0 << 0;
+        QTest::newRow("index 70") << "70"
+                                  << "5.5" << 0 << " 0"
+                                  << "5.5" << 5 << 1;
+        QTest::newRow("index -2") << "-2"
+                                  << "-0.5" << 0 << " 0"
+                                  << "-0.5" << -1 << 1;
+        QTest::newRow("index -1 selects nothing") << "-1"
+                                                  << "-12" << -1 << "-1"
+                                                  << "-12" << -12 << 0;
+        QTest::newRow("index 5, offset not a number") << "5"
+                                                      << "abc" << 5 << "5"
+                                                      << "  0" << 0 << 0;
+        QTest::newRow("whole offset followed by text") << "69"
+                                                       << "8h" << 69 << "69"
+                                                       << "  0" << 0 << 0;
     }
     void storedValues() {
         QFETCH(QString, index);
@@ -101,9 +115,10 @@ private slots:
         QCOMPARE(values().UtcWholeHours, hours);
         QCOMPARE(values().HalfHourFlag, flag);
         const QByteArray ini = folder.dataIniBytes();
-        QVERIFY(ini.contains("DISPLAYFORMATINDEX=" + indexBack.toLatin1() + "\n")
-                || ini.contains("DisplayFormatIndex=" + indexBack.toLatin1() + "\n"));
-        QVERIFY(ini.contains("HOUROFFSET=" + offsetBack.toLatin1() + "\n") || ini.contains("HourOffset=" + offsetBack.toLatin1() + "\n"));
+        QVERIFY(ini.contains("DISPLAYFORMATINDEX=" + indexBack.toLatin1() + "\n") ||
+                ini.contains("DisplayFormatIndex=" + indexBack.toLatin1() + "\n"));
+        QVERIFY(ini.contains("HOUROFFSET=" + offsetBack.toLatin1() + "\n") ||
+                ini.contains("HourOffset=" + offsetBack.toLatin1() + "\n"));
         QCOMPARE(list(&screen, "ZoneNumber")->text(), QStringLiteral("7"));
         QCOMPARE(list(&screen, "ZonePointer")->text(), QStringLiteral("9"));
         QCOMPARE(list(&screen, "Format1224")->text(), QStringLiteral("24"));
@@ -177,20 +192,58 @@ private slots:
         screen.closeScreen();
     }
 
+    // An offset and a zone typed and left with Tab, both equal to items, are no picks: the frames
+    // keep the opening's hours and flag, and the zone pointer stays as stored.
+    void typedItemTextsAreNoPicks() {
+        TestFolder folder;
+        folder.write(Section, QStringLiteral("HourOffset"), QStringLiteral("2"));
+        folder.write(Section, QStringLiteral("ZonePointer"), QStringLiteral("9"));
+        FakeDevice device;
+        TzConfigScreen screen;
+        screen.openScreen();
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        screen.addressBox()->setText(QString());
+        typeAndTab(list(&screen, "HourOffset2"), QStringLiteral("-3.5"));
+        typeAndTab(list(&screen, "ZoneNumber"), QStringLiteral("7"));
+        QCOMPARE(list(&screen, "HourOffset2")->selectedIndex(), -1);
+        QCOMPARE(list(&screen, "ZoneNumber")->selectedIndex(), -1);
+        QCOMPARE(list(&screen, "ZonePointer")->text(), QStringLiteral("9"));
+        QCOMPARE(values().UtcWholeHours, 2);
+        QCOMPARE(values().HalfHourFlag, 0);
+
+        auto* send = child<QPushButton>(&screen, "Command1");
+        QTimer::singleShot(0, send, [send] { QTest::mouseClick(send, Qt::LeftButton); });
+        QVERIFY(device.waitForDatagrams(7, 15000));
+        const QList<QByteArray> sent = device.payloads();
+        QCOMPARE(sent[0], "*!  22 7  2" + xs(23) + "#");
+        QCOMPARE(sent[1], "*!  23 7 9" + xs(24) + "#");
+        QCOMPARE(sent[5], "*!  26 70" + xs(25) + "#");
+        screen.closeScreen();
+        QCOMPARE(folder.read(Section, QStringLiteral("HourOffset")), QStringLiteral("-3.5")); // typed, saved
+        QCOMPARE(folder.read(Section, QStringLiteral("ZonePointer")), QStringLiteral("9"));
+    }
+
     // "Data Received" only for an answer of the clock asked, carrying its address.
     void answerCheck_data() {
         QTest::addColumn<QString>("stored"); // the clock IP address as data.ini holds it
         QTest::addColumn<QString>("from");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("matching") << "127.0.0.2" << "127.0.0.2" << identifyReply("127.000.000.002") << true;
+        QTest::newRow("matching") << "127.0.0.2"
+                                  << "127.0.0.2" << identifyReply("127.000.000.002") << true;
         // The carried address, as numbers joined by ".", must equal the stored text itself.
-        QTest::newRow("stored with leading zeros") << "127.000.000.002" << "127.0.0.2"
-                                                   << identifyReply("127.000.000.002") << false;
-        QTest::newRow("another address carried") << "127.0.0.2" << "127.0.0.2" << identifyReply("127.000.000.009") << false;
-        QTest::newRow("another sender") << "127.0.0.2" << "127.0.0.3" << identifyReply("127.000.000.002") << false;
-        QTest::newRow("x at 17") << "127.0.0.2" << "127.0.0.2" << identifyReply("x27.000.000.002") << false;
-        QTest::newRow("19 characters") << "127.0.0.2" << "127.0.0.2" << identifyReply("127.000.000.002").left(19) << false;
+        QTest::newRow("stored with leading zeros")
+            << "127.000.000.002"
+            << "127.0.0.2" << identifyReply("127.000.000.002") << false;
+        QTest::newRow("another address carried") << "127.0.0.2"
+                                                 << "127.0.0.2" << identifyReply("127.000.000.009") << false;
+        QTest::newRow("another sender") << "127.0.0.2"
+                                        << "127.0.0.3" << identifyReply("127.000.000.002") << false;
+        QTest::newRow("x at 17") << "127.0.0.2"
+                                 << "127.0.0.2" << identifyReply("x27.000.000.002") << false;
+        QTest::newRow("19 characters") << "127.0.0.2"
+                                       << "127.0.0.2" << identifyReply("127.000.000.002").left(19) << false;
     }
     void answerCheck() {
         QFETCH(QString, stored);
@@ -239,11 +292,12 @@ private slots:
         screen->openScreen();
         auto* send = child<QPushButton>(screen, "Command1");
         QTimer::singleShot(0, send, [send] { QTest::mouseClick(send, Qt::LeftButton); });
-        QTimer::singleShot(1200, screen, [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
+        QTimer::singleShot(1200, screen,
+                           [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
         screen->exec();
         QTest::qWait(700);
         const QList<QByteArray> sent = device.payloads();
-        QCOMPARE(sent.size(), 4); // three rule frames, then the closing save
+        QCOMPARE(sent.size(), 4);                       // three rule frames, then the closing save
         QCOMPARE(sent.last(), "*!  11" + xs(28) + "#"); // no stored address: an empty box
         delete screen;
     }

@@ -13,25 +13,26 @@
 
 class TestCommSettings : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void firstLoadWritesExactlyTheDefaults() {
         TestFolder folder(false);
         CommSettings& comm = folder.context().comm();
-        QCOMPARE(comm.check1(), 1);
-        QCOMPARE(comm.checkValue(2), 0);
-        QCOMPARE(comm.checkValue(3), 0);
-        QCOMPARE(comm.delayText(2), QStringLiteral("1000"));
-        QCOMPARE(comm.delayText(4), QStringLiteral("1500"));
+        QCOMPARE(comm.ethernet(), 1);
+        QCOMPARE(comm.serial(), 0);
+        QCOMPARE(comm.directToMarquee(), 0);
+        QCOMPARE(comm.alarmDelayText(), QStringLiteral("1000"));
+        QCOMPARE(comm.ntpIpDelayText(), QStringLiteral("1500"));
         QCOMPARE(values().AlarmDelay, 1000);
         QCOMPARE(values().MMDelay, 1000);
         QCOMPARE(values().NtpIpDelay, 1500);
         QCOMPARE(values().LetteringDelay, 1000);
         QCOMPARE(values().CurrentRemoteIP, QStringLiteral("255.255.255.255"));
-        QCOMPARE(comm.comboText(1), QString());
+        QCOMPARE(comm.portText(), QString());
         QVERIFY(!comm.listsEnabled());
-        QCOMPARE(folder.dataIniBytes(), QByteArray("[CommMethod]\nALARM_DELAY=1000\nMM_DELAY=1000\nNTPIP_DELAY=1500\n"
-                                                   "DL_DELAY=1000\nETHERNET=1\nSERIAL=0\nMMPROTOCOL=0\n"
-                                                   "REMOTEIP=255.255.255.255\n"));
+        QCOMPARE(folder.dataIniBytes(),
+                 QByteArray("[CommMethod]\nALARM_DELAY=1000\nMM_DELAY=1000\nNTPIP_DELAY=1500\n"
+                            "DL_DELAY=1000\nETHERNET=1\nSERIAL=0\nMMPROTOCOL=0\n"
+                            "REMOTEIP=255.255.255.255\n"));
     }
 
     void unusableSwitchesAreReplacedAndWrittenBack() {
@@ -42,26 +43,40 @@ private slots:
         folder.write(QStringLiteral("Communications"), QStringLiteral("CommPort"), QStringLiteral("3"));
         folder.write(QStringLiteral("Communications"), QStringLiteral("Baud"), QStringLiteral("19200"));
         CommSettings& comm = folder.context().comm();
-        QCOMPARE(comm.check1(), 1);
-        QCOMPARE(comm.check2(), 0);
-        QCOMPARE(comm.check3(), 2); // greyed, and not selected
+        QCOMPARE(comm.ethernet(), 1);
+        QCOMPARE(comm.serial(), 0);
+        QCOMPARE(comm.directToMarquee(), 2); // greyed, and not selected
         QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("Ethernet")), QStringLiteral("1"));
         QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("Serial")), QStringLiteral("0"));
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("MMprotocol")), QStringLiteral("2"));
-        QCOMPARE(comm.comboText(1), QStringLiteral("Com3"));
-        QCOMPARE(comm.comboText(2), QStringLiteral("19200"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("MMprotocol")),
+                 QStringLiteral("2"));
+        QCOMPARE(comm.portText(), QStringLiteral("Com3"));
+        QCOMPARE(comm.baudText(), QStringLiteral("19200"));
         QCOMPARE(values().LetteringDelay, 5);
+        // The lists show the stored port and rate; the serial port keeps its own until start-up applies them.
+        QCOMPARE(folder.context().serial().CommPort(), 1);
+        QCOMPARE(folder.context().serial().Settings(), QStringLiteral("9600,n,8,1"));
     }
 
     void movingMessageDelayIsClampedByMarqueeType_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("AMS over 1000") << "AMS 7x80" << "2500" << "1000";
-        QTest::newRow("AMS within") << "AMS 7x80" << "800" << "800";
-        QTest::newRow("KWZ 2500 stays") << "KWZ - All" << "2500" << "2500";
-        QTest::newRow("KWZ over 3000") << "KWZ - All" << "3500" << "3000";
-        QTest::newRow("small letters: no clamp") << "ams 7x80" << "2500" << "2500";
+        QTest::newRow("AMS over 1000") << "AMS 7x80"
+                                       << "2500"
+                                       << "1000";
+        QTest::newRow("AMS within") << "AMS 7x80"
+                                    << "800"
+                                    << "800";
+        QTest::newRow("KWZ 2500 stays") << "KWZ - All"
+                                        << "2500"
+                                        << "2500";
+        QTest::newRow("KWZ over 3000") << "KWZ - All"
+                                       << "3500"
+                                       << "3000";
+        QTest::newRow("small letters: no clamp") << "ams 7x80"
+                                                 << "2500"
+                                                 << "2500";
     }
     void movingMessageDelayIsClampedByMarqueeType() {
         QFETCH(QString, type);
@@ -70,9 +85,9 @@ private slots:
         TestFolder folder;
         CommSettings& comm = folder.context().comm();
         comm.ensureLoaded();
-        comm.setComboText(3, type);
-        comm.setDelayText(3, typed);
-        QCOMPARE(comm.delayText(3), kept);
+        comm.setMarqueeType(type);
+        comm.setMarqueeDelayText(typed);
+        QCOMPARE(comm.marqueeDelayText(), kept);
         QCOMPARE(values().MMDelay, kept.toInt());
         QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("MM_Delay")), kept);
     }
@@ -81,15 +96,16 @@ private slots:
         TestFolder folder;
         CommSettings& comm = folder.context().comm();
         comm.ensureLoaded();
-        comm.setDelayText(5, QStringLiteral("1000ms"));
+        comm.setLetteringDelayText(QStringLiteral("1000ms"));
         QCOMPARE(values().LetteringDelay, 1000);
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("DL_Delay")), QStringLiteral("1000ms"));
-        comm.setDelayText(2, QString());
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("DL_Delay")),
+                 QStringLiteral("1000ms"));
+        comm.setAlarmDelayText(QString());
         QCOMPARE(values().AlarmDelay, 0);
         QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("Alarm_Delay")), QString());
         comm.unload();
         comm.ensureLoaded(); // the next load puts the default back
-        QCOMPARE(comm.delayText(2), QStringLiteral("1000"));
+        QCOMPARE(comm.alarmDelayText(), QStringLiteral("1000"));
         QCOMPARE(values().AlarmDelay, 1000);
     }
 
@@ -104,10 +120,11 @@ private slots:
         QVERIFY(folder.context().serial().open().ok());
         comm.unload();
         QVERIFY(!folder.context().serial().PortOpen());
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")), QStringLiteral("127.0.0.9"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
+                 QStringLiteral("127.0.0.9"));
         QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("MMType")), QString());
         QVERIFY(!comm.isLoaded());
-        QCOMPARE(comm.check1(), 1); // a read loads it again from the file
+        QCOMPARE(comm.ethernet(), 1); // a read loads it again from the file
         QCOMPARE(values().CurrentRemoteIP, QStringLiteral("127.0.0.9"));
     }
 
@@ -119,11 +136,12 @@ private slots:
         CommSettings& comm = folder.context().comm();
         comm.ensureLoaded();
         comm.pickPort(2); // Com3: the pseudo-terminal opens
-        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("CommPort")), QStringLiteral("3"));
+        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("CommPort")),
+                 QStringLiteral("3"));
         QCOMPARE(folder.context().serial().CommPort(), 3);
         QVERIFY(!folder.context().serial().PortOpen());
         QVERIFY(messages.messages.isEmpty());
-        QCOMPARE(comm.check2(), 1);
+        QCOMPARE(comm.serial(), 1);
 
         qputenv("PELLIX_COM5", "/nonexistent/tty");
         comm.pickPort(4);
@@ -132,11 +150,13 @@ private slots:
         QCOMPARE(messages.messages[0].title, QStringLiteral("ERROR"));
         QCOMPARE(messages.messages[0].text, QStringLiteral("Please check your comm settings"));
         QCOMPARE(messages.messages[0].icon, MessageIcon::Exclamation);
-        QCOMPARE(comm.check2(), 0);
-        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("CommPort")), QStringLiteral("5"));
+        QCOMPARE(comm.serial(), 0);
+        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("CommPort")),
+                 QStringLiteral("5"));
 
         comm.pickBaud(2); // serial now clear: written and set, no test open
-        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("Baud")), QStringLiteral("19200"));
+        QCOMPARE(folder.read(QStringLiteral("Communications"), QStringLiteral("Baud")),
+                 QStringLiteral("19200"));
         QCOMPARE(folder.context().serial().Settings(), QStringLiteral("19200,n,8,1"));
         QCOMPARE(messages.messages.size(), 1);
     }
@@ -162,11 +182,13 @@ private slots:
         delay->selectAll();
         QTest::keyClicks(delay, QStringLiteral("250"));
         QCOMPARE(values().LetteringDelay, 250);
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("DL_Delay")), QStringLiteral("250"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("DL_Delay")),
+                 QStringLiteral("250"));
         QTest::keyClick(&screen, Qt::Key_Escape); // no Cancel: Esc does not close it
         QVERIFY(screen.isVisible());
         screen.close();
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")), QStringLiteral("127.0.0.5"));
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
+                 QStringLiteral("127.0.0.5"));
         QVERIFY(!folder.context().comm().isLoaded());
     }
 };

@@ -278,7 +278,7 @@ private slots:
         screen.setDestination(QStringLiteral("127.0.0.2"));
         CommSettings& comm = folder.context().comm();
         comm.ensureLoaded();
-        comm.setCheck(1, 0); // cleared on the screen, never saved...
+        comm.setEthernet(0); // cleared on the screen, never saved...
         comm.unload();        // ...until the screen closes
         folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), QStringLiteral("1"));
         screen.sendFrame(SaveConfigFrame(" 1"));

@@ -2,6 +2,8 @@
 #include "counters/catalog.h"
 #include "lettering/catalog.h"
 #include "marquee/catalog.h"
+#include "messages/catalog.h"
+#include "network/catalog.h"
 #include "platform/serial_port.h"
 #include "platform/user_store.h"
 #include "setup/catalog.h"
@@ -16,6 +18,7 @@
 #include "support/screen_driver.h"
 #include "support/serial_peer.h"
 #include "support/test_folder.h"
+#include "zoneclock/catalog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +41,9 @@ ScreenCatalog programScreens() {
     addCountersScreens(screens);
     addAlarmsScreens(screens);
     addMarqueeScreens(screens);
+    addMessagesScreens(screens);
+    addNetworkScreens(screens);
+    addZoneclockScreens(screens);
     return screens;
 }
 
@@ -58,7 +64,7 @@ const MenuRow MenuRows[] = {
     {"Commands > Utility Comnmands", "mnuUtilityCommands", true, "frmCommands", "Utility Commands", false},
     {"&Clock > Alarm Schedule Edit", "mnuEntry", true, "Alarmentry", "KWZ Digital Clock Alarm Controller - NewFile.KWZ", false},
     {"&Clock > Alarm Schedule Misc", "mnuAlarmSchedule", true, "frmAlarm", "Alarm Configuration", false},
-    {"&Clock > Time Zone Display > Model 3957 Time Zone Clock", "mnuTZ3957", false, "", "", false},
+    {"&Clock > Time Zone Display > Model 3957 Time Zone Clock", "mnuTZ3957", true, "frmTZ3957", "Model 3957 Time Zone Display", true},
     // Both rules items open the one screen.
     {"&Clock > Time Zone Display > Configure Time Zone Rules", "mnuTimeZoneRules", true, "frmTZConfig", "Display Format", true},
     {"&Clock > Time Zone Display > Five Character Titles (5x7)", "mnu5CharTitle", true, "frmTZ5", "Digital Lettering - Five Characters Per Zone", true},
@@ -69,21 +75,21 @@ const MenuRow MenuRows[] = {
     {"&Clock > Time Zone Display > Sixteen Character Titles", "mnu16CharTitle", true, "frmTZ16", "Digital Lettering - Sixteen Characters Per Zone", true},
     {"&Clock > Time Zone Display > Twenty Character Titles (5x7)", "mnu20CharTitle", true, "frmTZ20", "Digital Lettering - Twenty Characters Per Zone", true},
     {"&Clock > Time Zone Display > Twenty Four Character Titles", "mnu24CharTitle", true, "frmTZ24", "Digital Lettering - Twenty Four Characters Per Zone", true},
-    {"&Clock > Time Zone Display > Flexible Zone Titles", "mnuFlexTitle", false, "", "", false},
+    {"&Clock > Time Zone Display > Flexible Zone Titles", "mnuFlexTitle", true, "frmTZFlex", "Flexible Zone Lettering", true},
     {"&Clock > Sunrise-Sunset", "mnuSunriseSunset", true, "frmSunriseSunset", "Sunrise/Setset Configuration", true},
     {"C&ounter > Up/Down Counter", "mnuUpDownCounter", true, "frmCounter", "Up/Down Counter", true},
     {"C&ounter > Triple Counter", "mnuCounter3", true, "frmCounter3", "Triple Counter", true},
     {"&Timer > Short Duration Timer", "mnuShortTimer", true, "frmShortTimer", "Short Duration Timer", true},
     {"&Timer > Medium Duration Timer", "mnuMediumTimer", true, "frmMediumTimer", "Medium Duration Timer", true},
     {"&Timer > Long Duration Timer", "mnuLongTimer", true, "frmLongTimer", "Long Duration Timer", true},
-    {"Messages > Standard Message Marquee", "mnuStandardMarquee", false, "", "", false},
+    {"Messages > Standard Message Marquee", "mnuStandardMarquee", true, "frmStandardMarquee", "Standard Message Marquee", true},
     {"Messages > Moving Message Marquee", "mnuMMDisplay", true, "frmMMDisplay", "Moving Message Display Configuration", true},
-    {"Messages > Matrix1", "mnuMatrix1", false, "", "", false},
+    {"Messages > Matrix1", "mnuMatrix1", true, "FrmMatrix1", "Matrix1", true},
     {"&View > Status &Bar", "mnuViewStatusBar", true, "", "", false},
     {"&Setup > Display Format", "mnuDisplayFormat", true, "frmTZConfig", "Display Format", true},
     {"&Setup > Communications", "mnuCommunications", true, "frmCommunications", "Configuration", false},
-    {"&Setup > NTP Time Servers", "mnuTimeServers", false, "", "", false},
-    {"&Setup > Clock IP Discovery", "mnuDiscoverIP", false, "", "", false},
+    {"&Setup > NTP Time Servers", "mnuTimeServers", true, "frmTimeServerIP", "NTP Time Servers", true},
+    {"&Setup > Clock IP Discovery", "mnuDiscoverIP", true, "frmDiscoverIP", "Clock IP Discovery", false},
     {"&Help > &About ", "mnuHelpAbout", true, "frmAbout", "About KWZ Digital Controller", false},
 };
 // clang-format on

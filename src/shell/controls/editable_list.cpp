@@ -11,6 +11,10 @@ EditableList::EditableList(const QString& objectName, QWidget* parent) : QComboB
     setCompleter(nullptr);
     setMaxVisibleItems(12);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_selected = -1; });
+    // A combo box takes a typed text that equals an item as a choice when its edit box finishes
+    // editing (Enter, and the focus leaving it in any way): it selects the item and raises
+    // `activated`. A typed text is never a pick here, so that link is cut; only the drop-down picks.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this](int index) {
         m_selected = index;
@@ -19,8 +23,8 @@ EditableList::EditableList(const QString& objectName, QWidget* parent) : QComboB
 }
 
 bool EditableList::eventFilter(QObject* watched, QEvent* event) {
-    // A combo box would pick the item matching the typed text (ignoring case) on Enter; here only
-    // the drop-down picks, so a typed text is sent as typed.
+    // A combo box would also pick the item matching the typed text on Enter; here only the
+    // drop-down picks, so a typed text is sent as typed.
     if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)

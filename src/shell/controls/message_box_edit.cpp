@@ -14,6 +14,18 @@ QString withLineFeeds(const QString& text) {
     return out.replace(lineBreak, QStringLiteral("\n"));
 }
 
+// The longest start of `lines` (line feeds only) that costs at most `room`, a line break two.
+QString startWithin(const QString& lines, int room) {
+    qsizetype n = 0;
+    for (; n < lines.size(); ++n) {
+        const int cost = lines[n] == QLatin1Char('\n') ? 2 : 1;
+        if (cost > room)
+            break;
+        room -= cost;
+    }
+    return lines.left(n);
+}
+
 } // namespace
 
 MessageBoxEdit::MessageBoxEdit(const QString& objectName, int limit, QWidget* parent)
@@ -33,7 +45,8 @@ QString MessageBoxEdit::text() const {
 }
 
 void MessageBoxEdit::setText(const QString& text) {
-    setPlainText(withLineFeeds(text));
+    const QString lines = withLineFeeds(text);
+    setPlainText(m_cutsProgramText ? startWithin(lines, m_limit) : lines);
 }
 
 int MessageBoxEdit::countedLength(const QString& text) {
@@ -52,16 +65,7 @@ int MessageBoxEdit::room() const {
 }
 
 QString MessageBoxEdit::fitted(const QString& text) const {
-    const QString lines = withLineFeeds(text);
-    int left = room();
-    qsizetype n = 0;
-    for (; n < lines.size(); ++n) {
-        const int cost = lines[n] == QLatin1Char('\n') ? 2 : 1;
-        if (cost > left)
-            break;
-        left -= cost;
-    }
-    return lines.left(n);
+    return startWithin(withLineFeeds(text), room());
 }
 
 void MessageBoxEdit::keyPressEvent(QKeyEvent* event) {

@@ -3,8 +3,9 @@
 
 // A multi-line message box ("Courier New" 9 pt, vertical scroll bar) that holds at most `limit`
 // characters, a line break counting two (CR LF), whether the operator types, pastes, drops or
-// composes the text. Text the program puts in stays whole (a stored message is never cut); it can
-// then be shortened but not grown. Its text comes and goes with CR LF line breaks.
+// composes the text. Text the program puts in stays whole (a stored message is never cut) unless
+// the box is told to cut it too; whole, it can then be shortened but not grown. Its text comes and
+// goes with CR LF line breaks.
 class MessageBoxEdit : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -15,6 +16,10 @@ class MessageBoxEdit : public QPlainTextEdit {
     int length() const;                // as the limit counts it
     int limit() const { return m_limit; }
     void setLimit(int limit) { m_limit = limit; }
+    // From now on text the program puts in keeps only its start that fits the limit (a line break
+    // that would be cut in half is left out), as on screens whose boxes hold their limit whatever
+    // the text's way in.
+    void cutProgramText(bool cut) { m_cutsProgramText = cut; }
 
     // The length of `text` as the limit counts it: a line break (CR LF, LF or CR) is two.
     static int countedLength(const QString& text);
@@ -30,4 +35,5 @@ class MessageBoxEdit : public QPlainTextEdit {
     // The longest start of `text` that fits the room (a line break is not split).
     QString fitted(const QString& text) const;
     int m_limit;
+    bool m_cutsProgramText = false;
 };

@@ -18,7 +18,9 @@ bool replyFromAskedClock(const QHostAddress& sender, const QString& destination)
 
 // The query by which clocks make themselves known: sent as one datagram, never over serial.
 QByteArray IdentifyQueryFrame();
-// The IP address an identify reply carries at 17-31 ("*$" at 1-2, not "x" at 17, "." at 20;
-// each octet its digits, blanks skipped, none giving 0). nullopt: not a reply, or an octet
-// above 255.
+// The three tests every reader applies to an identify reply: "*$" at 1-2, not "x" at 17, "." at
+// 20 (a datagram shorter than 20 bytes fails). A query ("*!") is never taken for a reply.
+bool isIdentifyReply(const QByteArray& datagram);
+// The IP address an identify reply carries at 17-31 (each octet its digits, blanks skipped, none
+// giving 0). nullopt: not a reply, or an octet above 255.
 std::optional<QHostAddress> identifyReplyAddress(const QByteArray& datagram);

@@ -1,4 +1,4 @@
-#include "setup/reply_check.h"
+#include "shell/reply_check.h"
 
 #include "platform/udp_socket.h"
 
@@ -38,10 +38,16 @@ bool replyFromAskedClock(const QHostAddress& sender, const QString& destination)
     return from && from == ipv4Of(*asked);
 }
 
-QByteArray IdentifyQueryFrame() { return QByteArrayLiteral("*!xx90xxxxxxxxxxxxxxxxxxxxxTxxxxxx#"); }
+QByteArray IdentifyQueryFrame() {
+    return QByteArrayLiteral("*!xx90xxxxxxxxxxxxxxxxxxxxxTxxxxxx#");
+}
+
+bool isIdentifyReply(const QByteArray& d) {
+    return d.size() >= 20 && d.startsWith("*$") && d[16] != 'x' && d[19] == '.';
+}
 
 std::optional<QHostAddress> identifyReplyAddress(const QByteArray& d) {
-    if (d.size() < 20 || !d.startsWith("*$") || d[16] == 'x' || d[19] != '.')
+    if (!isIdentifyReply(d))
         return std::nullopt;
     quint32 address = 0;
     for (int field = 0; field < 4; ++field) {

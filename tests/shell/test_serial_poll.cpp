@@ -5,15 +5,23 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
-
-#include "setup_test_util.h"
-
+#include <ctime>
 
 namespace {
 
+// Processor time this process has used, in milliseconds.
+double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
 
 // A mode read reply as a clock sends it: 35 characters.
-const QByteArray Reply = "*! 099" "23 4" "       24" "         " "2xxxxx#";
+const QByteArray Reply = "*! 099"
+                         "23 4"
+                         "       24"
+                         "         "
+                         "2xxxxx#";
 
 // Runs `step` once, from inside whatever event loop runs next, as soon as `ready` holds.
 void whenReady(QObject* context, std::function<bool()> ready, std::function<void()> step) {
@@ -33,7 +41,7 @@ void whenReady(QObject* context, std::function<bool()> ready, std::function<void
 
 class TestSerialPoll : public QObject {
     Q_OBJECT
-private:
+  private:
     std::unique_ptr<SerialPeer> m_peer;
     std::unique_ptr<SerialPort> m_port;
     QList<QByteArray> m_read;
@@ -47,7 +55,7 @@ private:
         return plan;
     }
 
-private slots:
+  private slots:
     void init() {
         m_peer = std::make_unique<SerialPeer>(3);
         m_port = std::make_unique<SerialPort>();
@@ -69,6 +77,38 @@ private slots:
         QTRY_COMPARE(m_read.size(), 1);
         QCOMPARE(m_read.first(), Reply);
         QCOMPARE(m_port->InBufferCount(), 0);
+    }
+
+    // A reply already taken in from the line before the poll started brings no arrival signal:
+    // the start looks for it.
+    void readsReplyWaitingBeforeStart() {
+        SerialReplyPoll poll(*m_port, modeReadPlan());
+        m_peer->write(Reply);
+        QTRY_COMPARE(m_port->InBufferCount(), int(Reply.size()));
+        poll.start();
+        QTRY_COMPARE(m_read.size(), 1);
+        QCOMPARE(m_read.first(), Reply);
+    }
+
+    // An idle poll does not tick: an arrival starts the ticks, and they stop once nothing waits.
+    void ticksOnlyWhileBytesWait() {
+        SerialReplyPoll poll(*m_port, modeReadPlan());
+        poll.start();
+        QVERIFY(!poll.isTicking());
+        WaitMs(30);
+        QVERIFY(!poll.isTicking());
+        m_peer->write("a" + Reply);
+        QTRY_COMPARE(m_read.size(), 1);
+        QCOMPARE(m_read.first(), Reply);
+        QTRY_VERIFY(!poll.isTicking());
+        m_peer->write(Reply); // a second reply wakes it again
+        QTRY_COMPARE(m_read.size(), 2);
+        QTRY_VERIFY(!poll.isTicking());
+        m_port->close();
+        m_peer->write(Reply);
+        WaitMs(30);
+        QVERIFY(!poll.isTicking());
+        QCOMPARE(m_read.size(), 2);
     }
 
     // One character per tick: a stray character does not take the reply's lead with it.
@@ -101,11 +141,13 @@ private slots:
         poll.start();
         m_peer->write("*");
         bool readDuringPause = true;
-        whenReady(this, [&] { return poll.isPolling(); }, [&] {
-            m_peer->write(Reply.mid(1));
-            WaitMs(60); // several ticks inside the pause
-            readDuringPause = !m_read.isEmpty();
-        });
+        whenReady(
+            this, [&] { return poll.isPolling(); },
+            [&] {
+                m_peer->write(Reply.mid(1));
+                WaitMs(60); // several ticks inside the pause
+                readDuringPause = !m_read.isEmpty();
+            });
         QTRY_COMPARE(m_read.size(), 1);
         QVERIFY(!readDuringPause);
         QCOMPARE(m_read.first(), Reply);
@@ -135,14 +177,16 @@ private slots:
         poll.start();
         m_peer->write("*");
         bool closed = false;
-        whenReady(this, [&] { return poll.isPolling(); }, [&] {
-            m_peer->write(Reply.mid(1));
-            if (closePort)
-                m_port->close();
-            else
-                poll.stop();
-            closed = true;
-        });
+        whenReady(
+            this, [&] { return poll.isPolling(); },
+            [&] {
+                m_peer->write(Reply.mid(1));
+                if (closePort)
+                    m_port->close();
+                else
+                    poll.stop();
+                closed = true;
+            });
         QTRY_VERIFY(closed);
         QTRY_VERIFY(!poll.isPolling());
         WaitMs(50);
@@ -153,7 +197,7 @@ private slots:
 
     void closedPortReadsNothing() {
         SerialReplyPoll poll(*m_port, modeReadPlan());
-        QVERIFY(m_port->close().ok());
+        m_port->close();
         poll.start();
         m_peer->write(Reply);
         WaitMs(60);
@@ -169,9 +213,10 @@ private slots:
         wall.start();
         WaitMs(400);
         const double used = processCpuMs() - before;
-        QVERIFY2(used < wall.elapsed() * 0.25, qPrintable(QStringLiteral("%1 ms of processor time").arg(used)));
+        QVERIFY2(used < wall.elapsed() * 0.25,
+                 qPrintable(QStringLiteral("%1 ms of processor time").arg(used)));
     }
 };
 
 QTEST_GUILESS_MAIN(TestSerialPoll)
-#include "tst_serial_poll.moc"
+#include "test_serial_poll.moc"

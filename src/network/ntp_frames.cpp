@@ -1,0 +1,65 @@
+#include "network/ntp_frames.h"
+
+#include "platform/latin1.h"
+#include "shell/command_frame.h"
+#include "shell/leading_number.h"
+
+namespace {
+const QByteArray Code = QByteArrayLiteral("90");
+
+QByteArray subCommandFrame(const QByteArray& address, char letter) {
+    return CommandFrame(address, Code, QByteArray(21, 'x') + letter + QByteArray(6, 'x'));
+}
+} // namespace
+
+QByteArray OctetField(const QString& box) {
+    return (QByteArrayLiteral("000") + toBytes(trimBlanks(box))).right(3);
+}
+
+QByteArray NtpServerFrame(const QByteArray& address, const QStringList& octets) {
+    QByteArray data;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            data += '.';
+        data += OctetField(octets.value(i));
+    }
+    return CommandFrame(address, Code, data + QByteArray(6, 'x') + 'I' + QByteArray(6, 'x'));
+}
+
+QByteArray NtpListEndFrame(const QByteArray& address) {
+    return subCommandFrame(address, 'K');
+}
+
+QByteArray NtpDefaultsFrame(const QByteArray& address) {
+    return subCommandFrame(address, 'A');
+}
+
+bool ntpRowSent(const QString& firstBox) {
+    QString compact = firstBox;
+    compact.remove(QLatin1Char(' '));
+    return leadingNumber(compact).value > 0;
+}
+
+SendPlan ntpListPlan(const NtpRowSource& rows, int delayMs) {
+    SendPlan plan;
+    SendStep store;
+    store.storeRule = &ZeroPaddedAddress;
+    plan.push_back(store);
+    for (int row = 1; row <= NtpRowCount; ++row) {
+        SendStep step;
+        step.status = QString::number(row);
+        step.frame = [rows, row](const StepInput& in) {
+            const QStringList boxes = rows(row);
+            if (!ntpRowSent(boxes.value(0)))
+                return QByteArray();
+            return NtpServerFrame(in.address, boxes);
+        };
+        step.pauseAfter = delayMs;
+        step.pauseOnlyWithFrame = true;
+        plan.push_back(step);
+    }
+    SendStep end;
+    end.frame = toAddress(&NtpListEndFrame);
+    plan.push_back(end);
+    return plan;
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "shell/send_plan.h"
+#include "shell/zone_rules.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// The "Send" of the model 3957 time zone clock: the rules of every titled zone over serial, then
+// again as datagrams, then all 24 titles and the save/pause/reset tail.
+
+constexpr int ZoneClockZones = 24;
+
+// An offset typed or picked for a zone, read as a whole: blanks around, an optional sign, digits,
+// and optionally "." and digits ("." whatever the locale, as the lists write it). Rounded down to
+// whole hours with the half-hour flag set for any fraction (-5.5 gives -6 and 1, 5.25 gives 5 and
+// 1). nullopt: no such number, or whole hours that the frame's three characters cannot hold
+// (below -99 or above 999).
+std::optional<UtcSplit> readZoneOffset(const QString& text);
+
+// "Sending Zone 7 Rules".
+QString zoneRulesStatus(int zone);
+
+// What the send reads of its screen, each when it is due: a zone's title, offset and rule as the
+// zone's turn comes in each pass, the titles as their pass begins; and where its status goes.
+struct ZoneClockBoxes {
+    std::function<QString(int zone)> title, offset, rule;
+    std::function<QStringList()> titles;
+    std::function<void(const QString&)> showStatus;
+};
+
+// The rules of zones 1 to 24, three steps each (22, 26, 25), 500 ms after each frame, to the
+// address stored last. A zone's first step reads its title, offset and rule: a blank title makes
+// the zone's three frames empty (no status, no frame, no pause); an offset that cannot be read
+// does the same after one critical box naming the zone and the text, and leaves UtcWholeHours and
+// HalfHourFlag as they were; otherwise the offset is stored in them and the status names the zone.
+// Run by passes, so each pass reads the boxes anew.
+SendPlan zoneRulesSendPlan(const ZoneClockBoxes& boxes);
+
+// The status cleared, then the full title send of the clock's layout row: 24 ten-character title
+// frames, the 40-character trailing frame, the tail, the port closed when both are ticked.
+SendPlan zoneClockTitlesPlan(const QStringList& titles, int letteringDelay);
+
+// The whole send over one sender: the rules plan by passes (each pass reading its switch once),
+// then, unless the screen closed meanwhile, the titles plan by frame with the titles and
+// LetteringDelay as they stand then. False when it stopped because the screen closed.
+using PlanRun = std::function<RunResult(const SendPlan&)>;
+bool runZoneClockSend(const ZoneClockBoxes& boxes, const PlanRun& byPasses, const PlanRun& byFrame);

@@ -1,0 +1,133 @@
+// A write then a read on any file: the value reads back as a reader sees what was written, every
+// other key reads as before, and the bytes of every line but the written one stay as they were.
+#include "fuzz_support.h"
+#include "platform/ini_file.h"
+
+#include <QList>
+#include <fuzzer/FuzzedDataProvider.h>
+
+namespace {
+
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+QByteArray trimmed(QByteArray s) {
+    while (!s.isEmpty() && blank(s.front()))
+        s.remove(0, 1);
+    while (!s.isEmpty() && blank(s.back()))
+        s.chop(1);
+    return s;
+}
+
+// A value as a reader gives it back: blanks around dropped, one pair of quotes, at most 749.
+QByteArray readerView(QByteArray value) {
+    value = trimmed(value);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value.left(749);
+}
+
+// Lines with their ends, as the INI layer splits them (one CR before the LF belongs to the end).
+struct Line {
+    QByteArray text, end;
+    bool operator==(const Line&) const = default;
+};
+QList<Line> lines(const QByteArray& content) {
+    QList<Line> out;
+    qsizetype at = content.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < content.size()) {
+        const qsizetype lf = content.indexOf('\n', at);
+        const qsizetype next = lf < 0 ? content.size() : lf + 1;
+        qsizetype textEnd = lf < 0 ? next : lf;
+        if (textEnd > at && content[textEnd - 1] == '\r')
+            --textEnd;
+        out.append({content.mid(at, textEnd - at), content.mid(textEnd, next - textEnd)});
+        at = next;
+    }
+    return out;
+}
+
+// Names a reader might take for the target: everything compared as the INI layer compares.
+bool mayBe(const QByteArray& name, const QString& target) {
+    return QString::fromLatin1(name).trimmed().compare(target.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QString name(FuzzedDataProvider& in) {
+    QString s;
+    const int length = in.ConsumeIntegralInRange(1, 6);
+    for (int i = 0; i < length; ++i)
+        s += QLatin1Char("abcABC12._"[in.ConsumeIntegralInRange(0, 9)]);
+    return s;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    const QString section = name(in);
+    const QString key = name(in);
+    const std::string valueBytes = in.ConsumeRandomLengthString(64);
+    const std::string fileBytesIn = in.ConsumeRemainingBytesAsString();
+    const QByteArray before(fileBytesIn.data(), qsizetype(fileBytesIn.size()));
+    const QString value = QString::fromLatin1(valueBytes.data(), qsizetype(valueBytes.size()));
+
+    static const QString path = scratchPath("roundtrip.ini");
+    putBytes(path, before);
+
+    // Every section and key the file names, read before the write.
+    struct Entry {
+        QString section, key, value;
+    };
+    QList<Entry> others;
+    QByteArray current;
+    for (const Line& line : lines(before)) {
+        const QByteArray t = trimmed(line.text);
+        if (t.startsWith('[') && t.indexOf(']') > 0) {
+            current = trimmed(t.mid(1, t.indexOf(']') - 1));
+            continue;
+        }
+        const qsizetype eq = line.text.indexOf('=');
+        if (eq < 0 || others.size() >= 16)
+            continue;
+        const QByteArray k = trimmed(line.text.left(eq));
+        if (mayBe(current, section) && mayBe(k, key))
+            continue;
+        const QString s = QString::fromLatin1(current), kk = QString::fromLatin1(k);
+        others.append({s, kk, ReadIni(s, kk, path)});
+    }
+
+    FUZZ_CHECK(WriteIni(section, key, value, path));
+    const QByteArray after = fileBytes(path);
+
+    qsizetype cut = value.indexOf(QLatin1Char('\r'));
+    const qsizetype lf = value.indexOf(QLatin1Char('\n'));
+    if (cut < 0 || (lf >= 0 && lf < cut))
+        cut = lf;
+    const QByteArray written = value.left(cut < 0 ? value.size() : cut).toLatin1();
+    FUZZ_CHECK(ReadIni(section, key, path).toLatin1() == readerView(written));
+    for (const Entry& e : others)
+        FUZZ_CHECK(ReadIni(e.section, e.key, path) == e.value);
+
+    // The bytes: the mark kept, the lines before and after the change untouched; at most the
+    // written line replaced, and up to two lines added (a section and its key), the line before
+    // them gaining a line end if it was the last and had none.
+    FUZZ_CHECK(before.startsWith("\xEF\xBB\xBF") == after.startsWith("\xEF\xBB\xBF"));
+    const QList<Line> a = lines(before), b = lines(after);
+    qsizetype head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    const qsizetype changedBefore = a.size() - head - tail, changedAfter = b.size() - head - tail;
+    FUZZ_CHECK(changedBefore <= 1);
+    FUZZ_CHECK(changedAfter <= 3);
+    if (changedBefore == 1 && changedAfter > 1) {
+        // The old last line, its text kept, given a line end.
+        FUZZ_CHECK(head == a.size() - 1 && b[head].text == a[head].text);
+        FUZZ_CHECK(a[head].end.isEmpty() || a[head].end == "\r");
+    }
+    return 0;
+}

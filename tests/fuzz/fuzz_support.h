@@ -1,0 +1,35 @@
+#pragma once
+// What the fuzz targets share: a scratch file of their own, and a check that aborts (so the fuzzer
+// keeps the input) with a readable reason.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#define FUZZ_CHECK(condition)                                                                                \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);              \
+            std::abort();                                                                                    \
+        }                                                                                                    \
+    } while (false)
+
+// A file in the temporary folder named after the process, so parallel runs never share one.
+inline QString scratchPath(const char* name) {
+    return QDir::tempPath() +
+           QStringLiteral("/pellix-fuzz-%1-%2").arg(getpid()).arg(QString::fromLatin1(name));
+}
+
+inline void putBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        std::abort();
+}
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "support/test_folder.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+template <typename T> T* child(QWidget* screen, const QString& name) {
+    T* w = screen->findChild<T*>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+inline QLineEdit* box(QWidget* screen, const QString& name) {
+    return child<QLineEdit>(screen, name);
+}
+
+// The transport switches as data.ini holds them, and the NTP delay; takes effect at the next start.
+inline void setSwitches(TestFolder& folder, bool ethernet, bool serial, int ntpDelayMs = 5) {
+    const QString s = QStringLiteral("CommMethod");
+    folder.write(s, QStringLiteral("Ethernet"), ethernet ? QStringLiteral("1") : QStringLiteral("0"));
+    folder.write(s, QStringLiteral("Serial"), serial ? QStringLiteral("1") : QStringLiteral("0"));
+    folder.write(s, QStringLiteral("NTPIP_Delay"), QString::number(ntpDelayMs));
+    folder.restart();
+}

@@ -1,0 +1,575 @@
+// The multi-zone clock screen itself: its window, what it restores and stores, live titles, one
+// "Send" end to end over the pseudo-terminal and the fake device, and closing in the middle of it.
+#include "platform/serial_port.h"
+#include "shell/app_context.h"
+#include "shell/command_frame.h"
+#include "shell/controls/editable_list.h"
+#include "shell/main_window.h"
+#include "shell/program_values.h"
+#include "support/fake_device.h"
+#include "support/message_recorder.h"
+#include "support/screen_driver.h"
+#include "support/serial_peer.h"
+#include "support/test_folder.h"
+#include "zoneclock/catalog.h"
+#include "zoneclock/zone_clock_screen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QByteArray x(int n) {
+    return QByteArray(n, 'x');
+}
+QByteArray zoneField(int zone) {
+    return QByteArray::number(zone).rightJustified(2, ' ');
+}
+QByteArray titleFrame(const QByteArray& address, const QByteArray& zone, const QByteArray& title) {
+    return "*!" + address + "37" + zone + title.leftJustified(10, ' ') + x(16) + "#";
+}
+QByteArray saveFrame(const QByteArray& address) {
+    return "*!" + address + "11" + x(28) + "#";
+}
+QByteArray resetFrame(const QByteArray& address) {
+    return "*!" + address + "16" + x(28) + "#";
+}
+QList<QByteArray> ruleFrames(const QByteArray& address, int zone, const QByteArray& hours, char flag,
+                             const QByteArray& rule) {
+    return {"*!" + address + "22" + zoneField(zone) + hours + x(23) + "#",
+            "*!" + address + "26" + zoneField(zone) + flag + x(25) + "#",
+            "*!" + address + "25" + zoneField(zone) + rule + x(24) + "#"};
+}
+
+// A program folder, a serial peer on COM1, the fake device, and the screen.
+struct Rig {
+    SerialPeer peer{1};
+    TestFolder folder;
+    FakeDevice device;
+    MessageRecorder messages;
+    std::unique_ptr<ZoneClockScreen> screen;
+
+    Rig(bool serial, bool ethernet) {
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"),
+                     serial ? QStringLiteral("1") : QStringLiteral("0"));
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"),
+                     ethernet ? QStringLiteral("1") : QStringLiteral("0"));
+        folder.restart();
+        device.attachSerial(&peer);
+    }
+    ZoneClockScreen& open() {
+        screen = std::make_unique<ZoneClockScreen>();
+        screen->openScreen();
+        screen->show();
+        return *screen;
+    }
+    template <class T = QWidget> T* child(const QString& name) const { return screen->findChild<T*>(name); }
+    QLineEdit* title(int zone) const { return child<QLineEdit>(QStringLiteral("Text%1").arg(zone)); }
+    EditableList* offset(int zone) const {
+        return child<EditableList>(QStringLiteral("HourOffset%1").arg(zone));
+    }
+    EditableList* rule(int zone) const {
+        return child<EditableList>(QStringLiteral("DaylightSaving%1").arg(zone));
+    }
+    QPushButton* send() const { return child<QPushButton>(QStringLiteral("Command1")); }
+    QLabel* status() const { return child<QLabel>(QStringLiteral("SendStatus")); }
+    void dl(const QString& key, const QString& value) const {
+        folder.write(QStringLiteral("DL"), key, value);
+    }
+};
+
+} // namespace
+
+class ZoneClockScreenTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void window();
+    void openingWithNoKeys_data();
+    void openingWithNoKeys();
+    void restore_data();
+    void restore();
+    void closingStoresEveryKeyThenSaves();
+    void sendOverBothTransports();
+    void liveTitleAndAddressDuringTheSend();
+    void closingInTheMiddleOfTheSend_data();
+    void closingInTheMiddleOfTheSend();
+};
+
+void ZoneClockScreenTest::window() {
+    Rig rig(false, true);
+    ZoneClockScreen& screen = rig.open();
+    QCOMPARE(screen.objectName(), QStringLiteral("frmTZ3957"));
+    QCOMPARE(screen.windowTitle(), QStringLiteral("Model 3957 Time Zone Display"));
+    QVERIFY(screen.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(screen.windowFlags() & Qt::WindowMaximizeButtonHint);
+    QCOMPARE(rig.child<QLabel>(QStringLiteral("Label12"))->text(),
+             QStringLiteral("Model 3957 Time Zone Display"));
+    QCOMPARE(rig.child<QLabel>(QStringLiteral("Label57"))->text(),
+             QStringLiteral("(Ten character zone titles)"));
+    QCOMPARE(
+        rig.child<QLabel>(QStringLiteral("Label55"))->text(),
+        QStringLiteral(
+            "3. Enter the Daylight Saving rule (if any) for each zone.  Rules include: 0=disable daylight "
+            "time; 1=U.S.(old), Canada, Bermuda; 2=UK, Ireland, Scotland; 3=Australia;                   "
+            "4=Argentina; 5=Israel; 6=Brazil; 7=Egypt; 8=Iran; 9=New Zealand; 12=Western Europe; 13=Iraq; "
+            "14= U.S. (New)"));
+    QVERIFY(rig.child<QLabel>(QStringLiteral("Label7"))
+                ->text()
+                .endsWith(QStringLiteral("including spaces, are allowed.")));
+    QVERIFY(rig.child<QLabel>(QStringLiteral("Label54"))
+                ->text()
+                .startsWith(QStringLiteral("2. Enter the time offset from UTC (ZULU)")));
+    QVERIFY(rig.child<QLabel>(QStringLiteral("Label56"))
+                ->text()
+                .endsWith(QStringLiteral("up to 24 time zone locations.")));
+    int offsets = 0, daylights = 0;
+    for (const QLabel* label : screen.findChildren<QLabel*>()) {
+        offsets += label->text() == QLatin1String("Offset");
+        daylights += label->text() == QLatin1String("Daylight");
+    }
+    QCOMPARE(offsets, 24);
+    QCOMPARE(daylights, 24);
+
+    // Six zones a row: each number left of its box, the two lists under the box, side by side.
+    for (int zone : {1, 6, 7, 24}) {
+        auto* number = rig.child<QLabel>(QStringLiteral("Label1(%1)").arg(zone - 1));
+        QCOMPARE(number->text(), QString::number(zone));
+        QVERIFY(number->geometry().right() < rig.title(zone)->geometry().left());
+        QVERIFY(rig.offset(zone)->y() > rig.title(zone)->y());
+        QVERIFY(qAbs(rig.offset(zone)->x() - rig.title(zone)->x()) < 4);
+        QCOMPARE(rig.rule(zone)->y(), rig.offset(zone)->y());
+        QVERIFY(rig.rule(zone)->x() > rig.offset(zone)->geometry().right());
+    }
+    QCOMPARE(rig.title(6)->y(), rig.title(1)->y());
+    QVERIFY(rig.title(7)->y() > rig.offset(1)->y());
+    QVERIFY(rig.title(6)->x() > rig.title(5)->x());
+
+    // Nothing stretches with the window (once it is as large as its controls ask).
+    screen.resize(screen.sizeHint());
+    QTest::qWait(20);
+    const QRect box = rig.title(24)->geometry();
+    const QSize list = rig.offset(24)->size();
+    screen.resize(screen.width() + 300, screen.height() + 200);
+    QTest::qWait(20);
+    QCOMPARE(rig.title(24)->geometry(), box);
+    QCOMPARE(rig.offset(24)->size(), list);
+
+    // Keyboard: the titles, the address, Exit, Send, the first four zones' lists in pairs, the
+    // other offsets, the other rules; the focus starts in Text1; Enter and Esc press nothing.
+    QList<QWidget*> order;
+    for (int zone = 1; zone <= 24; ++zone)
+        order << rig.title(zone);
+    order << screen.addressBox() << screen.exitButton() << rig.send();
+    for (int zone = 1; zone <= 4; ++zone)
+        order << rig.offset(zone) << rig.rule(zone);
+    for (int zone = 5; zone <= 24; ++zone)
+        order << rig.offset(zone);
+    for (int zone = 5; zone <= 24; ++zone)
+        order << rig.rule(zone);
+    QApplication::setActiveWindow(&screen);
+    QTRY_COMPARE(QApplication::focusWidget(), rig.title(1));
+    auto focused = [](QWidget* w) { // a list's own edit box stands for the list
+        QWidget* f = QApplication::focusWidget();
+        return f == w || (f && w->isAncestorOf(f));
+    };
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(focused(order[i + 1]), qPrintable(order[i]->objectName()));
+    }
+    rig.title(1)->setFocus();
+    QVERIFY(!rig.send()->isDefault() && !rig.send()->autoDefault());
+    QVERIFY(!screen.exitButton()->isDefault() && !screen.exitButton()->autoDefault());
+    QTest::keyClick(rig.title(1), Qt::Key_Return);
+    QTest::keyClick(rig.title(1), Qt::Key_Escape);
+    QVERIFY(screen.isVisible());
+    QVERIFY(rig.send()->isEnabled());
+
+    // Ten characters typed at most.
+    QTest::keyClicks(rig.title(2), QStringLiteral("ABCDEFGHIJKL"));
+    QCOMPARE(rig.title(2)->text(), QStringLiteral("ABCDEFGHIJ"));
+    screen.closeScreen();
+}
+
+void ZoneClockScreenTest::openingWithNoKeys_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("point decimals") << "en_US";
+    QTest::newRow("comma decimals") << "de_DE";
+}
+
+void ZoneClockScreenTest::openingWithNoKeys() {
+    QFETCH(QString, locale);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    Rig rig(true, true);
+    storeClockAddress(QStringLiteral("77")); // another screen's
+    for (int opening = 1; opening <= 2; ++opening) {
+        rig.open();
+        QCOMPARE(rig.screen->addressBox()->text(), QString());
+        QCOMPARE(values().ClockAddress, QStringLiteral("  "));
+        for (int zone = 1; zone <= 24; ++zone) {
+            QCOMPARE(rig.title(zone)->text(), QString());
+            for (EditableList* list : {rig.offset(zone), rig.rule(zone)}) {
+                QCOMPARE(list->text(), QString());
+                QCOMPARE(list->currentIndex(), -1);
+                QCOMPARE(list->selectedIndex(), -1);
+            }
+            QCOMPARE(rig.offset(zone)->count(), 49);
+            QCOMPARE(rig.rule(zone)->count(), 25);
+        }
+        EditableList* offsets = rig.offset(17);
+        QCOMPARE(offsets->itemText(0), QStringLiteral("-12"));
+        QCOMPARE(offsets->itemText(23), QStringLiteral("-0.5"));
+        QCOMPARE(offsets->itemText(24), QStringLiteral("0"));
+        QCOMPARE(offsets->itemText(25), QStringLiteral("0.5"));
+        QCOMPARE(offsets->itemText(48), QStringLiteral("12"));
+        QCOMPARE(rig.rule(3)->itemText(0), QStringLiteral("0"));
+        QCOMPARE(rig.rule(3)->itemText(24), QStringLiteral("24"));
+        QCOMPARE(rig.status()->text(), QString());
+        QCOMPARE(rig.child<QLabel>(QStringLiteral("ipandname"))->text(), QStringLiteral("127.0.0.2 - "));
+        QTest::qWait(20);
+        rig.device.drainSerial();
+        QVERIFY(rig.device.wire.isEmpty()); // the opening sends nothing
+        rig.screen->closeScreen();
+        QVERIFY(rig.device.waitForDatagrams(1));
+        rig.device.clear();
+        rig.peer.received.clear();
+    }
+    QLocale::setDefault(before);
+    QVERIFY(rig.messages.messages.isEmpty());
+}
+
+void ZoneClockScreenTest::restore_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("clockAddress"); // after the opening
+    const QString dl = QStringLiteral("DL");
+    const QString main = QStringLiteral("Main");
+    QTest::newRow("title with leading blanks") << dl << "TenChar3"
+                                               << "@   word"
+                                               << "Text3"
+                                               << "   word"
+                                               << "  ";
+    QTest::newRow("title without @") << dl << "TenChar3"
+                                     << "word"
+                                     << "Text3"
+                                     << "ord"
+                                     << "  ";
+    QTest::newRow("over-long title") << dl << "TenChar3"
+                                     << "@ABCDEFGHIJKLMN"
+                                     << "Text3"
+                                     << "ABCDEFGHIJ"
+                                     << "  ";
+    QTest::newRow("@ alone") << dl << "TenChar24"
+                             << "@"
+                             << "Text24"
+                             << ""
+                             << "  ";
+    QTest::newRow("address 123") << main << "ClockAddr"
+                                 << "123"
+                                 << "Address1"
+                                 << "12"
+                                 << "12";
+    QTest::newRow("address 5") << main << "ClockAddr"
+                               << "5"
+                               << "Address1"
+                               << "5"
+                               << " 5";
+    QTest::newRow("address 0 as the box holds") << main << "ClockAddr"
+                                                << "0"
+                                                << "Address1"
+                                                << "0"
+                                                << " 0";
+    QTest::newRow("offset 5.5") << dl << "HourOffset7"
+                                << "5.5"
+                                << "HourOffset7"
+                                << "5.5"
+                                << "  ";
+    QTest::newRow("offset abc") << dl << "HourOffset7"
+                                << "abc"
+                                << "HourOffset7"
+                                << "abc"
+                                << "  ";
+    QTest::newRow("offset 30") << dl << "HourOffset7"
+                               << "30"
+                               << "HourOffset7"
+                               << "30"
+                               << "  ";
+    QTest::newRow("rule 14") << dl << "DaylightSaving9"
+                             << "14"
+                             << "DaylightSaving9"
+                             << "14"
+                             << "  ";
+    QTest::newRow("rule 99") << dl << "DaylightSaving9"
+                             << "99"
+                             << "DaylightSaving9"
+                             << "99"
+                             << "  ";
+}
+
+void ZoneClockScreenTest::restore() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, control);
+    QFETCH(QString, shown);
+    QFETCH(QString, clockAddress);
+    Rig rig(false, true);
+    rig.folder.write(section, key, value);
+    storeClockAddress(QStringLiteral("77")); // another screen's: the opening stores its own
+    rig.open();
+    QWidget* widget = rig.child(control);
+    QVERIFY(widget);
+    if (auto* list = qobject_cast<EditableList*>(widget)) {
+        QCOMPARE(list->text(), shown);
+        QCOMPARE(list->selectedIndex(), -1);
+        QCOMPARE(list->count(), control.startsWith(QLatin1String("Hour")) ? 49 : 25);
+    } else {
+        QCOMPARE(qobject_cast<QLineEdit*>(widget)->text(), shown);
+    }
+    QCOMPARE(values().ClockAddress, clockAddress);
+    QVERIFY(rig.messages.messages.isEmpty());
+    rig.screen->closeScreen();
+}
+
+void ZoneClockScreenTest::closingStoresEveryKeyThenSaves() {
+    Rig rig(true, true);
+    rig.open();
+    QVERIFY(app().serial().PortOpen());
+    QTest::keyClicks(rig.screen->addressBox(), QStringLiteral("\b5 "));
+    rig.title(1)->setText(QStringLiteral(" LONDON  "));
+    rig.title(24)->setText(QStringLiteral("ABCDEFGHIJ"));
+    rig.offset(1)->setSelectedIndex(23); // picked: "-0.5"
+    rig.offset(5)->setText(QStringLiteral("abc"));
+    rig.rule(1)->setSelectedIndex(14);
+    rig.rule(24)->setText(QStringLiteral("3"));
+    rig.device.clear();
+    rig.peer.takeAvailable();
+    rig.peer.received.clear();
+    clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
+    QVERIFY(!rig.screen->isVisible());
+
+    // The 73 keys, in their order, as the file holds them.
+    QStringList expected{QStringLiteral("[Main]"), QStringLiteral("CLOCKADDR=5 "), QStringLiteral("[DL]")};
+    for (int zone = 1; zone <= 24; ++zone) {
+        const QString title = zone == 1    ? QStringLiteral(" LONDON  ")
+                              : zone == 24 ? QStringLiteral("ABCDEFGHIJ")
+                                           : QString();
+        expected << QStringLiteral("TENCHAR%1=@%2").arg(zone).arg(title);
+    }
+    for (int zone = 1; zone <= 24; ++zone)
+        expected << QStringLiteral("HOUROFFSET%1=%2")
+                        .arg(zone)
+                        .arg(zone == 1   ? QStringLiteral("-0.5")
+                             : zone == 5 ? QStringLiteral("abc")
+                                         : QString());
+    for (int zone = 1; zone <= 24; ++zone)
+        expected << QStringLiteral("DAYLIGHTSAVING%1=%2")
+                        .arg(zone)
+                        .arg(zone == 1    ? QStringLiteral("14")
+                             : zone == 24 ? QStringLiteral("3")
+                                          : QString());
+    const QString ini = QString::fromLatin1(rig.folder.dataIniBytes());
+    QStringList lines = ini.mid(ini.indexOf(QLatin1String("[Main]"))).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    for (QString& line : lines)
+        line.remove(QLatin1Char('\r'));
+    QCOMPARE(lines, expected);
+
+    // Then the save frame to the trimmed address, serial first, and the port closed.
+    QVERIFY(rig.device.waitForDatagrams(1));
+    QTest::qWait(20);
+    rig.device.drainSerial();
+    QCOMPARE(rig.device.wire.size(), 2);
+    QCOMPARE(rig.device.wire[0].kind, WireEvent::Serial);
+    QCOMPARE(rig.device.wire[0].bytes, saveFrame(" 5"));
+    QCOMPARE(rig.device.wire[1].bytes, saveFrame(" 5"));
+    QVERIFY(!app().serial().PortOpen());
+    QCOMPARE(values().ClockAddress, QStringLiteral(" 5"));
+
+    // What the closing stored comes back at the next opening, trailing blanks of a title dropped.
+    rig.open();
+    QCOMPARE(rig.title(1)->text(), QStringLiteral(" LONDON"));
+    QCOMPARE(rig.offset(1)->text(), QStringLiteral("-0.5"));
+    QCOMPARE(rig.rule(24)->text(), QStringLiteral("3"));
+    rig.screen->closeScreen();
+}
+
+void ZoneClockScreenTest::sendOverBothTransports() {
+    Rig rig(true, true);
+    rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
+    rig.dl(QStringLiteral("TenChar1"), QStringLiteral("@ LONDON"));
+    rig.dl(QStringLiteral("HourOffset1"), QStringLiteral("0"));
+    rig.dl(QStringLiteral("DaylightSaving1"), QStringLiteral("2"));
+    rig.dl(QStringLiteral("TenChar24"), QStringLiteral("@KABUL"));
+    rig.dl(QStringLiteral("HourOffset24"), QStringLiteral("4.5"));
+    rig.dl(QStringLiteral("DaylightSaving24"), QStringLiteral("0"));
+    rig.open();
+
+    QList<QByteArray> rules = ruleFrames(" 5", 1, "  0", '0', " 2") + ruleFrames(" 5", 24, "  4", '1', " 0");
+    QList<QByteArray> titles;
+    for (int zone = 1; zone <= 24; ++zone)
+        titles << titleFrame(" 5", zoneField(zone), zone == 1 ? " LONDON" : zone == 24 ? "KABUL" : "");
+    titles << "*! 53725" + QByteArray(15, ' ') + x(16) + "#";
+
+    // "Send" stays disabled throughout; the operator leaves once the last title frame is out, so
+    // the closing's save frame follows it and nothing of the send's tail goes out.
+    QStringList statuses;
+    bool enabledMeanwhile = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (statuses.isEmpty() || statuses.last() != rig.status()->text())
+            statuses << rig.status()->text();
+        enabledMeanwhile |= rig.send()->isEnabled();
+        if (rig.device.datagrams.size() >= rules.size() + titles.size()) {
+            watch.stop();
+            clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
+        }
+    });
+    watch.start(1);
+    clickChild(rig.screen.get(), QStringLiteral("Command1"));
+    QVERIFY(!enabledMeanwhile);
+    QVERIFY(!rig.send()->isEnabled()); // closed: left as it was
+
+    const QList<QByteArray> expected = rules + titles + QList<QByteArray>{saveFrame(" 5")};
+    QVERIFY(rig.device.waitForDatagrams(expected.size()));
+    QTest::qWait(20);
+    rig.device.drainSerial();
+    QCOMPARE(rig.device.payloads(), expected);
+    QCOMPARE(rig.peer.received, expected.join());
+    // Every serial rule frame before any rule datagram, then each title serial first.
+    QByteArray serialBeforeDatagrams;
+    for (const WireEvent& e : rig.device.wire) {
+        if (e.kind == WireEvent::Datagram)
+            break;
+        serialBeforeDatagrams += e.bytes;
+    }
+    QCOMPARE(serialBeforeDatagrams, rules.join());
+    QList<WireEvent::Kind> kinds;
+    for (const WireEvent& e : rig.device.wire.mid(1))
+        kinds << e.kind;
+    QCOMPARE(kinds.mid(0, 6), QList<WireEvent::Kind>(6, WireEvent::Datagram));
+    QCOMPARE(kinds.mid(6, 2), (QList<WireEvent::Kind>{WireEvent::Serial, WireEvent::Datagram}));
+    // 500 ms after each rule datagram.
+    for (int i = 1; i < 6; ++i)
+        QVERIFY(rig.device.datagrams[i].atMs - rig.device.datagrams[i - 1].atMs >= 480);
+    QVERIFY(statuses.contains(QStringLiteral("Sending Zone 1 Rules")));
+    QVERIFY(statuses.contains(QStringLiteral("Sending Zone 24 Rules")));
+    QVERIFY(statuses.contains(QStringLiteral("Sending Zone Title  1")));
+    QVERIFY(statuses.contains(QStringLiteral("Sending Zone Title 24")));
+    QVERIFY(!statuses.contains(QStringLiteral("Sending Zone 2 Rules")));
+    QVERIFY(!app().serial().PortOpen());
+    QVERIFY(rig.messages.messages.isEmpty());
+}
+
+void ZoneClockScreenTest::liveTitleAndAddressDuringTheSend() {
+    Rig rig(false, true);
+    rig.dl(QStringLiteral("TenChar1"), QStringLiteral("@ONE"));
+    rig.dl(QStringLiteral("HourOffset1"), QStringLiteral("-3.5"));
+    rig.dl(QStringLiteral("DaylightSaving1"), QStringLiteral("1"));
+    rig.dl(QStringLiteral("TenChar3"), QStringLiteral("@THREE"));
+    rig.dl(QStringLiteral("HourOffset3"), QStringLiteral("8"));
+    rig.dl(QStringLiteral("DaylightSaving3"), QStringLiteral("14"));
+    rig.open();
+    rig.screen->addressBox()->setText(QStringLiteral("5"));
+
+    // After the first rule frame: the address changes and a key is let go in Text3 (its live
+    // frame goes out at once, to the new address); after zone 10's title frame, Text3 changes and
+    // a key is let go again: the send's own zone 3 frame already carried the earlier text.
+    int step = 0;
+    QTimer operatorActs;
+    connect(&operatorActs, &QTimer::timeout, [&] {
+        const qsizetype got = rig.device.datagrams.size();
+        if (step == 0 && got >= 1) {
+            step = 1;
+            rig.screen->addressBox()->setText(QStringLiteral("6"));
+            QTest::keyClick(rig.title(3), Qt::Key_End);
+        } else if (step == 1 && got >= 17) {
+            step = 2;
+            operatorActs.stop();
+            rig.title(3)->setText(QStringLiteral("NEW"));
+            QTest::keyClick(rig.title(3), Qt::Key_End);
+        }
+    });
+    operatorActs.start(1);
+    clickChild(rig.screen.get(), QStringLiteral("Command1"));
+    QVERIFY(rig.send()->isEnabled()); // the send ran to its end
+
+    QList<QByteArray> expected{ruleFrames(" 5", 1, " -4", '1', " 1")[0], titleFrame(" 6", "03", "THREE")};
+    expected << ruleFrames(" 6", 1, " -4", '1', " 1").mid(1) << ruleFrames(" 6", 3, "  8", '0', "14");
+    for (int zone = 1; zone <= 24; ++zone) {
+        expected << titleFrame(" 6", zoneField(zone), zone == 1 ? "ONE" : zone == 3 ? "THREE" : "");
+        if (zone == 10)
+            expected << titleFrame(" 6", "03", "NEW");
+    }
+    expected << "*! 63725" + QByteArray(15, ' ') + x(16) + "#" << saveFrame(" 6") << resetFrame(" 6");
+    QVERIFY(rig.device.waitForDatagrams(expected.size()));
+    QCOMPARE(rig.device.payloads(), expected);
+    // Ethernet: 6000 ms between the save and the reset.
+    const auto& d = rig.device.datagrams;
+    QVERIFY(d[d.size() - 1].atMs - d[d.size() - 2].atMs >= 5950);
+    QCOMPARE(rig.status()->text(), QString());
+    QCOMPARE(values().UtcWholeHours, 8);
+    QCOMPARE(values().HalfHourFlag, 0);
+    rig.screen->closeScreen();
+}
+
+void ZoneClockScreenTest::closingInTheMiddleOfTheSend_data() {
+    QTest::addColumn<QString>("closeAt"); // the status shown when the operator leaves
+    QTest::newRow("in a rule wait") << "Sending Zone 1 Rules";
+    QTest::newRow("in the title pass") << "Sending Zone Title  3";
+}
+
+void ZoneClockScreenTest::closingInTheMiddleOfTheSend() {
+    QFETCH(QString, closeAt);
+    Rig rig(true, true);
+    rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
+    rig.dl(QStringLiteral("TenChar1"), QStringLiteral("@HELLO"));
+    rig.dl(QStringLiteral("HourOffset1"), QStringLiteral("1"));
+    ScreenCatalog screens;
+    addZoneclockScreens(screens);
+    MainWindow window(screens);
+    QAction* item = window.menuItem(QStringLiteral("mnuTZ3957"));
+    QVERIFY(item && item->isEnabled());
+
+    // From the menu, so that the screen is deleted once its modal run ends.
+    QTimer exitLater;
+    whenModalShown([&](QWidget* screen) {
+        QCOMPARE(screen->objectName(), QStringLiteral("frmTZ3957"));
+        auto* status = screen->findChild<QLabel*>(QStringLiteral("SendStatus"));
+        connect(&exitLater, &QTimer::timeout, [&, screen, status] {
+            if (status->text() == closeAt) {
+                exitLater.stop();
+                clickChild(screen, QStringLiteral("cmdOK"));
+            }
+        });
+        exitLater.start(1);
+        clickChild(screen, QStringLiteral("Command1"));
+    });
+    item->trigger();
+    QTest::qWait(700); // longer than any pause the send was in
+    rig.device.drainSerial();
+
+    const QList<QByteArray> got = rig.device.payloads();
+    QVERIFY(!got.isEmpty());
+    QCOMPARE(got.last(), saveFrame(" 3")); // nothing of the send after the closing's frame
+    QCOMPARE(got.count(saveFrame(" 3")), 1);
+    QVERIFY(!got.contains(resetFrame(" 3")));
+    QVERIFY(rig.peer.received.endsWith(saveFrame(" 3")));
+    QCOMPARE(rig.peer.received.count(saveFrame(" 3")), 1);
+    QVERIFY(!app().serial().PortOpen());
+    QCOMPARE(rig.folder.read(QStringLiteral("DL"), QStringLiteral("TenChar1")), QStringLiteral("@HELLO"));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(ZoneClockScreenTest)
+#include "test_zone_clock_screen.moc"
