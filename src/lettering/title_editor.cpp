@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -76,7 +77,7 @@ void TitleEditorScreen::buildControls() {
     m_status =
         makeLabel(this, QStringLiteral("SendStatus"), QString(), {9.75, true, QStringLiteral("Arial")});
     m_send = makeButton(this, QStringLiteral("Command1"), QStringLiteral("Send"));
-    connect(m_send, &QPushButton::clicked, this, [this] { SendZoneTitles(*this, m_layout, titles()); });
+    connect(m_send, &QPushButton::clicked, this, &TitleEditorScreen::sendAllTitles);
     // The trailing frame of a full send carries whatever a change of the box stored last.
     storeAddressOnChange(&SpacePaddedAddress);
 
@@ -102,10 +103,13 @@ void TitleEditorScreen::buildControls() {
     auto* outer = new QHBoxLayout(this);
     outer->addLayout(content);
     if (m_layout.fixedSize) {
-        outer->setSizeConstraint(QLayout::SetFixedSize);
+        makeFixedDialog(this);
     } else {
         outer->addStretch(1);
         content->addStretch(1);
+        if (m_layout.minMaxBoxes)
+            setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     }
 
     // Keyboard order: the boxes in zone order, the address box, "E&xit", "Send".
@@ -122,6 +126,17 @@ void TitleEditorScreen::buildControls() {
     chain(addressBox());
     chain(exitButton());
     chain(m_send);
+}
+
+// "Send" stays disabled for the whole run: a second click inside one of its pauses would run a
+// whole send inside it, interleave the two runs' frames and reset the clock in the middle. The
+// boxes and "E&xit" stay live. A screen closed under the run is left alone.
+void TitleEditorScreen::sendAllTitles() {
+    const QPointer<TitleEditorScreen> self(this);
+    m_send->setEnabled(false);
+    SendZoneTitles(*this, m_layout, titles());
+    if (self && !isClosed())
+        m_send->setEnabled(true);
 }
 
 QStringList TitleEditorScreen::titles() const {

@@ -10,8 +10,8 @@ class TitleBox;
 
 // The title editor of one lettering layout: a grid of zone labels and title boxes (`Text1` ..
 // `TextN`), the address box, "Send" with its status label, and "E&xit". A key release in a box
-// sends that zone live; "Send" sends every title; the titles are restored as the screen opens and
-// stored as it closes, in the layout's form.
+// sends that zone live; "Send" sends every title, disabled while it runs; the titles are restored as the
+// screen opens and stored as it closes, in the layout's form.
 class TitleEditorScreen : public DeviceScreen {
     Q_OBJECT
   public:
@@ -28,6 +28,7 @@ class TitleEditorScreen : public DeviceScreen {
 
   private:
     void buildControls();
+    void sendAllTitles();
     const LetteringLayout& m_layout;
     QList<TitleBox*> m_boxes; // zone K at K - 1
     QLabel* m_status = nullptr;

@@ -15,17 +15,18 @@ using enum LiveVariant;
 
 // clang-format off
 constexpr std::array<LetteringLayout, 9> Layouts{{
-//  screen       code  W   N   keys              storage   restore         live         limits  status                 caption                                                  cols fixed  offered
-    {"frmTZ5",    "38", 5, 48, "FiveChar",       AsTyped,  Whole,          Plain,       5, 5,   "Sending ",            "Digital Lettering - Five Characters Per Zone",          4, false, true},
-    {"frmTZ8",    "31", 8, 32, "EightChar",      AtPrefix, AfterFirstChar, UpperCasing, 8, 8,   "Sending ",            "Digital Lettering - Eight Characters Per Zone",         4, true,  false},
-    {"frmTZ16",   "32", 16, 16, "SixteenChar",   AtPrefix, AfterFirstChar, UpperCasing, 16, 16, "Sending ",            "Digital Lettering - Sixteen Characters Per Zone",       2, true,  false},
-    {"frmTZ24",   "33", 24, 10, "TwentyFourChar", AtPrefix, AfterFirstChar, UpperCasing, 24, 24, "Sending ",           "Digital Lettering - Twenty Four Characters Per Zone",   1, true,  false},
-    {"frmTZ9",    "34", 9, 28, "NineChar",       AtPrefix, AfterFirstChar, UpperCasing, 9, 9,   "Sending ",            "Digital Lettering - Nine Characters Per Zone",          4, true,  false},
-    {"frmTZ20",   "35", 20, 12, "TwentyChar",    AtPrefix, AfterFirstChar, Plain,       20, 20, "Sending ",            "Digital Lettering - Twenty Characters Per Zone",        2, false, false},
-    {"frmTZ15",   "36", 15, 16, "FifteenChar",   AtPrefix, AfterFirstChar, Plain,       15, 20, "Sending ",            "Digital Lettering - Fifteen Characters Per Zone",       2, false, false},
-    {"frmTZ10",   "37", 10, 24, "TenChar",       AtPrefix, AfterFirstChar, Plain,       10, 10, "Sending ",            "Digital Lettering - Ten Characters Per Zone",           4, false, false},
+//  screen       code  W   N   keys              storage   restore         live         limits  status                 caption                                                  cols fixed  minmax offered
+    {"frmTZ5",    "38", 5, 48, "FiveChar",       AsTyped,  Whole,          Plain,       5, 5,   "Sending ",            "Digital Lettering - Five Characters Per Zone",          4, false, false, true},
+    {"frmTZ8",    "31", 8, 32, "EightChar",      AtPrefix, AfterFirstChar, UpperCasing, 8, 8,   "Sending ",            "Digital Lettering - Eight Characters Per Zone",         4, true,  false, true},
+    {"frmTZ16",   "32", 16, 16, "SixteenChar",   AtPrefix, AfterFirstChar, UpperCasing, 16, 16, "Sending ",            "Digital Lettering - Sixteen Characters Per Zone",       2, true,  false, true},
+    {"frmTZ24",   "33", 24, 10, "TwentyFourChar", AtPrefix, AfterFirstChar, UpperCasing, 24, 24, "Sending ",           "Digital Lettering - Twenty Four Characters Per Zone",   1, true,  false, true},
+    {"frmTZ9",    "34", 9, 28, "NineChar",       AtPrefix, AfterFirstChar, UpperCasing, 9, 9,   "Sending ",            "Digital Lettering - Nine Characters Per Zone",          4, true,  false, true},
+    {"frmTZ20",   "35", 20, 12, "TwentyChar",    AtPrefix, AfterFirstChar, Plain,       20, 20, "Sending ",            "Digital Lettering - Twenty Characters Per Zone",        2, false, false, true},
+    // Only the first box stops at 15; the others take 20, of which 15 are sent and restored.
+    {"frmTZ15",   "36", 15, 16, "FifteenChar",   AtPrefix, AfterFirstChar, Plain,       15, 20, "Sending ",            "Digital Lettering - Fifteen Characters Per Zone",       2, false, false, true},
+    {"frmTZ10",   "37", 10, 24, "TenChar",       AtPrefix, AfterFirstChar, Plain,       10, 10, "Sending ",            "Digital Lettering - Ten Characters Per Zone",           4, false, true,  true},
     // The multi-zone clock's titles share the ten-character keys; its screen is its own.
-    {"frmTZ3957", "37", 10, 24, "TenChar",       AtPrefix, AfterFirstChar, Plain,       10, 10, "Sending Zone Title ", "Model 3957 Time Zone Display",                          0, false, false},
+    {"frmTZ3957", "37", 10, 24, "TenChar",       AtPrefix, AfterFirstChar, Plain,       10, 10, "Sending Zone Title ", "Model 3957 Time Zone Display",                          0, false, false, false},
 }};
 // clang-format on
 

@@ -34,9 +34,10 @@ struct LetteringLayout {
     const char* statusPrefix; // SendStatus while a title frame goes out
     // The editor screen.
     const char* caption;
-    int columns;    // zones run along rows of this many boxes
-    bool fixedSize; // a fixed dialog rather than a sizable window
-    bool offered;   // the menus open a title editor on this row
+    int columns;      // zones run along rows of this many boxes
+    bool fixedSize;   // a fixed dialog rather than a sizable window
+    bool minMaxBoxes; // a sizable window of its own with minimise and maximise boxes
+    bool offered;     // the menus open a title editor on this row
 };
 
 std::span<const LetteringLayout> letteringLayouts();

@@ -15,11 +15,14 @@ void SendZoneTitle(DeviceScreen& screen, const LetteringLayout& layout, int zone
     if (screen.isClosed())
         return;
     if (layout.liveVariant == LiveVariant::UpperCasing) {
-        const int caret = box.cursorPosition();
+        // The caret goes back to where it stood, or to the start of a selection (whichever way
+        // the selection was made); the selection itself is dropped.
+        const int caret = box.hasSelectedText() ? box.selectionStart() : box.cursorPosition();
         const QString upper = upperOneToOne(box.text());
         if (upper != box.text())
             box.setText(upper);
         box.setCursorPosition(caret);
+        box.deselect();
     }
     storeClockAddress(SpacePaddedAddress(screen.addressText()));
     // Built once: both transports carry this frame even if the box changes during the first wait.

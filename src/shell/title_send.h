@@ -13,7 +13,8 @@ class QLineEdit;
 // its next step when the screen closes; false then.
 bool SendZoneTitles(DeviceScreen& screen, const LetteringLayout& layout, const QStringList& titles);
 
-// The live send of one zone on a key release in its box: upper-cases the box first (caret kept)
-// in the upper-casing variant, stores ClockAddress from the address box, then the zone's frame goes
-// over serial and waits, then as a datagram and waits, each when its transport is ticked.
+// The live send of one zone on a key release in its box: upper-cases the box first in the
+// upper-casing variant (the caret kept, or put at the start of a selection, nothing selected), stores
+// ClockAddress from the address box, then the zone's frame goes over serial and waits, then as a datagram and
+// waits, each when its transport is ticked.
 void SendZoneTitle(DeviceScreen& screen, const LetteringLayout& layout, int zone, QLineEdit& box);
