@@ -82,7 +82,7 @@ QWidget* labelled(QWidget* parent, QLabel* label, QWidget* list) {
 
 MMDisplayScreen::MMDisplayScreen(QWidget* parent)
     : DeviceScreen(QStringLiteral("frmMMDisplay"), QStringLiteral("Moving Message Display Configuration"),
-                   ScreenPolicy{}, parent) {
+                   ScreenPolicy{.addressesDisplays = true}, parent) {
     auto* outer = new QVBoxLayout(this);
     auto* title = makeLabel(this, QStringLiteral("Label12"), QStringLiteral("Moving Message Marquee"));
     setTextFont(title, {13.5, false, QStringLiteral("MS Sans Serif")});
@@ -151,14 +151,6 @@ MMDisplayScreen::MMDisplayScreen(QWidget* parent)
         commands->addWidget(m_command[i]);
     outer->addLayout(commands);
 
-    // The base's address row, named and captioned for signs.
-    const QList<QLabel*> addressLabels = addressRow()->findChildren<QLabel*>();
-    if (addressLabels.size() == 2) {
-        addressLabels[0]->setObjectName(QStringLiteral("Label3"));
-        addressLabels[0]->setText(QStringLiteral("Display Address"));
-        addressLabels[1]->setObjectName(QStringLiteral("Label6"));
-        addressLabels[1]->setText(QStringLiteral("0=All Displays"));
-    }
     setTextFont(addressBox(), {12, false, QStringLiteral("MS Sans Serif")});
     m_send = makeButton(this, QStringLiteral("SendMessage"), QStringLiteral("Send Selected Message"));
     outer->addLayout(addressAndExitRow(addressRow(), exitButton(), {m_send}));

@@ -47,8 +47,8 @@ std::span<const StoredMessageRow> storedMessageRows() {
 }
 
 StoredMessageScreen::StoredMessageScreen(const StoredMessageRow& row, QWidget* parent)
-    : DeviceScreen(QString::fromLatin1(row.screenName), QString::fromLatin1(row.caption), ScreenPolicy{},
-                   parent),
+    : DeviceScreen(QString::fromLatin1(row.screenName), QString::fromLatin1(row.caption),
+                   ScreenPolicy{.addressesDisplays = true}, parent),
       m_row(row) {
     auto* outer = new QVBoxLayout(this);
     auto* title = makeLabel(this, QStringLiteral("Label12"), QString::fromLatin1(row.title),
@@ -89,14 +89,6 @@ StoredMessageScreen::StoredMessageScreen(const StoredMessageRow& row, QWidget* p
     }
     outer->addLayout(messages);
 
-    // The base's address row, captioned for displays.
-    const QList<QLabel*> addressLabels = addressRow()->findChildren<QLabel*>();
-    if (addressLabels.size() == 2) {
-        addressLabels[0]->setObjectName(QStringLiteral("Label3"));
-        addressLabels[0]->setText(QStringLiteral("Display Address"));
-        addressLabels[1]->setObjectName(QStringLiteral("Label6"));
-        addressLabels[1]->setText(QStringLiteral("0=All Displays"));
-    }
     setTextFont(addressBox(), {12, false, QStringLiteral("MS Sans Serif")});
     m_send = makeButton(this, QStringLiteral("SendMessage"), QStringLiteral("Send Selected Message"));
     outer->addLayout(addressAndExitRow(addressRow(), exitButton(), {m_send}));

@@ -40,6 +40,9 @@ struct ScreenPolicy {
     bool bindsAtOpening = true;
     bool hasAddressBox = true;
     bool hasIpAndName = true;
+    // The address row speaks of displays ("Display Address", "0=All Displays", named Label3 and
+    // Label6) rather than clocks.
+    bool addressesDisplays = false;
     bool reportsSocketErrors = true; // the socket error rule; a screen without it stays silent
     bool centred = false;            // otherwise at the main window's saved position
     PortOpening portOpening = PortOpening::OpenIfClosed;

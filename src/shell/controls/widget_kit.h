@@ -14,8 +14,10 @@ class QWidget;
 // How a control's font departs from the one it inherits: a point size (0 keeps it), bold or not,
 // a family (empty keeps it). A font with none of these leaves the control's font alone.
 struct TextFont {
-    double points = 0;
-    bool bold = false;
+    TextFont(double points = 0, bool bold = false, QString family = {})
+        : points(points), bold(bold), family(std::move(family)) {}
+    double points;
+    bool bold;
     QString family;
 };
 void setTextFont(QWidget* widget, const TextFont& font);
