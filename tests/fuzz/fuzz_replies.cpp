@@ -2,7 +2,7 @@
 // reply, the reply sender check, and the counters' read-back texts and pauses.
 #include "counters/readback_reply.h"
 #include "fuzz_support.h"
-#include "setup/reply_check.h"
+#include "shell/reply_check.h"
 #include "setup/setup_frames.h"
 
 #include <QHostAddress>
