@@ -2,8 +2,8 @@
 // reply, the reply sender check, and the counters' read-back texts and pauses.
 #include "counters/readback_reply.h"
 #include "fuzz_support.h"
-#include "shell/reply_check.h"
 #include "setup/setup_frames.h"
+#include "shell/reply_check.h"
 
 #include <QHostAddress>
 
