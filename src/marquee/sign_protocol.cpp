@@ -234,13 +234,22 @@ QByteArray KwzMessageEscape(const QByteArray& message) {
     });
 }
 
-QByteArray AmsSignFrame(const QByteArray& message, int formatIndex, int colorIndex, int fontIndex,
-                        int speedIndex) {
+namespace {
+// The AMS envelope: five NULs, SOH, the type and address "Z00", STX, the body, EOT.
+QByteArray amsEnvelope(const QByteArray& body) {
     QByteArray frame(5, NUL);
     frame += SOH;
     frame += "Z00";
     frame += STX;
-    frame += "AA";
+    frame += body;
+    frame += EOT;
+    return frame;
+}
+} // namespace
+
+QByteArray AmsSignFrame(const QByteArray& message, int formatIndex, int colorIndex, int fontIndex,
+                        int speedIndex) {
+    QByteArray frame = "AA";
     frame += ESC;
     frame += ' ';
     frame += signCode(MarqueeType::Ams, SignList::DisplayFormat, formatIndex);
@@ -250,8 +259,7 @@ QByteArray AmsSignFrame(const QByteArray& message, int formatIndex, int colorInd
     frame += signCode(MarqueeType::Ams, SignList::TypeFont, fontIndex);
     frame += signCode(MarqueeType::Ams, SignList::DisplaySpeed, speedIndex);
     frame += AmsMessageEscape(message);
-    frame += EOT;
-    return frame;
+    return amsEnvelope(frame);
 }
 
 QByteArray SignChecksum(const QByteArray& stxToEtx) {
@@ -303,15 +311,8 @@ QByteArray messageSignFrame(MarqueeType type, const QByteArray& message, const S
 
 QByteArray BlankDisplayFrame(MarqueeType type) {
     switch (type) {
-    case MarqueeType::Ams: {
-        QByteArray frame(5, NUL);
-        frame += SOH;
-        frame += "Z00";
-        frame += STX;
-        frame += "E$AAU7FFF0000";
-        frame += EOT;
-        return frame;
-    }
+    case MarqueeType::Ams:
+        return amsEnvelope("E$AAU7FFF0000");
     case MarqueeType::Kwz:
         return QByteArray("\x00\xFF\xFF\x01\x01"
                           "01 \xFF\xFF\x00",
@@ -324,15 +325,8 @@ QByteArray BlankDisplayFrame(MarqueeType type) {
 
 QByteArray ResetDisplayFrame(MarqueeType type) {
     switch (type) {
-    case MarqueeType::Ams: {
-        QByteArray frame(5, NUL);
-        frame += SOH;
-        frame += "Z00";
-        frame += STX;
-        frame += "E,";
-        frame += EOT;
-        return frame;
-    }
+    case MarqueeType::Ams:
+        return amsEnvelope("E,");
     case MarqueeType::Kwz:
         return KwzSignFrame("WB");
     case MarqueeType::Other:
