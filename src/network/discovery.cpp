@@ -83,8 +83,9 @@ QString boundsText(const ScanBounds& b) {
 void walkScan(const ScanBounds& b, const std::function<bool(const ScanAddress&)>& visit) {
     std::array<int, 4> from{}, to{};
     for (int i = 0; i < 4; ++i) {
-        from[i] = int(std::max<qint64>(b.start[i], 0));
-        to[i] = int(std::min<qint64>(b.end[i], 255));
+        // Clamped before the cast: a bound far beyond an int must not wrap into the range.
+        from[i] = int(std::clamp<qint64>(b.start[i], 0, 256));
+        to[i] = int(std::clamp<qint64>(b.end[i], -1, 255));
         if (from[i] > to[i])
             return;
     }

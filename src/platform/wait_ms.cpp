@@ -4,21 +4,39 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <thread>
 
-namespace {
-// The event loop's timers are only millisecond-exact: the last stretch of a wait is slept
-// precisely instead, after one last dispatch.
-constexpr qint64 FinalStretchNs = 2'000'000;
-} // namespace
+void WaitStop::raise() {
+    m_raised = true;
+    emit raisedNow();
+}
+
+WaitStep nextWaitStep(qint64 remainingNs) {
+    if (remainingNs <= 0)
+        return {WaitStep::Kind::Done};
+    if (remainingNs < WaitFinalStretchNs)
+        return {WaitStep::Kind::FinalStretch};
+    // The timer ends the loop just inside the final stretch; the stretch is then slept.
+    const qint64 ms = (remainingNs - WaitFinalStretchNs) / 1'000'000 + 1;
+    return {WaitStep::Kind::Timer, int(std::clamp<qint64>(ms, 1, std::numeric_limits<int>::max()))};
+}
 
 int WaitMs(int ms) {
+    WaitMs(ms, nullptr);
+    return WaitTimedOut;
+}
+
+bool WaitMs(int ms, const WaitStop* stop) {
     if (ms < -1)
-        return WaitTimedOut;
+        return true;
+    if (stop && stop->raised())
+        return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (ms == 0)
-        return WaitTimedOut;
+        return !(stop && stop->raised());
 
     // A monotonic deadline: the wait lasts at least `ms` whatever the handlers run inside it do.
     const QDeadlineTimer deadline = ms == -1
@@ -27,14 +45,23 @@ int WaitMs(int ms) {
     std::optional<QEventLoop> loop;
     std::optional<QTimer> timer;
     bool justDispatched = true;
-    while (!deadline.hasExpired()) {
-        if (!deadline.isForever() && deadline.remainingTimeNSecs() < FinalStretchNs) {
+    for (;;) {
+        if (stop && stop->raised())
+            return false;
+        // The time left is read once per round: two readings could disagree on a loaded machine.
+        const WaitStep step = deadline.isForever() ? WaitStep{WaitStep::Kind::Timer, 0}
+                                                   : nextWaitStep(deadline.remainingTimeNSecs());
+        if (step.kind == WaitStep::Kind::Done)
+            return true;
+        if (step.kind == WaitStep::Kind::FinalStretch) {
             if (!justDispatched)
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (stop && stop->raised())
+                return false;
             const qint64 left = deadline.remainingTimeNSecs();
             if (left > 0)
                 std::this_thread::sleep_for(std::chrono::nanoseconds(left));
-            break;
+            return true;
         }
         if (!loop) {
             loop.emplace();
@@ -42,11 +69,16 @@ int WaitMs(int ms) {
             timer->setTimerType(Qt::PreciseTimer);
             timer->setSingleShot(true);
             QObject::connect(&*timer, &QTimer::timeout, &*loop, &QEventLoop::quit);
+            if (stop)
+                QObject::connect(stop, &WaitStop::raisedNow, &*loop, &QEventLoop::quit);
         }
         if (!deadline.isForever())
-            timer->start(int((deadline.remainingTimeNSecs() - FinalStretchNs) / 1'000'000) + 1);
+            timer->start(step.timerMs);
         loop->exec(QEventLoop::AllEvents);
         justDispatched = false;
+        // Our loop ended while its timer still runs and nothing raised the stop: the application
+        // is quitting (it ends every loop, and any loop started after that returns at once).
+        if ((deadline.isForever() || timer->isActive()) && !(stop && stop->raised()))
+            return false;
     }
-    return WaitTimedOut;
 }

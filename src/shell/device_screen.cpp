@@ -49,6 +49,7 @@ DeviceScreen::DeviceScreen(const QString& objectName, const QString& caption, Sc
     setWindowTitle(caption);
     setModal(true);
 
+    m_pauseStop = new WaitStop(this);
     m_link = std::make_unique<Link>(*this);
     m_socket = new UdpSocket(this);
     m_socket->setObjectName(QStringLiteral("udpBroadcast"));
@@ -236,7 +237,7 @@ RunResult DeviceScreen::runPlanByPasses(const SendPlan& plan, PassRules serialRu
 bool DeviceScreen::pause(int ms) {
     if (m_closing)
         return false;
-    WaitMs(std::max(0, ms));
+    WaitMs(std::max(0, ms), m_pauseStop);
     return !m_closing;
 }
 
@@ -291,6 +292,7 @@ void DeviceScreen::closeScreen() {
     if (m_closing)
         return;
     m_closing = true; // from here on a running sequence sends nothing more
+    m_pauseStop->raise();
     if (m_readBack)
         m_readBack->stop(); // and no poll reads the port
 

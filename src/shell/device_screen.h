@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/wait_ms.h"
 #include "shell/send_plan.h"
 #include "shell/serial_poll.h"
 
@@ -86,7 +87,8 @@ class DeviceScreen : public QDialog {
     RunResult runPlan(const SendPlan& plan, RunOptions options = {});
     RunResult runPlanByPasses(const SendPlan& plan, PassRules serialRules = {}, PassRules udpRules = {},
                               RunOptions options = {});
-    // WaitMs; false when the screen closed during the wait (the caller stops its sequence).
+    // WaitMs; false when the screen closed before or during the wait, which then ends at once (the
+    // caller stops its sequence).
     bool pause(int ms);
 
     // Where this screen's datagrams go from now on (dotted-decimal IPv4).
@@ -152,6 +154,7 @@ class DeviceScreen : public QDialog {
     QLabel* m_ipAndName = nullptr;
     QPushButton* m_exit = nullptr;
     bool m_closing = false;
+    WaitStop* m_pauseStop; // raised as the screen closes: its pauses end at once
     std::unique_ptr<Link> m_link;
     QPointer<SerialReplyPoll> m_readBack;
 };

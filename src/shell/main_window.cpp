@@ -249,7 +249,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (!m_closed) {
         m_closed = true;
         AppContext& ctx = app();
-        // Other windows first: the hidden communications settings write their keys and close the port.
+        // Other windows first. An open screen closes in full while the port is still open (its keys,
+        // its closing save on each ticked transport), which also ends any pause of its send; then
+        // the hidden communications settings write their keys and close the port.
+        for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+            if (auto* device = qobject_cast<DeviceScreen*>(dialog))
+                device->closeScreen();
+            else if (dialog->isVisible())
+                dialog->close();
+        }
         ctx.comm().unload();
         if (!isMinimized()) {
             UserStore store(ctx.programFolder());

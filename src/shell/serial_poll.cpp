@@ -6,7 +6,8 @@
 #include <QTimer>
 
 SerialReplyPoll::SerialReplyPoll(SerialPort& port, SerialReadPlan plan, QObject* parent)
-    : QObject(parent), m_port(port), m_plan(std::move(plan)), m_timer(new QTimer(this)) {
+    : QObject(parent), m_port(port), m_plan(std::move(plan)), m_timer(new QTimer(this)),
+      m_pauseStop(new WaitStop(this)) {
     m_timer->setInterval(m_plan.tickMs);
     connect(m_timer, &QTimer::timeout, this, &SerialReplyPoll::pollOnce);
     connect(&m_port, &SerialPort::readyRead, this, &SerialReplyPoll::wake);
@@ -16,6 +17,7 @@ SerialReplyPoll::~SerialReplyPoll() = default;
 
 void SerialReplyPoll::start() {
     m_active = true;
+    m_pauseStop->clear();
     // Bytes that came before the start bring no arrival signal of their own.
     lookAgain();
 }
@@ -23,6 +25,7 @@ void SerialReplyPoll::start() {
 void SerialReplyPoll::stop() {
     m_active = false;
     m_timer->stop();
+    m_pauseStop->raise(); // a poll in its pause reads nothing more
 }
 
 bool SerialReplyPoll::isTicking() const {
@@ -68,11 +71,11 @@ void SerialReplyPoll::pollOnce() {
         return;
     }
 
-    WaitMs(m_plan.pauseMs);
+    const bool wholePause = WaitMs(m_plan.pauseMs, m_pauseStop);
     // The pause ran other handlers: the screen may have closed, or the port with it.
     if (!self)
         return;
-    if (m_active && m_port.PortOpen()) {
+    if (wholePause && m_active && m_port.PortOpen()) {
         if (m_plan.readReply)
             m_plan.readReply(m_port);
         if (m_port.PortOpen())

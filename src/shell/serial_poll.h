@@ -6,6 +6,7 @@
 
 class QTimer;
 class SerialPort;
+class WaitStop;
 
 // How a screen reads a device's reply from the serial line. Devices answer with a frame that
 // begins with "*"; the poll looks for that lead character, gives the rest of the reply time to
@@ -56,6 +57,7 @@ class SerialReplyPoll : public QObject {
     SerialPort& m_port;
     SerialReadPlan m_plan;
     QTimer* m_timer;
+    WaitStop* m_pauseStop;
     bool m_active = false;
     bool m_polling = false;
 };

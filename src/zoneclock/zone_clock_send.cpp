@@ -10,7 +10,7 @@
 #include <memory>
 
 std::optional<UtcSplit> readZoneOffset(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^ *([+-]?[0-9]+(\\.[0-9]+)?) *$"));
+    static const QRegularExpression number(QStringLiteral("^ *([+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)) *$"));
     const QRegularExpressionMatch match = number.match(text);
     if (!match.hasMatch())
         return std::nullopt;

@@ -13,7 +13,7 @@ QStringList walked(const QStringList& start, const QStringList& end) {
     QStringList out;
     walkScan(scanBounds(start, end), [&](const ScanAddress& a) {
         out << scanAddressText(a) + (queryQualifies(a) ? QString() : QStringLiteral(" (not asked)"));
-        return true;
+        return out.size() < 1000; // a runaway walk fails the test instead of running for days
     });
     return out;
 }
@@ -62,6 +62,10 @@ class TestDiscoveryCore : public QObject {
         QTest::newRow("end beyond 255") << quad("1.1.1.254") << quad("1.1.1.1000")
                                         << QStringList{"1.1.1.254", "1.1.1.255 (not asked)"} << true;
         QTest::newRow("no overflow") << quad("1.1.1.9E9") << quad("1.1.1.9E9") << QStringList{} << true;
+        QTest::newRow("start that wraps an int")
+            << quad("4E9.0.0.1") << quad("255.0.0.1") << QStringList{} << false;
+        QTest::newRow("start that wraps, last octet")
+            << quad("1.1.1.3E9") << quad("1.1.1.255") << QStringList{} << false;
         QTest::newRow("negative start")
             << quad("1.1.1.-1") << quad("1.1.1.0") << QStringList{"1.1.1.0"} << true;
     }

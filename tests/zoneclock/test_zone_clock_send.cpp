@@ -127,7 +127,13 @@ class ZoneClockSendTest : public QObject {
         QTest::newRow("1000") << "1000" << false << 0 << 0 << QByteArray();
         QTest::newRow("comma") << "5,5" << false << 0 << 0 << QByteArray();
         QTest::newRow("exponent") << "1e1" << false << 0 << 0 << QByteArray();
-        QTest::newRow("bare point") << "5." << false << 0 << 0 << QByteArray();
+        QTest::newRow("point last") << "5." << true << 5 << 0 << QByteArray("  5");
+        QTest::newRow("point first") << ".5" << true << 0 << 1 << QByteArray("  0");
+        QTest::newRow("minus, point first") << "-.5" << true << -1 << 1 << QByteArray(" -1");
+        QTest::newRow("plus, point first") << "+.5" << true << 0 << 1 << QByteArray("  0");
+        QTest::newRow("point alone") << "." << false << 0 << 0 << QByteArray();
+        QTest::newRow("sign and point") << "-." << false << 0 << 0 << QByteArray();
+        QTest::newRow("two points") << "1.5.5" << false << 0 << 0 << QByteArray();
         QTest::newRow("huge") << QString(400, u'9') << false << 0 << 0 << QByteArray();
     }
     void offsets() {
