@@ -33,7 +33,7 @@ constexpr const char* TitleHeadings[] = {"Label8", "Label9", "Label10", "Label11
 TitleEditorScreen::TitleEditorScreen(const LetteringLayout& layout, QWidget* parent)
     : DeviceScreen(QString::fromLatin1(layout.screenName), QString::fromLatin1(layout.caption),
                    ScreenPolicy{}, parent),
-      m_layout(layout) {
+      m_layout(layout), m_live(*this, layout) {
     buildControls();
 }
 
@@ -67,8 +67,7 @@ void TitleEditorScreen::buildControls() {
         box->setFont(boxFont);
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(m_layout.titleWidth + 1, u'W')) +
                              8);
-        connect(box, &TitleBox::keyReleased, this,
-                [this, zone, box] { SendZoneTitle(*this, m_layout, zone, *box); });
+        connect(box, &TitleBox::keyReleased, this, [this, zone, box] { m_live.SendZoneTitle(zone, *box); });
         grid->addWidget(number, row, 2 * column);
         grid->addWidget(box, row, 2 * column + 1);
         m_boxes.append(box);
@@ -134,7 +133,7 @@ void TitleEditorScreen::buildControls() {
 void TitleEditorScreen::sendAllTitles() {
     const QPointer<TitleEditorScreen> self(this);
     m_send->setEnabled(false);
-    SendZoneTitles(*this, m_layout, titles());
+    SendZoneTitles(*this, m_layout, [this] { return titles(); });
     if (self && !isClosed())
         m_send->setEnabled(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/device_screen.h"
 #include "shell/lettering_layout.h"
+#include "shell/title_send.h"
 
 #include <QList>
 
@@ -30,6 +31,7 @@ class TitleEditorScreen : public DeviceScreen {
     void buildControls();
     void sendAllTitles();
     const LetteringLayout& m_layout;
+    LiveTitleSender m_live;
     QList<TitleBox*> m_boxes; // zone K at K - 1
     QLabel* m_status = nullptr;
     QPushButton* m_send = nullptr;

@@ -119,17 +119,21 @@ QList<TitleFrameStep> titleSendPlan(const LetteringLayout& layout, const QString
     return steps;
 }
 
-SendPlan zoneTitlesPlan(const LetteringLayout& layout, const QStringList& titles, int letteringDelay) {
+SendPlan zoneTitlesPlan(const LetteringLayout& layout, TitlesReader titles, int letteringDelay) {
     SendPlan plan;
-    for (const TitleFrameStep& title : titleSendPlan(layout, titles)) {
+    // Which zones, statuses and trailing frame a send has does not depend on the titles.
+    const QList<TitleFrameStep> shape = titleSendPlan(layout, QStringList());
+    for (qsizetype index = 0; index < shape.size(); ++index) {
+        const TitleFrameStep& title = shape[index];
         SendStep step;
         step.status = title.status;
         if (!title.trailing) { // the trailing frame repeats whatever address was stored last
             step.storeRule = &SpacePaddedAddress;
             step.pauseAfter = letteringDelay;
         }
-        step.frame = [layout, zone = title.zoneField, text = title.titleField](const StepInput& in) {
-            return BuildZoneTitleFrame(layout, in.address, zone, text);
+        step.frame = [layout, titles, index](const StepInput& in) {
+            const TitleFrameStep now = titleSendPlan(layout, titles()).at(index);
+            return BuildZoneTitleFrame(layout, in.address, now.zoneField, now.titleField);
         };
         plan.push_back(step);
     }
@@ -139,9 +143,12 @@ SendPlan zoneTitlesPlan(const LetteringLayout& layout, const QStringList& titles
     return plan;
 }
 
-SendPlan liveTitlePlan(const QByteArray& frame, int letteringDelay) {
+SendPlan liveTitlePlan(const LetteringLayout& layout, const QByteArray& address, int zone, TextReader boxText,
+                       int letteringDelay) {
     SendStep serial;
-    serial.frame = fixedFrame(frame);
+    serial.frame = [layout, address, zone, boxText = std::move(boxText)](const StepInput&) {
+        return liveTitleFrame(layout, address, zone, boxText());
+    };
     serial.via = Via::Serial;
     serial.pauseAfter = letteringDelay;
     serial.pauseOnlyWhenSent = true;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <span>
 
 // How a title is kept in section DL of data.ini.
@@ -81,14 +83,22 @@ struct TitleFrameStep {
 // the buffer (blank-padded to W when shorter, whole when longer) when 255 is not n x W.
 QList<TitleFrameStep> titleSendPlan(const LetteringLayout& layout, const QStringList& titles);
 
+// The title boxes' texts as they stand at the moment of the call.
+using TitlesReader = std::function<QStringList()>;
+// One box's text as it stands at the moment of the call.
+using TextReader = std::function<QString()>;
+
 // The full send as a plan: each title frame of titleSendPlan with its status, a whole zone's
 // frame after storing the address box space-padded and followed by `letteringDelay`, the trailing
 // frame with the address stored last and no pause; then the status cleared and the save/pause/reset
-// tail, `letteringDelay` before the save.
-SendPlan zoneTitlesPlan(const LetteringLayout& layout, const QStringList& titles, int letteringDelay);
-// The live send of one frame: over serial and a pause, then as a datagram and a pause, each
-// (pause included) only when its transport is ticked.
-SendPlan liveTitlePlan(const QByteArray& frame, int letteringDelay);
+// tail, `letteringDelay` before the save. Each frame reads the titles as it is built, so a title
+// changed (and sent live) during the send's pauses is not overtaken by an older one.
+SendPlan zoneTitlesPlan(const LetteringLayout& layout, TitlesReader titles, int letteringDelay);
+// The live send of one zone to `address`: its frame over serial and a pause, then as a datagram and
+// a pause, each (pause included) only when its transport is ticked. Each copy reads the box as it
+// goes out, so the datagram carries what the box holds after the serial pause.
+SendPlan liveTitlePlan(const LetteringLayout& layout, const QByteArray& address, int zone, TextReader boxText,
+                       int letteringDelay);
 
 // Stored titles, section DL of data.ini.
 QString storedTitleValue(const LetteringLayout& layout, const QString& boxText);

@@ -6,15 +6,20 @@
 #include "shell/program_values.h"
 
 #include <QLineEdit>
+#include <QPointer>
+#include <algorithm>
 
-bool SendZoneTitles(DeviceScreen& screen, const LetteringLayout& layout, const QStringList& titles) {
+bool SendZoneTitles(DeviceScreen& screen, const LetteringLayout& layout, const TitlesReader& titles) {
     return screen.runPlan(zoneTitlesPlan(layout, titles, values().LetteringDelay)).completed;
 }
 
-void SendZoneTitle(DeviceScreen& screen, const LetteringLayout& layout, int zone, QLineEdit& box) {
-    if (screen.isClosed())
+LiveTitleSender::LiveTitleSender(DeviceScreen& screen, const LetteringLayout& layout)
+    : m_screen(screen), m_layout(layout) {}
+
+void LiveTitleSender::SendZoneTitle(int zone, QLineEdit& box) {
+    if (m_screen.isClosed())
         return;
-    if (layout.liveVariant == LiveVariant::UpperCasing) {
+    if (m_layout.liveVariant == LiveVariant::UpperCasing) {
         // The caret goes back to where it stood, or to the start of a selection (whichever way
         // the selection was made); the selection itself is dropped.
         const int caret = box.hasSelectedText() ? box.selectionStart() : box.cursorPosition();
@@ -24,8 +29,32 @@ void SendZoneTitle(DeviceScreen& screen, const LetteringLayout& layout, int zone
         box.setCursorPosition(caret);
         box.deselect();
     }
-    storeClockAddress(SpacePaddedAddress(screen.addressText()));
-    // Built once: both transports carry this frame even if the box changes during the first wait.
-    const QByteArray frame = liveTitleFrame(layout, storedAddress(), zone, box.text());
-    screen.runPlan(liveTitlePlan(frame, values().LetteringDelay));
+    if (m_sending) {
+        const bool waiting = std::any_of(m_waiting.cbegin(), m_waiting.cend(),
+                                         [zone](const auto& entry) { return entry.first == zone; });
+        if (!waiting)
+            m_waiting.append({zone, &box});
+        return;
+    }
+    // The sender is part of its screen: should the screen go during a pause, nothing of it is touched.
+    const QPointer<DeviceScreen> screen(&m_screen);
+    m_sending = true;
+    std::pair<int, QLineEdit*> next{zone, &box};
+    for (;;) {
+        sendZone(next.first, *next.second);
+        if (!screen)
+            return;
+        if (m_screen.isClosed() || m_waiting.isEmpty())
+            break;
+        next = m_waiting.takeFirst();
+    }
+    m_waiting.clear(); // a closed screen sends none of them
+    m_sending = false;
+}
+
+void LiveTitleSender::sendZone(int zone, QLineEdit& box) {
+    storeClockAddress(SpacePaddedAddress(m_screen.addressText()));
+    const bool upperCasing = m_layout.liveVariant == LiveVariant::UpperCasing;
+    auto boxText = [&box, upperCasing] { return upperCasing ? upperOneToOne(box.text()) : box.text(); };
+    m_screen.runPlan(liveTitlePlan(m_layout, storedAddress(), zone, boxText, values().LetteringDelay));
 }

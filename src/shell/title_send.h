@@ -1,20 +1,38 @@
 #pragma once
 #include "shell/lettering_layout.h"
 
-#include <QStringList>
+#include <QList>
+#include <utility>
 
 class DeviceScreen;
 class QLineEdit;
 
-// The full-title send of a lettering screen ("Send"): every title frame of the layout from the
-// titles read once at its start, paced by LetteringDelay, ClockAddress stored from the address box
-// before each whole zone; the trailing frame; then the save/pause/reset tail, the port closed after
-// it when both transports are ticked. The screen's send status names the zone going out. Stops at
-// its next step when the screen closes; false then.
-bool SendZoneTitles(DeviceScreen& screen, const LetteringLayout& layout, const QStringList& titles);
+// The full-title send of a lettering screen ("Send"): every title frame of the layout, each built
+// from the titles as `titles` gives them when that frame goes out, paced by LetteringDelay,
+// ClockAddress stored from the address box before each whole zone; the trailing frame; then the
+// save/pause/reset tail, the port closed after it when both transports are ticked. The screen's
+// send status names the zone going out. Stops at its next step when the screen closes; false then.
+bool SendZoneTitles(DeviceScreen& screen, const LetteringLayout& layout, const TitlesReader& titles);
 
-// The live send of one zone on a key release in its box: upper-cases the box first in the
-// upper-casing variant (the caret kept, or put at the start of a selection, nothing selected), stores
-// ClockAddress from the address box, then the zone's frame goes over serial and waits, then as a datagram and
-// waits, each when its transport is ticked.
-void SendZoneTitle(DeviceScreen& screen, const LetteringLayout& layout, int zone, QLineEdit& box);
+// The live sends of one screen's title boxes. A key released while one of them runs (in its
+// pauses) starts none inside it: its zone is sent once the running one ends, with the box as it
+// stands then; several keys in a box make one send, and zones go in the order first released.
+// So no older title reaches a transport after a newer one, and the last frame carries the box.
+class LiveTitleSender {
+  public:
+    LiveTitleSender(DeviceScreen& screen, const LetteringLayout& layout);
+
+    // SendZoneTitle, on a key release in zone's box: upper-cases the box at once in the
+    // upper-casing variant (the caret kept, or put at the start of a selection, nothing selected);
+    // then, unless a live send runs, stores ClockAddress from the address box and sends the zone's
+    // frame over serial and waits, then as a datagram and waits, each when its transport is
+    // ticked, each copy read from the box as it goes out. Nothing once the screen has closed.
+    void SendZoneTitle(int zone, QLineEdit& box);
+
+  private:
+    void sendZone(int zone, QLineEdit& box);
+    DeviceScreen& m_screen;
+    const LetteringLayout& m_layout;
+    bool m_sending = false;
+    QList<std::pair<int, QLineEdit*>> m_waiting; // released during a send, in the order first released
+};

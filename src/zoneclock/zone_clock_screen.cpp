@@ -63,7 +63,8 @@ EditableList* zoneList(QWidget* parent, const QString& name, int characters) {
 
 ZoneClockScreen::ZoneClockScreen(QWidget* parent)
     : DeviceScreen(QStringLiteral("frmTZ3957"), QStringLiteral("Model 3957 Time Zone Display"),
-                   ScreenPolicy{}, parent) {
+                   ScreenPolicy{}, parent),
+      m_live(*this, titleLayout()) {
     buildControls();
     // Every change of the box, the restore included, is the address the rule frames go to.
     storeAddressOnChange(&SpacePaddedAddress);
@@ -122,8 +123,7 @@ void ZoneClockScreen::buildControls() {
         box->setObjectName(QStringLiteral("Text%1").arg(zone));
         box->setFont(boxFont);
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(layout.titleWidth + 1, u'W')) + 8);
-        connect(box, &TitleBox::keyReleased, this,
-                [this, zone, box] { SendZoneTitle(*this, titleLayout(), zone, *box); });
+        connect(box, &TitleBox::keyReleased, this, [this, zone, box] { m_live.SendZoneTitle(zone, *box); });
         auto* offset = zoneList(this, offsetKey(zone), 5);
         auto* rule = zoneList(this, ruleKey(zone), 2);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/device_screen.h"
+#include "shell/title_send.h"
 
 #include <QList>
 #include <QStringList>
@@ -30,6 +31,7 @@ class ZoneClockScreen : public DeviceScreen {
     void buildControls();
     void send();
 
+    LiveTitleSender m_live;
     QList<TitleBox*> m_titles;      // zone K at K - 1
     QList<EditableList*> m_offsets; // HourOffsetK
     QList<EditableList*> m_rules;   // DaylightSavingK

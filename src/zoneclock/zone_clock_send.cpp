@@ -91,7 +91,7 @@ SendPlan zoneRulesSendPlan(const ZoneClockBoxes& boxes) {
     return plan;
 }
 
-SendPlan zoneClockTitlesPlan(const QStringList& titles, int letteringDelay) {
+SendPlan zoneClockTitlesPlan(const TitlesReader& titles, int letteringDelay) {
     SendStep clear;
     clear.status = QString();
     SendPlan plan{clear};
@@ -104,5 +104,5 @@ SendPlan zoneClockTitlesPlan(const QStringList& titles, int letteringDelay) {
 bool runZoneClockSend(const ZoneClockBoxes& boxes, const PlanRun& byPasses, const PlanRun& byFrame) {
     if (!byPasses(zoneRulesSendPlan(boxes)).completed)
         return false;
-    return byFrame(zoneClockTitlesPlan(boxes.titles(), values().LetteringDelay)).completed;
+    return byFrame(zoneClockTitlesPlan(boxes.titles, values().LetteringDelay)).completed;
 }

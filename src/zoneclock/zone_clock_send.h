@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/lettering_layout.h"
 #include "shell/send_plan.h"
 #include "shell/zone_rules.h"
 
@@ -23,10 +24,10 @@ std::optional<UtcSplit> readZoneOffset(const QString& text);
 QString zoneRulesStatus(int zone);
 
 // What the send reads of its screen, each when it is due: a zone's title, offset and rule as the
-// zone's turn comes in each pass, the titles as their pass begins; and where its status goes.
+// zone's turn comes in each pass, the titles as each title frame is built; and where its status goes.
 struct ZoneClockBoxes {
     std::function<QString(int zone)> title, offset, rule;
-    std::function<QStringList()> titles;
+    TitlesReader titles;
     std::function<void(const QString&)> showStatus;
 };
 
@@ -39,11 +40,13 @@ struct ZoneClockBoxes {
 SendPlan zoneRulesSendPlan(const ZoneClockBoxes& boxes);
 
 // The status cleared, then the full title send of the clock's layout row: 24 ten-character title
-// frames, the 40-character trailing frame, the tail, the port closed when both are ticked.
-SendPlan zoneClockTitlesPlan(const QStringList& titles, int letteringDelay);
+// frames, the 40-character trailing frame, the tail, the port closed when both are ticked; each
+// title frame reads `titles` as it is built.
+SendPlan zoneClockTitlesPlan(const TitlesReader& titles, int letteringDelay);
 
 // The whole send over one sender: the rules plan by passes (each pass reading its switch once),
-// then, unless the screen closed meanwhile, the titles plan by frame with the titles and
-// LetteringDelay as they stand then. False when it stopped because the screen closed.
+// then, unless the screen closed meanwhile, the titles plan by frame with LetteringDelay as it
+// stands then and each title as it stands when its frame goes out. False when it stopped because
+// the screen closed.
 using PlanRun = std::function<RunResult(const SendPlan&)>;
 bool runZoneClockSend(const ZoneClockBoxes& boxes, const PlanRun& byPasses, const PlanRun& byFrame);

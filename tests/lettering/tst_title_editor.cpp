@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -82,6 +83,18 @@ void sendKey(QWidget* to, QEvent::Type type, Qt::Key key, const QString& text, b
     QApplication::sendEvent(to, &event);
 }
 
+// A key let go in `box` once the event loop next runs: inside the pause of a send under way.
+void keyLater(QLineEdit* box, Qt::Key key, std::function<void()> after = {}) {
+    QMetaObject::invokeMethod(
+        box,
+        [box, key, after] {
+            QTest::keyClick(box, key);
+            if (after)
+                after();
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 class TitleEditorTest : public QObject {
@@ -91,6 +104,8 @@ class TitleEditorTest : public QObject {
     void liveSend();
     void heldKeySendsOnceAndShiftSendsAgain();
     void upperCasingVariantKeepsTheCaret();
+    void keysDuringALiveSendAreSentAfterIt();
+    void upperCasingAtOnceWhileALiveSendWaits();
     void fullSendOverBothTransports();
     void addressChangedDuringTheLastPauseReachesTheTrailingFrame();
     void storedTitlesAndClosing();
@@ -191,6 +206,57 @@ void TitleEditorTest::upperCasingVariantKeepsTheCaret() {
     QCOMPARE(box->cursorPosition(), 2);
     QVERIFY(rig.device.waitForDatagrams(1));
     QCOMPARE(rig.device.payloads().first(), QByteArray("*!123101AAB     ") + xs(18) + "#");
+}
+
+// Both transports: keys let go while a release's send waits after its serial write start no send
+// of their own inside it. Its datagram carries the box as it is then; once it ends, each zone
+// released meanwhile goes out once, in the order first released, with its box as it stands.
+void TitleEditorTest::keysDuringALiveSendAreSentAfterIt() {
+    Rig rig(true, true);
+    rig.open();
+    values().LetteringDelay = 20;
+    rig.address()->setText(QStringLiteral("5"));
+    QLineEdit* three = rig.box(3);
+    QLineEdit* one = rig.box(1);
+    keyLater(three, Qt::Key_B);
+    keyLater(three, Qt::Key_C);
+    keyLater(one, Qt::Key_Q);
+    keyLater(three, Qt::Key_D);
+    keyLater(one, Qt::Key_R);
+    keyLater(three, Qt::Key_E);
+    QTest::keyClick(three, Qt::Key_A);
+    QCOMPARE(three->text(), QStringLiteral("abcde"));
+    QCOMPARE(one->text(), QStringLiteral("qr"));
+
+    const QByteArray a = titleFrame5(" 5", "03", "a");
+    const QByteArray abcde = titleFrame5(" 5", "03", "abcde");
+    const QByteArray qr = titleFrame5(" 5", "01", "qr");
+    QVERIFY(rig.device.waitForDatagrams(3));
+    QTest::qWait(50);
+    rig.device.drainSerial();
+    QCOMPARE(rig.peer.received, a + abcde + qr);
+    QCOMPARE(rig.device.payloads(), (QList<QByteArray>{abcde, abcde, qr}));
+    QVERIFY(rig.messages.messages.isEmpty());
+}
+
+// The upper-casing variant: a key let go while a send waits turns its box into capitals at once,
+// the caret after the typed letter; the send that follows carries the capitals.
+void TitleEditorTest::upperCasingAtOnceWhileALiveSendWaits() {
+    Rig rig(false, true);
+    rig.open("frmTZ8");
+    values().LetteringDelay = 20;
+    QLineEdit* box = rig.box(2);
+    QStringList seen; // the box and its caret as each key's release returns
+    auto look = [&] { seen << box->text() + QLatin1Char('|') + QString::number(box->cursorPosition()); };
+    keyLater(box, Qt::Key_B, look);
+    keyLater(box, Qt::Key_C, look);
+    QTest::keyClick(box, Qt::Key_A);
+    QCOMPARE(seen, (QStringList{QStringLiteral("AB|2"), QStringLiteral("ABC|3")}));
+
+    auto frame = [](const QByteArray& title) { return "*!  3102" + title.leftJustified(8) + xs(18) + "#"; };
+    QVERIFY(rig.device.waitForDatagrams(2));
+    QTest::qWait(50);
+    QCOMPARE(rig.device.payloads(), (QList<QByteArray>{frame("A"), frame("ABC")}));
 }
 
 void TitleEditorTest::fullSendOverBothTransports() {
@@ -375,11 +441,17 @@ void TitleEditorTest::closingInTheMiddleOfTheFullSend() {
 void TitleEditorTest::closingInTheMiddleOfALiveSend() {
     Rig rig(true, true);
     rig.open();
-    values().LetteringDelay = 300;
+    values().LetteringDelay = 20;
     rig.box(7)->setText(QStringLiteral("LIVE"));
-    // Exit while the key release waits after its serial write: its datagram never goes out.
-    QTimer::singleShot(50, rig.screen.get(), [&] { clickChild(rig.screen.get(), QStringLiteral("cmdOK")); });
+    // While the key release waits after its serial write, a key in Text8 (left for after the send),
+    // then Exit: neither the datagram nor Text8's frame ever goes out.
+    keyLater(rig.box(8), Qt::Key_Q);
+    QMetaObject::invokeMethod(
+        rig.screen.get(), [&] { clickChild(rig.screen.get(), QStringLiteral("cmdOK")); },
+        Qt::QueuedConnection);
     QTest::keyClick(rig.box(7), Qt::Key_End);
+    QVERIFY(rig.screen->isClosed());
+    QCOMPARE(rig.box(8)->text(), QStringLiteral("q"));
     QTest::qWait(100);
     rig.device.drainSerial();
     QCOMPARE(rig.device.payloads(), QList<QByteArray>{saveFrame("  ")});

@@ -47,6 +47,7 @@ class TitleFramesTest : public QObject {
     void storedForm();
     void storedTitlesInDataIni();
     void fullSendPlan();
+    void fullSendReadsEachTitleAsItsFrameGoesOut();
     void liveSendPlan_data();
     void liveSendPlan();
 };
@@ -295,7 +296,9 @@ void TitleFramesTest::fullSendPlan() {
         if (n == 47)
             storeClockAddress(QStringLiteral(" 7"));
     };
-    QVERIFY(runPlan(link, zoneTitlesPlan(layout, titles, 25)).completed);
+    QVERIFY(runPlan(link, zoneTitlesPlan(
+                              layout, [&] { return titles; }, 25))
+                .completed);
 
     QList<RecordingLink::Event> expected;
     const auto title = [](const QByteArray& address, const QByteArray& zone, const QByteArray& text) {
@@ -319,15 +322,48 @@ void TitleFramesTest::fullSendPlan() {
     QCOMPARE(link.events, expected);
 }
 
+// Titles edited in the pauses of a full send on the eight-character layout (its trailing frame
+// carries zone 32): a zone not yet sent goes out with its new text, the trailing frame with zone
+// 32's as it stands then, and a zone already sent is not sent again.
+void TitleFramesTest::fullSendReadsEachTitleAsItsFrameGoesOut() {
+    const LetteringLayout& layout = letteringLayout(QStringLiteral("frmTZ8"));
+    QStringList titles(32, QStringLiteral("OLD"));
+    RecordingLink link;
+    link.box = QStringLiteral("5");
+    link.duringPause = [&](int n) {
+        if (n == 0) { // after zone 1's frame
+            titles[0] = QStringLiteral("NEW1");
+            titles[4] = QStringLiteral("NEW5");
+        }
+        if (n == 30) // after zone 31's frame
+            titles[31] = QStringLiteral("LASTZONE");
+    };
+    QVERIFY(runPlan(link, zoneTitlesPlan(
+                              layout, [&] { return titles; }, 25))
+                .completed);
+    const QList<RecordingLink::Event> writes = link.writes();
+    QCOMPARE(writes.size(), 32 + 2);
+    auto frame = [](const QByteArray& zone, const QByteArray& title) {
+        return RecordingLink::datagram("*! 531" + zone + title.leftJustified(8) + xs(18) + "#");
+    };
+    QCOMPARE(writes[0], frame(" 1", "OLD"));
+    QCOMPARE(writes[1], frame(" 2", "OLD"));
+    QCOMPARE(writes[4], frame(" 5", "NEW5"));
+    QCOMPARE(writes[30], frame("31", "OLD"));
+    QCOMPARE(writes[31], frame("32", "LASTZON ")); // the buffer's last seven characters
+    QCOMPARE(writes.count(frame(" 1", "NEW1")), 0);
+}
+
 // The live send: the frame over serial and a pause, then as a datagram and a pause, each only when
-// its transport is ticked.
+// its transport is ticked; each copy reads the box as it goes out (the box changes in the first
+// pause).
 void TitleFramesTest::liveSendPlan_data() {
     QTest::addColumn<bool>("serial");
     QTest::addColumn<bool>("ethernet");
     QTest::addColumn<QString>("events");
-    QTest::newRow("both") << true << true << "S P D P";
-    QTest::newRow("serial") << true << false << "S P";
-    QTest::newRow("ethernet") << false << true << "D P";
+    QTest::newRow("both") << true << true << "S:AB P D:ABC P";
+    QTest::newRow("serial") << true << false << "S:AB P";
+    QTest::newRow("ethernet") << false << true << "D:AB P";
     QTest::newRow("neither") << false << false << "";
 }
 
@@ -335,21 +371,29 @@ void TitleFramesTest::liveSendPlan() {
     QFETCH(bool, serial);
     QFETCH(bool, ethernet);
     QFETCH(QString, events);
+    const LetteringLayout& layout = letteringLayout(QStringLiteral("frmTZ5"));
     RecordingLink link;
     link.serialTicked = serial;
     link.ethernet = ethernet;
-    const QByteArray frame =
-        liveTitleFrame(letteringLayout(QStringLiteral("frmTZ5")), " 5", 3, QStringLiteral("AB"));
-    QVERIFY(runPlan(link, liveTitlePlan(frame, 60)).completed);
+    QString box = QStringLiteral("AB");
+    link.duringPause = [&](int n) {
+        if (n == 0)
+            box = QStringLiteral("ABC");
+    };
+    QVERIFY(runPlan(link, liveTitlePlan(
+                              layout, " 5", 3, [&] { return box; }, 60))
+                .completed);
     QStringList seen;
     for (const RecordingLink::Event& e : link.events) {
         if (e.kind == RecordingLink::Event::Pause) {
             QCOMPARE(e.ms, 60);
             seen << QStringLiteral("P");
-        } else {
-            QCOMPARE(e.bytes, frame);
-            seen << (e.kind == RecordingLink::Event::Serial ? QStringLiteral("S") : QStringLiteral("D"));
+            continue;
         }
+        const QString title = QString::fromLatin1(e.bytes.mid(8, 5)).trimmed();
+        QCOMPARE(e.bytes, "*! 53803" + title.toLatin1().leftJustified(5) + xs(21) + "#");
+        seen << (e.kind == RecordingLink::Event::Serial ? QStringLiteral("S:") : QStringLiteral("D:")) +
+                    title;
     }
     QCOMPARE(seen.join(QLatin1Char(' ')), events);
 }

@@ -294,7 +294,9 @@ void TitleScreensTest::fullSendExamples() {
     RecordingLink link;
     link.serialTicked = true;
     link.box = box;
-    QVERIFY(runPlan(link, zoneTitlesPlan(letteringLayout(screen), titles, 40)).completed);
+    QVERIFY(runPlan(link, zoneTitlesPlan(
+                              letteringLayout(screen), [&] { return titles; }, 40))
+                .completed);
 
     QList<RecordingLink::Event> expected;
     for (qsizetype i = 0; i < titleFrames.size(); ++i) {
@@ -529,7 +531,9 @@ void TitleScreensTest::sendIsDisabledDuringItsRun() {
     undisturbed.serialTicked = true;
     undisturbed.ethernet = false;
     undisturbed.box = QStringLiteral("4");
-    runPlan(undisturbed, zoneTitlesPlan(layout, {QString(), QString(), QStringLiteral("ABC")}, 5));
+    const QStringList titles{QString(), QString(), QStringLiteral("ABC")};
+    runPlan(undisturbed, zoneTitlesPlan(
+                             layout, [&] { return titles; }, 5));
     QList<QByteArray> expected;
     for (const RecordingLink::Event& e : undisturbed.writes())
         expected << e.bytes;

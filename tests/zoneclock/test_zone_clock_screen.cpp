@@ -98,6 +98,7 @@ class ZoneClockScreenTest : public QObject {
     void closingStoresEveryKeyThenSaves();
     void sendOverBothTransports();
     void liveTitleAndAddressDuringTheSend();
+    void keysDuringALiveTitleSendFollowIt();
     void closingInTheMiddleOfTheSend_data();
     void closingInTheMiddleOfTheSend();
 };
@@ -483,8 +484,9 @@ void ZoneClockScreenTest::liveTitleAndAddressDuringTheSend() {
     rig.screen->addressBox()->setText(QStringLiteral("5"));
 
     // After the first rule frame: the address changes and a key is let go in Text3 (its live
-    // frame goes out at once, to the new address); after zone 10's title frame, Text3 changes and
-    // a key is let go again: the send's own zone 3 frame already carried the earlier text.
+    // frame goes out at once, to the new address); after zone 10's title frame, Text3 and Text12
+    // change and a key is let go in each: the send's own zone 3 frame already carried the earlier
+    // text, its zone 12 frame, still to come, carries the new one.
     int step = 0;
     QTimer operatorActs;
     connect(&operatorActs, &QTimer::timeout, [&] {
@@ -498,6 +500,8 @@ void ZoneClockScreenTest::liveTitleAndAddressDuringTheSend() {
             operatorActs.stop();
             rig.title(3)->setText(QStringLiteral("NEW"));
             QTest::keyClick(rig.title(3), Qt::Key_End);
+            rig.title(12)->setText(QStringLiteral("TWELVE"));
+            QTest::keyClick(rig.title(12), Qt::Key_End);
         }
     });
     operatorActs.start(1);
@@ -507,9 +511,13 @@ void ZoneClockScreenTest::liveTitleAndAddressDuringTheSend() {
     QList<QByteArray> expected{ruleFrames(" 5", 1, " -4", '1', " 1")[0], titleFrame(" 6", "03", "THREE")};
     expected << ruleFrames(" 6", 1, " -4", '1', " 1").mid(1) << ruleFrames(" 6", 3, "  8", '0', "14");
     for (int zone = 1; zone <= 24; ++zone) {
-        expected << titleFrame(" 6", zoneField(zone), zone == 1 ? "ONE" : zone == 3 ? "THREE" : "");
+        expected << titleFrame(" 6", zoneField(zone),
+                               zone == 1    ? "ONE"
+                               : zone == 3  ? "THREE"
+                               : zone == 12 ? "TWELVE"
+                                            : "");
         if (zone == 10)
-            expected << titleFrame(" 6", "03", "NEW");
+            expected << titleFrame(" 6", "03", "NEW") << titleFrame(" 6", "12", "TWELVE");
     }
     expected << "*! 63725" + QByteArray(15, ' ') + x(16) + "#" << saveFrame(" 6") << resetFrame(" 6");
     QVERIFY(rig.device.waitForDatagrams(expected.size()));
@@ -520,6 +528,33 @@ void ZoneClockScreenTest::liveTitleAndAddressDuringTheSend() {
     QCOMPARE(rig.status()->text(), QString());
     QCOMPARE(values().UtcWholeHours, 8);
     QCOMPARE(values().HalfHourFlag, 0);
+    rig.screen->closeScreen();
+}
+
+// Keys let go while a live title send waits start no send inside it: once it ends, each zone
+// released meanwhile goes out once, in the order first released, with its box as it stands.
+void ZoneClockScreenTest::keysDuringALiveTitleSendFollowIt() {
+    Rig rig(true, true);
+    rig.open();
+    values().LetteringDelay = 20;
+    rig.screen->addressBox()->setText(QStringLiteral("5"));
+    auto keyLater = [](QLineEdit* box, Qt::Key key) {
+        QMetaObject::invokeMethod(
+            box, [box, key] { QTest::keyClick(box, key); }, Qt::QueuedConnection);
+    };
+    keyLater(rig.title(2), Qt::Key_Y);
+    keyLater(rig.title(5), Qt::Key_Z);
+    keyLater(rig.title(2), Qt::Key_W);
+    QTest::keyClick(rig.title(5), Qt::Key_X);
+
+    const QByteArray x5 = titleFrame(" 5", "05", "x");
+    const QByteArray xz5 = titleFrame(" 5", "05", "xz");
+    const QByteArray yw2 = titleFrame(" 5", "02", "yw");
+    QVERIFY(rig.device.waitForDatagrams(3));
+    QTest::qWait(50);
+    rig.device.drainSerial();
+    QCOMPARE(rig.peer.received, x5 + yw2 + xz5);
+    QCOMPARE(rig.device.payloads(), (QList<QByteArray>{xz5, yw2, xz5}));
     rig.screen->closeScreen();
 }
 

@@ -272,7 +272,7 @@ class ZoneClockSendTest : public QObject {
         QCOMPARE(atZone6, (QList<int>{-4, 1, -4, 1}));
     }
 
-    // The whole send: the rules, the titles read once the rules are done, the 40-character trailing
+    // The whole send: the rules, the titles as each frame goes out, the 40-character trailing
     // frame, the save, 2000 ms (6000 with Ethernet), the reset, the port closed when both are ticked.
     void wholeSend_data() {
         QTest::addColumn<bool>("serial");
@@ -329,8 +329,9 @@ class ZoneClockSendTest : public QObject {
     }
 
     // What the operator does in the pauses: a title typed during the rules reaches the title pass,
-    // one typed during the title pass does not; an address change (the box's change handler
-    // stores it) reaches the next rule frame.
+    // one typed during the title pass reaches its zone's frame when that is still to come (a zone
+    // already sent is not sent again); an address change (the box's change handler stores it)
+    // reaches the next rule frame.
     void editsDuringThePauses() {
         Zones zones;
         zones.set(1, QStringLiteral("ONE"), QStringLiteral("1"), QStringLiteral("1"));
@@ -344,8 +345,10 @@ class ZoneClockSendTest : public QObject {
                 link.box = QStringLiteral("4");
                 zones.title[0] = QStringLiteral("UNO");
             }
-            if (n == 6) // after the first title frame
+            if (n == 6) { // after the first title frame
+                zones.title[0] = QStringLiteral("EINS");
                 zones.title[1] = QStringLiteral("DOS");
+            }
         };
         QVERIFY(runSend(link, zones));
         const QList<Event> writes = link.writes();
@@ -353,7 +356,9 @@ class ZoneClockSendTest : public QObject {
         QCOMPARE(writes[1].bytes, ruleFrames(" 4", {1, "  1", '0', " 1"})[1]);
         QCOMPARE(writes[5].bytes, ruleFrames(" 4", {2, "  2", '0', " 2"})[2]);
         QCOMPARE(writes[6].bytes, titleFrame(" 4", 1, "UNO"));
-        QCOMPARE(writes[7].bytes, titleFrame(" 4", 2, "TWO"));
+        QCOMPARE(writes[7].bytes, titleFrame(" 4", 2, "DOS"));
+        for (const Event& e : writes)
+            QVERIFY(!e.bytes.contains("EINS"));
     }
 
     // Closed in a rule pause or in the title pass: nothing more goes out and the send says so.
