@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -222,12 +224,69 @@ QString firstLineOf(const QString& value) {
     return cut;
 }
 
-QString continuationKey(const QString& key, int number) {
-    return key + QLatin1Char('.') + QString::number(number);
+// The number n of a continuation key "<key>.<n>" (n written plainly, 2 or more), or 0 for any
+// other key. `stem` is the text's key without blanks around it.
+int continuationNumber(const QByteArray& lineKey, const QString& stem) {
+    const QString name = fromBytes(lineKey);
+    if (name.size() <= stem.size() + 1 || name[stem.size()] != QLatin1Char('.') ||
+        QStringView(name).left(stem.size()).compare(stem, Qt::CaseInsensitive) != 0)
+        return 0;
+    const QStringView digits = QStringView(name).mid(stem.size() + 1);
+    bool isNumber = false;
+    const int number = digits.toInt(&isNumber);
+    return isNumber && number >= 2 && digits == QString::number(number) ? number : 0;
 }
 
-// A further line that a reader would change (blanks at an edge, a pair of enclosing quotes)
-// goes inside double quotes, which the reader drops again.
+// Where a text's keys stand, found in one pass: its section is the first of that name, as for
+// ReadIni, and in it the first line of each key counts; continuation lines of every section of
+// that name are listed too, for a write to remove the ones no longer needed.
+struct TextLocation {
+    int sectionLine = -1;
+    int lastEntryLine = -1;
+    int keyLine = -1;
+    QHash<int, int> lineOfNumber;             // continuation number -> its line in the text's section
+    QList<std::pair<int, int>> continuations; // (line, number) in every section of that name
+};
+
+TextLocation locateText(const IniText& t, const QString& section, const QString& key) {
+    TextLocation loc;
+    const QString stem = key.trimmed();
+    bool inSection = false, inFirst = false;
+    for (int i = 0; i < t.lines.size(); ++i) {
+        const QByteArray& text = t.lines[i].text;
+        if (auto name = sectionName(text)) {
+            inSection = sameName(*name, section);
+            inFirst = inSection && loc.sectionLine < 0;
+            if (inFirst) {
+                loc.sectionLine = i;
+                loc.lastEntryLine = i;
+            }
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (inFirst && !trimmedBlanks(text).isEmpty())
+            loc.lastEntryLine = i;
+        const auto k = keyOf(text);
+        if (!k)
+            continue;
+        if (const int number = continuationNumber(*k, stem)) {
+            loc.continuations.append({i, number});
+            if (inFirst && !loc.lineOfNumber.contains(number))
+                loc.lineOfNumber.insert(number, i);
+        } else if (inFirst && loc.keyLine < 0 && sameName(*k, stem)) {
+            loc.keyLine = i;
+        }
+    }
+    return loc;
+}
+
+QString continuationKey(const QString& key, int number) {
+    return key.trimmed() + QLatin1Char('.') + QString::number(number);
+}
+
+// A line that a reader would change (blanks at an edge, a pair of enclosing quotes) goes inside
+// double quotes, which the reader drops again; any other line is stored as it is.
 QByteArray storedLine(const QByteArray& line) {
     if (line.isEmpty())
         return line;
@@ -262,15 +321,15 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
 
 QString readIniText(const QString& section, const QString& key, const QString& filePath) {
     const IniText t = split(readAll(filePath));
-    Location loc = locate(t, section, key);
+    const TextLocation loc = locateText(t, section, key);
     if (loc.keyLine < 0)
         return {};
     QByteArray text = valueOf(t.lines[loc.keyLine].text);
     for (int number = 2;; ++number) {
-        loc = locate(t, section, continuationKey(key, number));
-        if (loc.keyLine < 0)
+        const auto line = loc.lineOfNumber.constFind(number);
+        if (line == loc.lineOfNumber.cend())
             break;
-        text += "\r\n" + valueOf(t.lines[loc.keyLine].text);
+        text += "\r\n" + valueOf(t.lines[*line].text);
     }
     return fromBytes(text);
 }
@@ -282,33 +341,58 @@ bool writeIniText(const QString& section, const QString& key, const QString& tex
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = text.split(lineBreak);
     IniText t = split(content);
-    int line = setEntry(t, section, key, toBytes(lines.front()));
-    for (int number = 2; number <= lines.size(); ++number)
-        line =
-            setEntry(t, section, continuationKey(key, number), storedLine(toBytes(lines[number - 1])), line);
+    const TextLocation loc = locateText(t, section, key);
 
+    const auto entry = [&](int number) {
+        const QString name = number == 1 ? key : continuationKey(key, number);
+        return toBytes(name.toUpper()) + '=' + storedLine(toBytes(lines[number - 1]));
+    };
+    // Keys already in the file are replaced in place; a missing one goes after the key numbered
+    // before it (the first key at the section's end, or in a new section at the file's end).
+    QHash<int, QList<QByteArray>> addedAfter;
+    QList<QByteArray> addedAtEnd;
+    int previous = -1;
+    const auto add = [&](QByteArray line) {
+        (previous < 0 ? addedAtEnd : addedAfter[previous]).append(std::move(line));
+    };
+    if (loc.keyLine >= 0) {
+        t.lines[loc.keyLine].text = entry(1);
+        previous = loc.keyLine;
+    } else if (loc.sectionLine >= 0) {
+        previous = loc.lastEntryLine;
+        add(entry(1));
+    } else {
+        add('[' + toBytes(section) + ']');
+        add(entry(1));
+    }
+    for (int number = 2; number <= lines.size(); ++number) {
+        if (const auto line = loc.lineOfNumber.constFind(number); line != loc.lineOfNumber.cend()) {
+            t.lines[*line].text = entry(number);
+            previous = *line;
+        } else {
+            add(entry(number));
+        }
+    }
     // Continuation keys beyond the last line go (whatever their number, so no stale line can
     // come back when the text grows again).
-    const QByteArray prefix = toBytes(key.trimmed()).toLower() + '.';
-    bool inSection = false;
-    for (int i = 0; i < t.lines.size();) {
-        if (auto name = sectionName(t.lines[i].text)) {
-            inSection = sameName(*name, section);
-            ++i;
-            continue;
-        }
-        if (inSection) {
-            if (auto k = keyOf(t.lines[i].text); k && k->toLower().startsWith(prefix)) {
-                const QByteArray rest = k->mid(prefix.size());
-                bool isNumber = false;
-                const int number = rest.toInt(&isNumber);
-                if (isNumber && rest == QByteArray::number(number) && number > lines.size()) {
-                    t.lines.removeAt(i);
-                    continue;
-                }
-            }
-        }
-        ++i;
+    std::vector<bool> removed(t.lines.size());
+    for (const auto& [line, number] : loc.continuations)
+        removed[line] = number > lines.size();
+
+    IniText out;
+    out.bom = t.bom;
+    out.eol = t.eol;
+    out.lines.reserve(t.lines.size() + lines.size() + 1);
+    const auto append = [&](const QList<QByteArray>& added) {
+        for (const QByteArray& line : added)
+            insertLine(out, int(out.lines.size()), line);
+    };
+    for (int i = 0; i < t.lines.size(); ++i) {
+        if (!removed[i])
+            out.lines.append(std::move(t.lines[i]));
+        if (const auto added = addedAfter.constFind(i); added != addedAfter.cend())
+            append(*added);
     }
-    return replaceReported(filePath, joined(t));
+    append(addedAtEnd);
+    return replaceReported(filePath, joined(out));
 }

@@ -20,9 +20,11 @@ using IniWriteFailureHandler = std::function<void(const QString& filePath, const
 void setIniWriteFailureHandler(IniWriteFailureHandler handler);
 
 // A text that may hold line breaks (a stored message), written once and read back whole: the key
-// holds the first line as WriteIni writes it, each further line goes in "<Key>.2", "<Key>.3", ...
-// of the same section (inside double quotes when a reader would otherwise drop blanks or quotes at
-// its edges). Reading gathers the lines up to the first missing number, joined by CR LF, with no
-// length cap; writing replaces them all in one file replacement and removes those no longer needed.
+// holds the first line, each further line goes in "<Key>.2", "<Key>.3", ... of the same section.
+// Any line that a reader would otherwise change (blanks at an edge, a pair of enclosing quotes) is
+// stored inside double quotes, the first line too, so ReadIni of the key gives the first line and
+// a one-line text that needs no quotes is stored as WriteIni stores it. Reading gathers the lines
+// up to the first missing number, joined by CR LF, with no length cap; writing replaces them all in
+// one file replacement and removes those no longer needed. Each is one pass over the file.
 QString readIniText(const QString& section, const QString& key, const QString& filePath);
 bool writeIniText(const QString& section, const QString& key, const QString& text, const QString& filePath);

@@ -1,5 +1,7 @@
 // A write then a read on any file: the value reads back as a reader sees what was written, every
 // other key reads as before, and the bytes of every line but the written one stay as they were.
+// Then the same value written as a text of several lines: it reads back exactly, a plain read of
+// the key gives its first line, and no line but the text's own changes.
 #include "fuzz_support.h"
 #include "platform/ini_file.h"
 
@@ -51,6 +53,35 @@ QList<Line> lines(const QByteArray& content) {
 // Names a reader might take for the target: everything compared as the INI layer compares.
 bool mayBe(const QByteArray& name, const QString& target) {
     return QString::fromLatin1(name).trimmed().compare(target.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// "<key>.<n>", n written plainly and 2 or more: a continuation key of the text.
+bool continuationOf(const QByteArray& lineKey, const QString& key) {
+    const QString name = QString::fromLatin1(lineKey).trimmed(), stem = key.trimmed() + QLatin1Char('.');
+    if (!name.startsWith(stem, Qt::CaseInsensitive))
+        return false;
+    const QString digits = name.mid(stem.size());
+    bool isNumber = false;
+    const int number = digits.toInt(&isNumber);
+    return isNumber && number >= 2 && digits == QString::number(number);
+}
+
+// The lines that are not the text's own: its key and continuation keys in a section of its name.
+QList<Line> notOwn(const QList<Line>& all, const QString& section, const QString& key) {
+    QList<Line> out;
+    QByteArray current;
+    for (const Line& line : all) {
+        const QByteArray t = trimmed(line.text);
+        if (t.startsWith('[') && t.indexOf(']') > 0)
+            current = trimmed(t.mid(1, t.indexOf(']') - 1));
+        else if (const qsizetype eq = line.text.indexOf('=');
+                 eq >= 0 && mayBe(current, section) &&
+                 (mayBe(trimmed(line.text.left(eq)), key) ||
+                  continuationOf(trimmed(line.text.left(eq)), key)))
+            continue;
+        out.append(line);
+    }
+    return out;
 }
 
 QString name(FuzzedDataProvider& in) {
@@ -128,6 +159,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The old last line, its text kept, given a line end.
         FUZZ_CHECK(head == a.size() - 1 && b[head].text == a[head].text);
         FUZZ_CHECK(a[head].end.isEmpty() || a[head].end == "\r");
+    }
+
+    putBytes(path, before);
+    FUZZ_CHECK(writeIniText(section, key, value, path));
+    QString text = value;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    FUZZ_CHECK(readIniText(section, key, path) == text);
+    FUZZ_CHECK(ReadIni(section, key, path) == text.left(text.indexOf(QStringLiteral("\r\n"))).left(749));
+    for (const Entry& e : others)
+        if (!(mayBe(e.section.toLatin1(), section) && continuationOf(e.key.toLatin1(), key)))
+            FUZZ_CHECK(ReadIni(e.section, e.key, path) == e.value);
+
+    // The other lines in their order with their bytes; a section added at the end when there was
+    // none of that name, the old last line then given a line end if it had none.
+    const QList<Line> textBefore = notOwn(a, section, key);
+    QList<Line> textAfter = notOwn(lines(fileBytes(path)), section, key);
+    bool hadSection = false;
+    for (const Line& line : a) {
+        const QByteArray t = trimmed(line.text);
+        hadSection = hadSection || (t.startsWith('[') && t.indexOf(']') > 0 &&
+                                    mayBe(trimmed(t.mid(1, t.indexOf(']') - 1)), section));
+    }
+    if (!hadSection) {
+        FUZZ_CHECK(!textAfter.isEmpty() && textAfter.last().text == '[' + section.toLatin1() + ']');
+        textAfter.removeLast();
+    }
+    FUZZ_CHECK(textAfter.size() == textBefore.size());
+    for (qsizetype i = 0; i < textBefore.size(); ++i) {
+        FUZZ_CHECK(textAfter[i].text == textBefore[i].text);
+        const bool wasLast = i == textBefore.size() - 1 && !a.isEmpty() && a.last() == textBefore[i] &&
+                             (textBefore[i].end.isEmpty() || textBefore[i].end == "\r");
+        FUZZ_CHECK(textAfter[i].end == textBefore[i].end || wasLast);
     }
     return 0;
 }

@@ -159,7 +159,7 @@ class TestStoredMessages : public QObject {
         rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("4"));
         rig.open(QStringLiteral("frmStandardMarquee"));
         const QString message =
-            QStringLiteral("  first line kept trimmed  \r\n\r\n  blank-edged \r\n\"quoted\"\r\n"
+            QStringLiteral("  first line as typed  \r\n\r\n  blank-edged \r\n\"quoted\"\r\n"
                            "'single'\r\n[Main]\r\nClockAddr=9\r\n\t\r\n");
         rig.option(6)->click();
         rig.text(6)->setText(message);
@@ -170,8 +170,7 @@ class TestStoredMessages : public QObject {
 
         rig.open(QStringLiteral("frmTZFlex"));
         QVERIFY(rig.option(1)->isChecked()); // always message 1
-        QCOMPARE(rig.text(6)->text(), message.mid(2).replace(QStringLiteral("kept trimmed  \r\n"),
-                                                             QStringLiteral("kept trimmed\r\n")));
+        QCOMPARE(rig.text(6)->text(), message);
         QCOMPARE(rig.screen->addressBox()->text(), QStringLiteral("4"));
         rig.text(6)->setText(QStringLiteral("short"));
         rig.screen->closeScreen();

@@ -149,10 +149,82 @@ class TestIniFile : public QObject {
         QCOMPARE(sections, 2);
     }
 
+    // A one-line text that a reader would not change is stored byte for byte as WriteIni stores it.
     void oneLineTextIsStoredAsBefore() {
-        writeIniText(QStringLiteral("MM"), QStringLiteral("Message1"), QStringLiteral(" as typed "), path());
-        WriteIni(QStringLiteral("MM"), QStringLiteral("Message2"), QStringLiteral(" as typed "), path());
-        QCOMPARE(content(), QByteArray("[MM]\nMESSAGE1= as typed \nMESSAGE2= as typed \n"));
+        const QString text = QStringLiteral("as \"typed\" 'here'");
+        writeIniText(QStringLiteral("MM"), QStringLiteral("Message1"), text, path());
+        WriteIni(QStringLiteral("MM"), QStringLiteral("Message2"), text, path());
+        QCOMPARE(content(), QByteArray("[MM]\nMESSAGE1=as \"typed\" 'here'\nMESSAGE2=as \"typed\" 'here'\n"));
+    }
+
+    // The first line reads back exactly, as the further ones do: inside double quotes when a reader
+    // would drop its edge blanks or a pair of quotes, unchanged otherwise. A plain reader of the key
+    // (ReadIni) gets the first line.
+    void firstLineReadsBackExactly_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("stored"); // the key's own line in the file
+        QTest::newRow("centred") << "  centred  " << QByteArray("MESSAGE1=\"  centred  \"");
+        QTest::newRow("leading blanks, two lines") << "  lead\r\nnext" << QByteArray("MESSAGE1=\"  lead\"");
+        QTest::newRow("trailing tab") << "trail\t\r\n" << QByteArray("MESSAGE1=\"trail\t\"");
+        QTest::newRow("blanks only") << "   \r\nx" << QByteArray("MESSAGE1=\"   \"");
+        QTest::newRow("double quotes") << "\"q\"\r\nx" << QByteArray("MESSAGE1=\"\"q\"\"");
+        QTest::newRow("single quotes") << "'s'" << QByteArray("MESSAGE1=\"'s'\"");
+        QTest::newRow("two quotes") << "\"\"" << QByteArray("MESSAGE1=\"\"\"\"");
+        QTest::newRow("quote then blank") << "\"a\" \r\nb" << QByteArray("MESSAGE1=\"\"a\" \"");
+        QTest::newRow("lone quote") << "\"\r\n\"" << QByteArray("MESSAGE1=\"");
+        QTest::newRow("quotes inside") << "a \"b\" c\r\n 'd'" << QByteArray("MESSAGE1=a \"b\" c");
+        QTest::newRow("empty lines between") << "  a  \r\n\r\n\r\n b " << QByteArray("MESSAGE1=\"  a  \"");
+        QTest::newRow("empty first line") << "\r\n  x  " << QByteArray("MESSAGE1=");
+        QTest::newRow("plain") << "plain\r\n plain " << QByteArray("MESSAGE1=plain");
+    }
+    void firstLineReadsBackExactly() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, stored);
+        put("[MM]\nMESSAGE1=old\nMESSAGE2=keep\n");
+        QVERIFY(writeIniText(QStringLiteral("MM"), QStringLiteral("Message1"), text, path()));
+        QCOMPARE(content().split('\n').at(1), stored);
+        QCOMPARE(readIniText(QStringLiteral("MM"), QStringLiteral("Message1"), path()), text);
+        QCOMPARE(ReadIni(QStringLiteral("MM"), QStringLiteral("Message1"), path()),
+                 text.split(QStringLiteral("\r\n")).front());
+        QCOMPARE(ReadIni(QStringLiteral("MM"), QStringLiteral("Message2"), path()), QStringLiteral("keep"));
+    }
+
+    // Many lines, not timed: every line reads back, the lines around keep their bytes, and a shorter
+    // text removes exactly the keys it no longer needs.
+    void manyLinesRoundTrip() {
+        const QByteArray head = "\xEF\xBB\xBF[CommMethod]\r\nREMOTEIP=127.0.0.2\r\n[MM]\r\nOPTION1=True\r\n";
+        const QByteArray tail = "[TZF]\nMESSAGE1=other\r\n";
+        put(head + "MESSAGE1=old\r\nMESSAGE1.2=old\r\nMESSAGE2=keep\n" + tail);
+        QStringList lines;
+        for (int i = 1; i <= 10000; ++i)
+            lines << (i % 7 == 1 ? QStringLiteral("  line %1 ") : QStringLiteral("line %1")).arg(i);
+        const QString text = lines.join(QStringLiteral("\r\n"));
+        QVERIFY(writeIniText(QStringLiteral("MM"), QStringLiteral("Message1"), text, path()));
+        QCOMPARE(readIniText(QStringLiteral("MM"), QStringLiteral("Message1"), path()), text);
+
+        QByteArray expected = head + "MESSAGE1=\"  line 1 \"\r\n";
+        for (int i = 2; i <= 10000; ++i)
+            expected +=
+                "MESSAGE1." + QByteArray::number(i) + '=' +
+                (i % 7 == 1 ? "\"  line " + QByteArray::number(i) + " \"" : "line " + QByteArray::number(i)) +
+                "\r\n";
+        QCOMPARE(content(), expected + "MESSAGE2=keep\n" + tail);
+
+        QVERIFY(writeIniText(QStringLiteral("MM"), QStringLiteral("Message1"), QStringLiteral("a\nb\nc"),
+                             path()));
+        QCOMPARE(content(), head + "MESSAGE1=a\r\nMESSAGE1.2=b\r\nMESSAGE1.3=c\r\nMESSAGE2=keep\n" + tail);
+    }
+
+    // Keys missing from the file go after the key numbered before them; a section of the same name
+    // further on keeps its own lines but none of the text's stale continuation keys.
+    void continuationKeysScatteredInTheFile() {
+        put("[MM]\nMESSAGE1.3=three\nX=1\nMESSAGE1=one\n[MM]\nMESSAGE1.5=stale\nY=2\n");
+        QVERIFY(writeIniText(QStringLiteral("MM"), QStringLiteral("Message1"), QStringLiteral("A\nB\nC\nD"),
+                             path()));
+        QCOMPARE(content(), QByteArray("[MM]\nMESSAGE1.3=C\nMESSAGE1.4=D\nX=1\nMESSAGE1=A\nMESSAGE1.2=B\n"
+                                       "[MM]\nY=2\n"));
+        QCOMPARE(readIniText(QStringLiteral("MM"), QStringLiteral("Message1"), path()),
+                 QStringLiteral("A\r\nB\r\nC\r\nD"));
     }
 
     void furtherLinesGoInNumberedKeys() {
