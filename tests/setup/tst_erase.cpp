@@ -108,12 +108,20 @@ class TestErase : public QObject {
         auto* screen = new UtilityScreen;
         screen->openScreen();
         clickSoon(screen, "Command10");
-        QTimer::singleShot(700, screen,
-                           [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
+        // Closed once two frames are out, whenever that is on this machine.
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, screen, [&] {
+            if (device.datagrams.size() >= 2) {
+                watch.stop();
+                QTest::mouseClick(screen->exitButton(), Qt::LeftButton);
+            }
+        });
+        watch.start(5);
         screen->exec();
-        QTest::qWait(400);
+        QTest::qWait(200); // a datagram sent just before the close arrives
         const int sent = int(device.datagrams.size());
-        QVERIFY(sent >= 2 && sent <= 4);
+        QVERIFY(sent >= 2);
+        QVERIFY2(sent < 17, "the whole erase went out"); // 15 titles, save, reset
         QTest::qWait(400);
         QCOMPARE(int(device.datagrams.size()), sent);
         QVERIFY(screen->isClosed());

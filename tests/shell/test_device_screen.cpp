@@ -49,7 +49,7 @@ class SampleScreen : public DeviceScreen {
                 ++batchSteps;
                 return CommandFrame(in.address, "21", ZoneNumberBlankPadded(i) + " 1");
             };
-            step.pauseAfter = 100;
+            step.pauseAfter = pauseMs;
             plan.push_back(step);
         }
         runPlan(plan);
@@ -67,6 +67,7 @@ class SampleScreen : public DeviceScreen {
     int restores = 0;
     int saves = 0;
     int batchSteps = 0;
+    int pauseMs = 100;
 };
 
 QByteArray saveFrameTo(const char* address) {
@@ -188,6 +189,23 @@ class TestDeviceScreen : public QObject {
         QCOMPARE(sent.last(), saveFrameTo("  "));
         for (int i = 0; i + 1 < sent.size(); ++i)
             QVERIFY(sent[i].startsWith("*!  21"));
+        delete screen;
+    }
+
+    // A pause of the longest delay ends as soon as its screen closes, and the send stops there.
+    void closingEndsALongPauseAtOnce() {
+        TestFolder folder;
+        FakeDevice device;
+        auto* screen = new SampleScreen;
+        screen->pauseMs = 2147483647;
+        screen->openScreen();
+        bool lateTimerFired = false;
+        QTimer::singleShot(60'000, screen, [&] { lateTimerFired = true; });
+        QTimer::singleShot(0, screen, [screen] { QTest::mouseClick(screen->batch, Qt::LeftButton); });
+        QTimer::singleShot(50, screen, [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
+        screen->exec();
+        QVERIFY(!lateTimerFired);
+        QCOMPARE(screen->batchSteps, 1);
         delete screen;
     }
 

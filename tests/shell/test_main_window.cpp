@@ -25,11 +25,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -205,6 +207,42 @@ class TestMainWindow : public QObject {
         QCOMPARE(store.readInt(QStringLiteral("MainWidth")).value_or(-1),
                  window.frameGeometry().width() * 15);
         QVERIFY(QFile::exists(folder.path() + QStringLiteral("/pellix.conf")));
+    }
+
+    // The main window closed while a screen's send sits in a pause of the longest delay: the
+    // screen closes first and in full (its keys, its save frame on both transports, no box), the
+    // pause ends at once, then the communications settings and the port close; the whole stack of
+    // waits unwinds, so the program can exit.
+    void closingTheMainWindowMidSendClosesTheScreenFirst() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("DL_Delay"), QStringLiteral("2147483647"));
+        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
+        folder.restart();
+        SerialPeer peer(1);
+        FakeDevice device;
+        MessageRecorder messages;
+        MainWindow window(programScreens());
+        window.show();
+        bool lateTimerFired = false;
+        QTimer::singleShot(60'000, &window, [&] { lateTimerFired = true; });
+        whenModalShown([&](QWidget* modal) {
+            modal->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("NEW"));
+            clickChild(modal, QStringLiteral("Command1")); // Send: its first pause never ends by itself
+        });
+        QTimer::singleShot(300, &window, [&] { window.close(); });
+        window.openScreen(QStringLiteral("frmTZ5"));
+        QVERIFY(!lateTimerFired);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.messages.value(0).text));
+        QVERIFY(!folder.context().serial().PortOpen());
+        QCOMPARE(folder.read(QStringLiteral("DL"), QStringLiteral("FiveChar1")), QStringLiteral("NEW"));
+        const QByteArray save = "*! 311" + QByteArray(28, 'x') + "#";
+        QTRY_VERIFY(device.payloads().contains(save));
+        QCOMPARE(device.payloads().last(), save);
+        QVERIFY(peer.waitForBytes(2 * 35)); // the first title frame, then the save
+        QCOMPARE(peer.frames().size(), 2);
+        QCOMPARE(peer.frames().last(), save);
     }
 
     void minimizedExitKeepsTheStoredPlace() {
