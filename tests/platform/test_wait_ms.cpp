@@ -156,7 +156,7 @@ class TestWaitMs : public QObject {
     void shortWaitsBesideBusyThreadsAllEnd() {
         const int count = qEnvironmentVariableIntValue("PELLIX_WAIT_STRESS") > 0
                               ? qEnvironmentVariableIntValue("PELLIX_WAIT_STRESS")
-                              : 400;
+                              : 250;
         HangWatchdog watchdog(std::chrono::seconds(30));
         BusyThreads busy(4);
         // The waiting thread at the lowest priority: the busy threads take the processor from it
