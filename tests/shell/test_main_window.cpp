@@ -228,9 +228,9 @@ class TestMainWindow : public QObject {
         QTimer::singleShot(60'000, &window, [&] { lateTimerFired = true; });
         whenModalShown([&](QWidget* modal) {
             modal->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("NEW"));
+            QTimer::singleShot(300, &window, [&] { window.close(); });
             clickChild(modal, QStringLiteral("Command1")); // Send: its first pause never ends by itself
         });
-        QTimer::singleShot(300, &window, [&] { window.close(); });
         window.openScreen(QStringLiteral("frmTZ5"));
         QVERIFY(!lateTimerFired);
         QVERIFY(!QApplication::activeModalWidget());
