@@ -22,7 +22,6 @@ class MMDisplayScreen : public DeviceScreen {
     explicit MMDisplayScreen(QWidget* parent = nullptr);
     ~MMDisplayScreen() override;
 
-    MarqueeType openedType() const { return m_type; }
     // The message "Send Selected Message" sends: the text of the enabled box (line breaks CR LF).
     QString selectedMessage() const;
 
