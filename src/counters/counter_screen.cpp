@@ -15,15 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-ScreenPolicy CounterScreen::counterPolicy(ScreenPolicy::PortOpening opening,
-                                          ScreenPolicy::PortClosing closing) {
-    ScreenPolicy p;
-    p.portOpening = opening;
-    p.portStep = ScreenPolicy::PortStep::Last;
-    p.portClosing = closing;
-    return p;
-}
-
 void CounterScreen::setReadback(std::function<void(SerialPort&)> readReply, int (*pauseFor)(const QString&),
                                 QWidget* shown, QWidget* placeholder) {
     m_readPlan.tickMs = ReadbackTickMs;

@@ -18,11 +18,8 @@ class QRadioButton;
 class CounterScreen : public DeviceScreen {
     Q_OBJECT
   public:
+    // Each screen's policy has `portStep` Last: its restored settings send before the port step.
     using DeviceScreen::DeviceScreen;
-
-    // These screens restore their settings (which send) before the port step; each names how it
-    // opens and leaves the port.
-    static ScreenPolicy counterPolicy(ScreenPolicy::PortOpening opening, ScreenPolicy::PortClosing closing);
 
   protected:
     // The serial read-back: from the end of the opening, when "Serial Communications" is ticked and

@@ -8,17 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-ScreenPolicy shortTimerPolicy() {
-    ScreenPolicy p = CounterScreen::counterPolicy(ScreenPolicy::PortOpening::CloseAndReopen,
-                                                  ScreenPolicy::PortClosing::KeepWhenEthernet);
-    return p;
-}
-} // namespace
-
 ShortTimerScreen::ShortTimerScreen(QWidget* parent)
     : CounterScreen(QStringLiteral("frmShortTimer"), QStringLiteral("Short Duration Timer"),
-                    shortTimerPolicy(), parent) {
+                    ScreenPolicy{.portOpening = ScreenPolicy::PortOpening::CloseAndReopen,
+                                 .portStep = ScreenPolicy::PortStep::Last,
+                                 .portClosing = ScreenPolicy::PortClosing::KeepWhenEthernet},
+                    parent) {
     using K = CounterFrameKind;
     const QDateTime initial(DateTimePicker::zeroDate(), QTime(23, 59, 59), Qt::UTC);
     const auto picker = [&](const QString& name, K kind) {

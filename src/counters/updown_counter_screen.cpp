@@ -12,10 +12,11 @@
 #include <QRadioButton>
 
 UpDownCounterScreen::UpDownCounterScreen(QWidget* parent)
-    : CounterScreen(
-          QStringLiteral("frmCounter"), QStringLiteral("Up/Down Counter"),
-          counterPolicy(ScreenPolicy::PortOpening::CloseAndReopen, ScreenPolicy::PortClosing::CounterOrder),
-          parent) {
+    : CounterScreen(QStringLiteral("frmCounter"), QStringLiteral("Up/Down Counter"),
+                    ScreenPolicy{.portOpening = ScreenPolicy::PortOpening::CloseAndReopen,
+                                 .portStep = ScreenPolicy::PortStep::Last,
+                                 .portClosing = ScreenPolicy::PortClosing::CounterOrder},
+                    parent) {
     using K = CounterFrameKind;
     const QString section = QStringLiteral("Counter");
 

@@ -27,13 +27,6 @@
 
 namespace {
 
-ScreenPolicy utilityPolicy() {
-    ScreenPolicy p;
-    p.closingSave = ScreenPolicy::ClosingSave::None;
-    p.portClosing = ScreenPolicy::PortClosing::Always;
-    return p;
-}
-
 // A command button with its caption label below it.
 QWidget* buttonOverLabel(QWidget* parent, QPushButton* button, QLabel* label, QLabel* above = nullptr) {
     auto* cell = new QWidget(parent);
@@ -49,7 +42,9 @@ QWidget* buttonOverLabel(QWidget* parent, QPushButton* button, QLabel* label, QL
 } // namespace
 
 UtilityScreen::UtilityScreen(QWidget* parent)
-    : DeviceScreen(QStringLiteral("frmCommands"), QStringLiteral("Utility Commands"), utilityPolicy(),
+    : DeviceScreen(QStringLiteral("frmCommands"), QStringLiteral("Utility Commands"),
+                   ScreenPolicy{.closingSave = ScreenPolicy::ClosingSave::None,
+                                .portClosing = ScreenPolicy::PortClosing::Always},
                    parent) {
     auto* outer = new QVBoxLayout(this);
     auto* heading = makeLabel(this, QStringLiteral("Label12"),
