@@ -81,7 +81,7 @@ LongTimerScreen::LongTimerScreen(QWidget* parent)
     keepPicker(section, QStringLiteral("TargetDate"), m_targetDate);
 }
 
-void LongTimerScreen::afterIpAndName() {
+void LongTimerScreen::prepareControls() {
     storeClockAddress(QStringLiteral(" 0")); // all clocks, until the address box says otherwise
 }
 

@@ -26,7 +26,7 @@ class MMDisplayScreen : public DeviceScreen {
     QString selectedMessage() const;
 
   protected:
-    void afterIpAndName() override;
+    void prepareControls() override;
     void restoreSettings() override;
     void saveSettings() override;
     bool closingSaveWanted() const override;

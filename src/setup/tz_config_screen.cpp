@@ -105,7 +105,7 @@ TzConfigScreen::TzConfigScreen(QWidget* parent)
 
 TzConfigScreen::~TzConfigScreen() = default;
 
-void TzConfigScreen::afterIpAndName() {
+void TzConfigScreen::prepareControls() {
     storeClockAddress(QStringLiteral(" 0"));
     m_zone->fill(EditableList::numberItems(1, 24));
     m_display->fill(displayModeTexts());

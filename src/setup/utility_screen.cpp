@@ -191,7 +191,7 @@ void UtilityScreen::beforeOpening() {
     m_utc->setChecked(true);
 }
 
-void UtilityScreen::afterIpAndName() {
+void UtilityScreen::prepareControls() {
     CommSettings& comm = app().comm();
     m_ethernetActive->setText(comm.ethernetSelected() ? QStringLiteral("Ethernet Active") : QString());
     m_serialActive->setText(comm.serialSelected() ? QStringLiteral("Serial Active") : QString());

@@ -110,9 +110,11 @@ class DeviceScreen : public QDialog {
 
   protected:
     // Hooks of the opening, in the order they run.
-    virtual void beforeOpening() {}   // before LoadRemoteIP
-    virtual void afterPosition() {}   // after RestoreFormPosition
-    virtual void afterIpAndName() {}  // after the ipandname step
+    virtual void beforeOpening() {} // before LoadRemoteIP
+    virtual void afterPosition() {} // after RestoreFormPosition
+    // After the ipandname step, before the serial port and the restore: fill the lists and give the
+    // controls their starting state (first option, typing limits, a stored address to start from).
+    virtual void prepareControls() {}
     virtual void restoreSettings() {} // the screen's own keys
     virtual void afterOpening() {}    // everything done
     // Hooks of the closing.
