@@ -59,7 +59,9 @@ struct ScreenPolicy {
 //
 // A screen can be closed while one of its handlers waits (WaitMs runs the Exit button). The
 // closing steps then run at once and only once; a running sequence must ask `pause()` or
-// `isClosed()` before its next step and stop when the screen has closed.
+// `isClosed()` before its next step and stop when the screen has closed. A screen is never
+// deleted under its own handler (its owner deletes it once exec() has returned), so a handler
+// asks `isClosed()` after a send, never whether the screen still exists.
 class DeviceScreen : public QDialog {
     Q_OBJECT
   public:
