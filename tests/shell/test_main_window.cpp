@@ -1,12 +1,6 @@
-#include "alarms/catalog.h"
-#include "counters/catalog.h"
-#include "lettering/catalog.h"
-#include "marquee/catalog.h"
-#include "messages/catalog.h"
-#include "network/catalog.h"
+#include "app/program_screens.h"
 #include "platform/serial_port.h"
 #include "platform/user_store.h"
-#include "setup/catalog.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
 #include "shell/device_screen.h"
@@ -18,7 +12,6 @@
 #include "support/screen_driver.h"
 #include "support/serial_peer.h"
 #include "support/test_folder.h"
-#include "zoneclock/catalog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,20 +25,6 @@
 #include <QTest>
 
 namespace {
-
-// What main() hands the main window: every subsystem's screens.
-ScreenCatalog programScreens() {
-    ScreenCatalog screens;
-    addSetupScreens(screens);
-    addLetteringScreens(screens);
-    addCountersScreens(screens);
-    addAlarmsScreens(screens);
-    addMarqueeScreens(screens);
-    addMessagesScreens(screens);
-    addNetworkScreens(screens);
-    addZoneclockScreens(screens);
-    return screens;
-}
 
 // Every item of the menus in menu order: its captions from the menu bar down, its objectName,
 // whether it can be chosen, the screen it opens (none for the status bar's toggle and for items
