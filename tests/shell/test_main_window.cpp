@@ -16,12 +16,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -308,24 +308,32 @@ class TestMainWindow : public QObject {
         window.close();
     }
 
+    // The two shell windows paint into pictures (kept in a temporary folder, not the build folder).
     void screenshots() {
-        // Pictures of the two shell windows, to look at by eye.
         TestFolder folder;
+        const QTemporaryDir out;
+        QVERIFY(out.isValid());
         MainWindow window;
         window.show();
         QTest::qWait(50);
-        const QString out = QDir::currentPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(out);
-        QVERIFY(window.grab().save(out + QStringLiteral("/main_window.png")));
+        QVERIFY(window.grab().save(out.filePath(QStringLiteral("main_window.png"))));
         whenModalShown([&](QWidget* modal) {
             QTest::qWait(50);
-            modal->grab().save(out + QStringLiteral("/communications.png"));
+            modal->grab().save(out.filePath(QStringLiteral("communications.png")));
             clickChild(modal, QStringLiteral("cmdOK"));
         });
         window.menuItem(QStringLiteral("mnuCommunications"))->trigger();
-        QVERIFY(QFile::exists(out + QStringLiteral("/communications.png")));
+        QVERIFY(QFile::exists(out.filePath(QStringLiteral("communications.png"))));
+        window.close();
+    }
 
-        // Every screen the menus offer opens on a fresh folder and closes again.
+    // Every screen the menus offer opens on a fresh folder, paints, and closes again.
+    void everyCatalogueScreenOpensAndCloses() {
+        TestFolder folder;
+        const QTemporaryDir out;
+        QVERIFY(out.isValid());
+        MainWindow window;
+        window.show();
         MessageRecorder messages;
         const ScreenCatalog catalog = programScreens();
         for (auto it = catalog.begin(); it != catalog.end(); ++it) {
@@ -335,7 +343,7 @@ class TestMainWindow : public QObject {
             screen->openScreen();
             screen->show();
             QTest::qWait(30);
-            QVERIFY(screen->grab().save(out + QStringLiteral("/") + it.key() + QStringLiteral(".png")));
+            QVERIFY(screen->grab().save(out.filePath(it.key() + QStringLiteral(".png"))));
             screen->closeScreen();
             QVERIFY(!screen->isVisible());
         }
