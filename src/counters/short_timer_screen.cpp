@@ -53,13 +53,7 @@ ShortTimerScreen::ShortTimerScreen(QWidget* parent)
 
     storeAddressOnChange(&SpacePaddedAddress);
 
-    // The elapsed-time reply: "*", then seconds, minutes and hours, two characters each.
-    const auto readElapsed = [this](SerialPort& port) {
-        const QByteArray seconds = SerialReplyPoll::take(port, 2);
-        const QByteArray minutes = SerialReplyPoll::take(port, 2);
-        const QByteArray hours = SerialReplyPoll::take(port, 2);
-        m_elapsed->setText(elapsedTimeText(seconds, minutes, hours));
-    };
     setReadback(
-        readElapsed, [](const QString&) { return ElapsedReplyPauseMs; }, m_elapsed, m_serialOnly);
+        ElapsedReplyLength, &parseElapsedReply, [](const QString&) { return ElapsedReplyPauseMs; }, m_elapsed,
+        m_serialOnly);
 }

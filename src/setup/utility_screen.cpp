@@ -1,7 +1,6 @@
 #include "setup/utility_screen.h"
 
 #include "platform/latin1.h"
-#include "platform/serial_port.h"
 #include "platform/udp_socket.h"
 #include "setup/setup_frames.h"
 #include "shell/app_context.h"
@@ -203,10 +202,9 @@ void UtilityScreen::afterOpening() {
     plan.tickMs = 10;
     plan.pauseMs = 40;
     plan.stray = SerialReadPlan::Stray::DropOne;
-    plan.readReply = [this](SerialPort& port) {
-        if (const auto reply = parseModeReplySerial("*" + SerialReplyPoll::take(port, 34)))
-            showModeValues(reply->first, reply->second);
-    };
+    plan.replyLength = ModeReplyLength;
+    plan.parseWith(&parseModeReplySerial,
+                   [this](const ModeValues& reply) { showModeValues(reply.first, reply.second); });
     startReadBack(plan)->setObjectName(QStringLiteral("Timer2"));
 }
 
