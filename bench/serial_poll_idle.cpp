@@ -66,7 +66,7 @@ void BM_IdleEventLoop(benchmark::State& state) {
         SerialReadPlan plan;
         plan.tickMs = tickMs;
         plan.pauseMs = 40;
-        plan.readReply = [](SerialPort& p) { SerialReplyPoll::take(p, 34); };
+        plan.replyLength = 35;
         poll = std::make_unique<SerialReplyPoll>(port, plan);
         poll->start();
     }

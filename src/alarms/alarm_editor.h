@@ -17,7 +17,6 @@ class AlarmEditor : public DeviceScreen, private AlarmRecordView {
     int recordCount() const { return m_store.recordCount(); }
     int currentRecord() const { return m_store.currentRecord(); } // 0: none
     QString openFilePath() const { return m_store.openFilePath(); }
-    bool isSending() const { return m_sending; }
 
   protected:
     void restoreSettings() override;

@@ -41,7 +41,6 @@ class AlarmRecordStore {
     int currentRecord() const { return m_current; } // 0: none
     QString openFilePath() const { return m_reopenPath; }
     QString alarmFilePath() const { return m_alarmFilePath; } // [Alarm] AlarmDir
-    QString alarmFileName() const { return m_alarmFileName; } // as the caption shows it
     NavButtons navButtons() const { return m_nav; }
     bool removeAllowed() const { return m_removeAllowed; }
     // The store itself is filling or disabling the controls: no operator is leaving a field.

@@ -1,15 +1,8 @@
-#include "alarms/catalog.h"
-#include "counters/catalog.h"
-#include "lettering/catalog.h"
-#include "marquee/catalog.h"
-#include "messages/catalog.h"
-#include "network/catalog.h"
+#include "app/program_screens.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_sink.h"
-#include "setup/catalog.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
-#include "zoneclock/catalog.h"
 
 #include <QApplication>
 
@@ -22,18 +15,7 @@ int main(int argc, char* argv[]) {
     setMessageSink(&messages);
     AppContext context(defaultProgramFolder());
 
-    // Every subsystem offers its screens to the menus.
-    ScreenCatalog screens;
-    addSetupScreens(screens);
-    addLetteringScreens(screens);
-    addCountersScreens(screens);
-    addAlarmsScreens(screens);
-    addMarqueeScreens(screens);
-    addMessagesScreens(screens);
-    addNetworkScreens(screens);
-    addZoneclockScreens(screens);
-
-    MainWindow window(screens);
+    MainWindow window(programScreens());
     window.show();
     return QApplication::exec();
 }

@@ -1,7 +1,6 @@
 #include "counters/counter_screen.h"
 
 #include "counters/readback_reply.h"
-#include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
 #include "shell/command_frame.h"
@@ -15,20 +14,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-ScreenPolicy CounterScreen::counterPolicy(ScreenPolicy::PortOpening opening,
-                                          ScreenPolicy::PortClosing closing) {
-    ScreenPolicy p;
-    p.portOpening = opening;
-    p.portStep = ScreenPolicy::PortStep::Last;
-    p.portClosing = closing;
-    return p;
-}
-
-void CounterScreen::setReadback(std::function<void(SerialPort&)> readReply, int (*pauseFor)(const QString&),
-                                QWidget* shown, QWidget* placeholder) {
+void CounterScreen::setReadback(int replyLength, ReplyParser parse, int (*pauseFor)(const QString&),
+                                QLineEdit* shown, QWidget* placeholder) {
     m_readPlan.tickMs = ReadbackTickMs;
     m_readPlan.stray = SerialReadPlan::Stray::DiscardAll;
-    m_readPlan.readReply = std::move(readReply);
+    m_readPlan.replyLength = replyLength;
+    m_readPlan.parseWith(parse, [shown](const QString& text) { shown->setText(text); });
     m_pauseFor = pauseFor;
     m_readShown = shown;
     m_readPlaceholder = placeholder;

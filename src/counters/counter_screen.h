@@ -18,20 +18,19 @@ class QRadioButton;
 class CounterScreen : public DeviceScreen {
     Q_OBJECT
   public:
+    // Each screen's policy has `portStep` Last: its restored settings send before the port step.
     using DeviceScreen::DeviceScreen;
-
-    // These screens restore their settings (which send) before the port step; each names how it
-    // opens and leaves the port.
-    static ScreenPolicy counterPolicy(ScreenPolicy::PortOpening opening, ScreenPolicy::PortClosing closing);
 
   protected:
     // The serial read-back: from the end of the opening, when "Serial Communications" is ticked and
     // the port is open, `shown` replaces `placeholder` and a poll every 100 ms runs until the screen
-    // closes. After a lead "*" and the pause (which follows from the port's line settings)
-    // `readReply` reads the reply; whatever else waits is then discarded, and so is everything
-    // waiting behind a first character other than "*".
-    void setReadback(std::function<void(SerialPort&)> readReply, int (*pauseFor)(const QString& lineSettings),
-                     QWidget* shown, QWidget* placeholder);
+    // closes. After a lead "*" and the pause (which follows from the port's line settings) the
+    // reply of `replyLength` characters is read, and the text `parse` makes of it goes into
+    // `shown`; whatever else waits is then discarded, and so is everything waiting behind a first
+    // character other than "*".
+    using ReplyParser = std::optional<QString> (*)(const QByteArray& reply);
+    void setReadback(int replyLength, ReplyParser parse, int (*pauseFor)(const QString& lineSettings),
+                     QLineEdit* shown, QWidget* placeholder);
     void afterOpening() override;
 
     using FieldOfText = QByteArray (*)(const QString&);
@@ -83,6 +82,6 @@ class CounterScreen : public DeviceScreen {
     std::vector<Kept> m_kept;
     SerialReadPlan m_readPlan;
     int (*m_pauseFor)(const QString&) = nullptr;
-    QWidget* m_readShown = nullptr;
+    QLineEdit* m_readShown = nullptr;
     QWidget* m_readPlaceholder = nullptr;
 };

@@ -10,10 +10,11 @@
 #include <QVBoxLayout>
 
 LongTimerScreen::LongTimerScreen(QWidget* parent)
-    : CounterScreen(
-          QStringLiteral("frmLongTimer"), QStringLiteral("Long Duration Timer"),
-          counterPolicy(ScreenPolicy::PortOpening::OpenIfClosed, ScreenPolicy::PortClosing::KeepWhenEthernet),
-          parent) {
+    : CounterScreen(QStringLiteral("frmLongTimer"), QStringLiteral("Long Duration Timer"),
+                    ScreenPolicy{.portOpening = ScreenPolicy::PortOpening::OpenIfClosed,
+                                 .portStep = ScreenPolicy::PortStep::Last,
+                                 .portClosing = ScreenPolicy::PortClosing::KeepWhenEthernet},
+                    parent) {
     // The pickers send nothing on change: the start sequence sends them, the closing stores them.
     m_targetTime = new DateTimePicker(
         QStringLiteral("DTPicker11(1)"), DateTimePicker::Shows::Time, PickerStoredForm::Time,
@@ -80,7 +81,7 @@ LongTimerScreen::LongTimerScreen(QWidget* parent)
     keepPicker(section, QStringLiteral("TargetDate"), m_targetDate);
 }
 
-void LongTimerScreen::afterIpAndName() {
+void LongTimerScreen::prepareControls() {
     storeClockAddress(QStringLiteral(" 0")); // all clocks, until the address box says otherwise
 }
 

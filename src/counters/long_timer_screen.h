@@ -18,7 +18,7 @@ class LongTimerScreen : public CounterScreen {
     void runSetRealTime();
 
   protected:
-    void afterIpAndName() override;
+    void prepareControls() override;
     void showSendStatus(const QString& text) override;
 
   private:

@@ -9,10 +9,11 @@
 #include <QLineEdit>
 
 MediumTimerScreen::MediumTimerScreen(QWidget* parent)
-    : CounterScreen(
-          QStringLiteral("frmMediumTimer"), QStringLiteral("Medium Duration Timer"),
-          counterPolicy(ScreenPolicy::PortOpening::OpenIfClosed, ScreenPolicy::PortClosing::KeepWhenEthernet),
-          parent) {
+    : CounterScreen(QStringLiteral("frmMediumTimer"), QStringLiteral("Medium Duration Timer"),
+                    ScreenPolicy{.portOpening = ScreenPolicy::PortOpening::OpenIfClosed,
+                                 .portStep = ScreenPolicy::PortStep::Last,
+                                 .portClosing = ScreenPolicy::PortClosing::KeepWhenEthernet},
+                    parent) {
     using K = CounterFrameKind;
     QLineEdit* days = makeValueBox(QStringLiteral("Reset"), K::StartingDays, SerialCopy::OnlyWhenOpen);
     // Shows hours and minutes; its date and seconds are kept and its seconds sent.

@@ -43,3 +43,15 @@ QString elapsedTimeText(const QByteArray& seconds, const QByteArray& minutes, co
     return cleanElapsedPart(hours) + QLatin1Char(':') + cleanElapsedPart(minutes) + QLatin1Char(':') +
            cleanElapsedPart(seconds);
 }
+
+std::optional<QString> parseCountReply(const QByteArray& reply) {
+    if (!reply.startsWith('*'))
+        return std::nullopt;
+    return fromBytes(reply.mid(15, 9));
+}
+
+std::optional<QString> parseElapsedReply(const QByteArray& reply) {
+    if (!reply.startsWith('*'))
+        return std::nullopt;
+    return elapsedTimeText(reply.mid(1, 2), reply.mid(3, 2), reply.mid(5, 2));
+}

@@ -8,17 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-ScreenPolicy shortTimerPolicy() {
-    ScreenPolicy p = CounterScreen::counterPolicy(ScreenPolicy::PortOpening::CloseAndReopen,
-                                                  ScreenPolicy::PortClosing::KeepWhenEthernet);
-    return p;
-}
-} // namespace
-
 ShortTimerScreen::ShortTimerScreen(QWidget* parent)
     : CounterScreen(QStringLiteral("frmShortTimer"), QStringLiteral("Short Duration Timer"),
-                    shortTimerPolicy(), parent) {
+                    ScreenPolicy{.portOpening = ScreenPolicy::PortOpening::CloseAndReopen,
+                                 .portStep = ScreenPolicy::PortStep::Last,
+                                 .portClosing = ScreenPolicy::PortClosing::KeepWhenEthernet},
+                    parent) {
     using K = CounterFrameKind;
     const QDateTime initial(DateTimePicker::zeroDate(), QTime(23, 59, 59), Qt::UTC);
     const auto picker = [&](const QString& name, K kind) {
@@ -58,13 +53,7 @@ ShortTimerScreen::ShortTimerScreen(QWidget* parent)
 
     storeAddressOnChange(&SpacePaddedAddress);
 
-    // The elapsed-time reply: "*", then seconds, minutes and hours, two characters each.
-    const auto readElapsed = [this](SerialPort& port) {
-        const QByteArray seconds = SerialReplyPoll::take(port, 2);
-        const QByteArray minutes = SerialReplyPoll::take(port, 2);
-        const QByteArray hours = SerialReplyPoll::take(port, 2);
-        m_elapsed->setText(elapsedTimeText(seconds, minutes, hours));
-    };
     setReadback(
-        readElapsed, [](const QString&) { return ElapsedReplyPauseMs; }, m_elapsed, m_serialOnly);
+        ElapsedReplyLength, &parseElapsedReply, [](const QString&) { return ElapsedReplyPauseMs; }, m_elapsed,
+        m_serialOnly);
 }

@@ -8,14 +8,6 @@
 #include <QPushButton>
 
 namespace {
-ScreenPolicy tripleCounterPolicy() {
-    ScreenPolicy p = CounterScreen::counterPolicy(ScreenPolicy::PortOpening::CloseAndReopen,
-                                                  ScreenPolicy::PortClosing::CounterOrder);
-    p.hasAddressBox = false;
-    p.saveAddress = ScreenPolicy::SaveAddress::FixedAllClocks;
-    return p;
-}
-
 const QByteArray daily = QByteArrayLiteral(" 1");
 const QByteArray weekly = QByteArrayLiteral(" 2");
 const QByteArray monthly = QByteArrayLiteral(" 3");
@@ -23,7 +15,12 @@ const QByteArray goal = QByteArrayLiteral(" 4");
 } // namespace
 
 TripleCounterScreen::TripleCounterScreen(QWidget* parent)
-    : CounterScreen(QStringLiteral("frmCounter3"), QStringLiteral("Triple Counter"), tripleCounterPolicy(),
+    : CounterScreen(QStringLiteral("frmCounter3"), QStringLiteral("Triple Counter"),
+                    ScreenPolicy{.hasAddressBox = false,
+                                 .portOpening = ScreenPolicy::PortOpening::CloseAndReopen,
+                                 .portStep = ScreenPolicy::PortStep::Last,
+                                 .saveAddress = ScreenPolicy::SaveAddress::FixedAllClocks,
+                                 .portClosing = ScreenPolicy::PortClosing::CounterOrder},
                     parent) {
     using K = CounterFrameKind;
     const auto box = [this](const QString& name, K kind, const QByteArray& address) {

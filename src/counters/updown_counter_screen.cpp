@@ -1,7 +1,6 @@
 #include "counters/updown_counter_screen.h"
 
 #include "counters/readback_reply.h"
-#include "platform/latin1.h"
 #include "shell/command_frame.h"
 #include "shell/controls/widget_kit.h"
 
@@ -12,10 +11,11 @@
 #include <QRadioButton>
 
 UpDownCounterScreen::UpDownCounterScreen(QWidget* parent)
-    : CounterScreen(
-          QStringLiteral("frmCounter"), QStringLiteral("Up/Down Counter"),
-          counterPolicy(ScreenPolicy::PortOpening::CloseAndReopen, ScreenPolicy::PortClosing::CounterOrder),
-          parent) {
+    : CounterScreen(QStringLiteral("frmCounter"), QStringLiteral("Up/Down Counter"),
+                    ScreenPolicy{.portOpening = ScreenPolicy::PortOpening::CloseAndReopen,
+                                 .portStep = ScreenPolicy::PortStep::Last,
+                                 .portClosing = ScreenPolicy::PortClosing::CounterOrder},
+                    parent) {
     using K = CounterFrameKind;
     const QString section = QStringLiteral("Counter");
 
@@ -65,10 +65,5 @@ UpDownCounterScreen::UpDownCounterScreen(QWidget* parent)
 
     storeAddressOnChange(&SpacePaddedAddress);
 
-    // The count reply: "*", 14 characters dropped, the count in 9 shown exactly as received.
-    const auto readCount = [this](SerialPort& port) {
-        SerialReplyPoll::take(port, 14);
-        m_count->setText(fromBytes(SerialReplyPoll::take(port, 9)));
-    };
-    setReadback(readCount, &countReplyPauseMs, m_count, m_serialOnly);
+    setReadback(CountReplyLength, &parseCountReply, &countReplyPauseMs, m_count, m_serialOnly);
 }

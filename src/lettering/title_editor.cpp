@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -131,10 +130,9 @@ void TitleEditorScreen::buildControls() {
 // whole send inside it, interleave the two runs' frames and reset the clock in the middle. The
 // boxes and "E&xit" stay live. A screen closed under the run is left alone.
 void TitleEditorScreen::sendAllTitles() {
-    const QPointer<TitleEditorScreen> self(this);
     m_send->setEnabled(false);
     SendZoneTitles(*this, m_layout, [this] { return titles(); });
-    if (self && !isClosed())
+    if (!isClosed())
         m_send->setEnabled(true);
 }
 

@@ -176,7 +176,7 @@ void MMDisplayScreen::showMessageBox(int number) {
     }
 }
 
-void MMDisplayScreen::afterIpAndName() {
+void MMDisplayScreen::prepareControls() {
     m_option[0]->setChecked(true);
     for (MessageBoxEdit* box : m_text)
         box->setLimit(MessageLimit);

@@ -22,12 +22,11 @@ class MMDisplayScreen : public DeviceScreen {
     explicit MMDisplayScreen(QWidget* parent = nullptr);
     ~MMDisplayScreen() override;
 
-    MarqueeType openedType() const { return m_type; }
     // The message "Send Selected Message" sends: the text of the enabled box (line breaks CR LF).
     QString selectedMessage() const;
 
   protected:
-    void afterIpAndName() override;
+    void prepareControls() override;
     void restoreSettings() override;
     void saveSettings() override;
     bool closingSaveWanted() const override;

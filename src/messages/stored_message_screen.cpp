@@ -113,7 +113,7 @@ void StoredMessageScreen::showMessageBox(int number) {
     }
 }
 
-void StoredMessageScreen::afterIpAndName() {
+void StoredMessageScreen::prepareControls() {
     // Every opening starts on message 1, with the boxes' limit in place before any text goes in.
     m_option[0]->setChecked(true);
     showMessageBox(1);

@@ -35,7 +35,7 @@ class StoredMessageScreen : public DeviceScreen {
     QString selectedMessage() const;
 
   protected:
-    void afterIpAndName() override;
+    void prepareControls() override;
     void restoreSettings() override;
     void saveSettings() override;
 

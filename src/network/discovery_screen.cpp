@@ -29,18 +29,6 @@ const QString EndKeys[4] = {QStringLiteral("end1"), QStringLiteral("end2"), QStr
 const QString PortKey = QStringLiteral("Port");
 const QString AllOctets = QStringLiteral("255");
 
-ScreenPolicy discoveryPolicy() {
-    ScreenPolicy p;
-    p.udpPort = DefaultDiscoveryPort;
-    p.bindsAtOpening = false; // the port comes from the settings
-    p.hasAddressBox = false;
-    p.hasIpAndName = false;
-    p.portOpening = ScreenPolicy::PortOpening::None;
-    p.closingSave = ScreenPolicy::ClosingSave::None;
-    p.portClosing = ScreenPolicy::PortClosing::Never;
-    return p;
-}
-
 QLineEdit* octetBox(QWidget* parent, int number) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QStringLiteral("Text%1").arg(number));
@@ -75,7 +63,14 @@ class DiscoveryList : public QListWidget {
 };
 
 DiscoveryScreen::DiscoveryScreen(QWidget* parent)
-    : DeviceScreen(QStringLiteral("frmDiscoverIP"), QStringLiteral("Clock IP Discovery"), discoveryPolicy(),
+    : DeviceScreen(QStringLiteral("frmDiscoverIP"), QStringLiteral("Clock IP Discovery"),
+                   ScreenPolicy{.udpPort = DefaultDiscoveryPort,
+                                .bindsAtOpening = false, // the port comes from the settings
+                                .hasAddressBox = false,
+                                .hasIpAndName = false,
+                                .portOpening = ScreenPolicy::PortOpening::None,
+                                .closingSave = ScreenPolicy::ClosingSave::None,
+                                .portClosing = ScreenPolicy::PortClosing::Never},
                    parent) {
     auto* outer = new QVBoxLayout(this);
     auto* title = makeLabel(this, QStringLiteral("Label12"),

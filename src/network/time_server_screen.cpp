@@ -23,12 +23,6 @@ QString serverKey(int box) {
     return QStringLiteral("NTPServer%1").arg(box + 1);
 }
 
-ScreenPolicy timeServerPolicy() {
-    ScreenPolicy p;
-    p.portClosing = ScreenPolicy::PortClosing::WhenBothTicked;
-    return p;
-}
-
 // The button at each row's right end: "Copy to All" beside row 1, "Copy Above" beside the others.
 const char* const RowButtons[NtpRowCount] = {"Command11", "Command1", "Command3", "Command4", "Command5",
                                              "Command6",  "Command7", "Command8", "Command9", "Command10"};
@@ -36,8 +30,8 @@ const char* const RowButtons[NtpRowCount] = {"Command11", "Command1", "Command3"
 } // namespace
 
 TimeServerScreen::TimeServerScreen(QWidget* parent)
-    : DeviceScreen(QStringLiteral("frmTimeServerIP"), QStringLiteral("NTP Time Servers"), timeServerPolicy(),
-                   parent) {
+    : DeviceScreen(QStringLiteral("frmTimeServerIP"), QStringLiteral("NTP Time Servers"),
+                   ScreenPolicy{.portClosing = ScreenPolicy::PortClosing::WhenBothTicked}, parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     auto* outer = new QVBoxLayout(this);

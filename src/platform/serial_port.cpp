@@ -123,11 +123,6 @@ bool SerialPort::setSettings(const QString& settings) {
     return true;
 }
 
-int SerialPort::baudRate() const {
-    const auto parsed = parseSettings(m_settings);
-    return parsed ? parsed->baud : 9600;
-}
-
 bool SerialPort::PortOpen() const {
     return m_port->isOpen();
 }

@@ -18,7 +18,6 @@ class SerialPort : public QObject {
     bool setCommPort(int port); // refused (false) while open or outside 1..16
     QString Settings() const { return m_settings; }
     bool setSettings(const QString& settings); // "9600,n,8,1"; refused (false) when not standard
-    int baudRate() const;
 
     bool PortOpen() const;
     PlatformError open();

@@ -24,7 +24,6 @@ class UdpSocket : public QObject {
     void setRemoteHost(const QString& host) { m_remoteHost = host; }
     QString RemoteHost() const { return m_remoteHost; }
     void setRemotePort(quint16 port) { m_remotePort = port; }
-    quint16 RemotePort() const { return m_remotePort; }
     quint16 LocalPort() const;
 
     PlatformError SendData(const QByteArray& datagram);

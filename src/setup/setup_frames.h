@@ -38,6 +38,7 @@ struct ModeValues {
 std::optional<ModeValues> parseModeReplyDatagram(const QByteArray& datagram);
 // A reply read from the serial line ("*" and what followed it): "*!" at 1-2 and "#" at 35,
 // exactly 35 characters; character 29 is not looked at.
+constexpr int ModeReplyLength = 35;
 std::optional<ModeValues> parseModeReplySerial(const QByteArray& reply);
 
 // The sunrise/sunset location (code 70): list texts and the indices of the three option lists.

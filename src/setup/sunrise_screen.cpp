@@ -99,7 +99,7 @@ void SunriseScreen::afterPosition() {
     m_zone->setText(QStringLiteral(" 1"));
 }
 
-void SunriseScreen::afterIpAndName() {
+void SunriseScreen::prepareControls() {
     m_zone->fill(EditableList::numberItems(1, 24));
     m_latDegrees->fill(EditableList::numberItems(0, 90));
     m_latMinutes->fill(EditableList::numberItems(0, 59));

@@ -15,7 +15,7 @@ class SunriseScreen : public DeviceScreen {
 
   protected:
     void afterPosition() override;
-    void afterIpAndName() override;
+    void prepareControls() override;
     void restoreSettings() override;
     void saveSettings() override;
 

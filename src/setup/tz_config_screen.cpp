@@ -50,10 +50,7 @@ bool isUsableOffset(const QString& value) {
 
 TzConfigScreen::TzConfigScreen(QWidget* parent)
     : DeviceScreen(QStringLiteral("frmTZConfig"), QStringLiteral("Display Format"),
-                   ScreenPolicy{
-                       .portStep = ScreenPolicy::PortStep::Last,
-                   },
-                   parent) {
+                   ScreenPolicy{.portStep = ScreenPolicy::PortStep::Last}, parent) {
     auto* outer = new QVBoxLayout(this);
     auto* heading = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Display Format"), {13.5});
     outer->addWidget(heading, 0, Qt::AlignHCenter);
@@ -108,7 +105,7 @@ TzConfigScreen::TzConfigScreen(QWidget* parent)
 
 TzConfigScreen::~TzConfigScreen() = default;
 
-void TzConfigScreen::afterIpAndName() {
+void TzConfigScreen::prepareControls() {
     storeClockAddress(QStringLiteral(" 0"));
     m_zone->fill(EditableList::numberItems(1, 24));
     m_display->fill(displayModeTexts());

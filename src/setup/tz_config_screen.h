@@ -14,7 +14,7 @@ class TzConfigScreen : public DeviceScreen {
     ~TzConfigScreen() override;
 
   protected:
-    void afterIpAndName() override;
+    void prepareControls() override;
     void restoreSettings() override;
     void saveSettings() override;
     void afterClosing() override;

@@ -1,7 +1,6 @@
 #include "setup/utility_screen.h"
 
 #include "platform/latin1.h"
-#include "platform/serial_port.h"
 #include "platform/udp_socket.h"
 #include "setup/setup_frames.h"
 #include "shell/app_context.h"
@@ -19,20 +18,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-ScreenPolicy utilityPolicy() {
-    ScreenPolicy p;
-    p.closingSave = ScreenPolicy::ClosingSave::None;
-    p.portClosing = ScreenPolicy::PortClosing::Always;
-    return p;
-}
 
 // A command button with its caption label below it.
 QWidget* buttonOverLabel(QWidget* parent, QPushButton* button, QLabel* label, QLabel* above = nullptr) {
@@ -49,7 +40,9 @@ QWidget* buttonOverLabel(QWidget* parent, QPushButton* button, QLabel* label, QL
 } // namespace
 
 UtilityScreen::UtilityScreen(QWidget* parent)
-    : DeviceScreen(QStringLiteral("frmCommands"), QStringLiteral("Utility Commands"), utilityPolicy(),
+    : DeviceScreen(QStringLiteral("frmCommands"), QStringLiteral("Utility Commands"),
+                   ScreenPolicy{.closingSave = ScreenPolicy::ClosingSave::None,
+                                .portClosing = ScreenPolicy::PortClosing::Always},
                    parent) {
     auto* outer = new QVBoxLayout(this);
     auto* heading = makeLabel(this, QStringLiteral("Label12"),
@@ -196,7 +189,7 @@ void UtilityScreen::beforeOpening() {
     m_utc->setChecked(true);
 }
 
-void UtilityScreen::afterIpAndName() {
+void UtilityScreen::prepareControls() {
     CommSettings& comm = app().comm();
     m_ethernetActive->setText(comm.ethernetSelected() ? QStringLiteral("Ethernet Active") : QString());
     m_serialActive->setText(comm.serialSelected() ? QStringLiteral("Serial Active") : QString());
@@ -209,10 +202,9 @@ void UtilityScreen::afterOpening() {
     plan.tickMs = 10;
     plan.pauseMs = 40;
     plan.stray = SerialReadPlan::Stray::DropOne;
-    plan.readReply = [this](SerialPort& port) {
-        if (const auto reply = parseModeReplySerial("*" + SerialReplyPoll::take(port, 34)))
-            showModeValues(reply->first, reply->second);
-    };
+    plan.replyLength = ModeReplyLength;
+    plan.parseWith(&parseModeReplySerial,
+                   [this](const ModeValues& reply) { showModeValues(reply.first, reply.second); });
     startReadBack(plan)->setObjectName(QStringLiteral("Timer2"));
 }
 

@@ -19,7 +19,7 @@ class UtilityScreen : public DeviceScreen {
 
   protected:
     void beforeOpening() override;
-    void afterIpAndName() override;
+    void prepareControls() override;
     void afterOpening() override;
     void afterClosing() override;
     void datagramArrived(const QByteArray& datagram, const QHostAddress& sender) override;

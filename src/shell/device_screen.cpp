@@ -143,7 +143,7 @@ void DeviceScreen::openScreen() {
                                  ? values().CurrentRemoteIP + QStringLiteral(" - ") + values().ClockName
                                  : QString());
     }
-    afterIpAndName();
+    prepareControls();
 
     if (m_policy.portStep == ScreenPolicy::PortStep::BeforeRestore)
         openSerialPort();

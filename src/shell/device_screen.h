@@ -59,7 +59,9 @@ struct ScreenPolicy {
 //
 // A screen can be closed while one of its handlers waits (WaitMs runs the Exit button). The
 // closing steps then run at once and only once; a running sequence must ask `pause()` or
-// `isClosed()` before its next step and stop when the screen has closed.
+// `isClosed()` before its next step and stop when the screen has closed. A screen is never
+// deleted under its own handler (its owner deletes it once exec() has returned), so a handler
+// asks `isClosed()` after a send, never whether the screen still exists.
 class DeviceScreen : public QDialog {
     Q_OBJECT
   public:
@@ -110,9 +112,11 @@ class DeviceScreen : public QDialog {
 
   protected:
     // Hooks of the opening, in the order they run.
-    virtual void beforeOpening() {}   // before LoadRemoteIP
-    virtual void afterPosition() {}   // after RestoreFormPosition
-    virtual void afterIpAndName() {}  // after the ipandname step
+    virtual void beforeOpening() {} // before LoadRemoteIP
+    virtual void afterPosition() {} // after RestoreFormPosition
+    // After the ipandname step, before the serial port and the restore: fill the lists and give the
+    // controls their starting state (first option, typing limits, a stored address to start from).
+    virtual void prepareControls() {}
     virtual void restoreSettings() {} // the screen's own keys
     virtual void afterOpening() {}    // everything done
     // Hooks of the closing.

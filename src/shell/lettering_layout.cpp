@@ -59,10 +59,6 @@ int titleFillLength(const LetteringLayout& layout) {
     return 26 - layout.titleWidth;
 }
 
-QByteArray TitleFill(const LetteringLayout& layout) {
-    return QByteArray(titleFillLength(layout), 'x') + '#';
-}
-
 QString titleKey(const LetteringLayout& layout, int zone) {
     return QLatin1StringView(layout.keyPrefix) + QString::number(zone);
 }

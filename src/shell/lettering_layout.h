@@ -49,7 +49,6 @@ const LetteringLayout& letteringLayout(const QString& screenName); // the row mu
 
 // 26 - W lower-case 'x': the fill after a W-character title that makes a frame 35 characters.
 int titleFillLength(const LetteringLayout& layout);
-QByteArray TitleFill(const LetteringLayout& layout); // the 'x' run and "#"
 QString titleKey(const LetteringLayout& layout, int zone);
 int typedLimit(const LetteringLayout& layout, int zone);
 

@@ -76,8 +76,10 @@ void SerialReplyPoll::pollOnce() {
     if (!self)
         return;
     if (wholePause && m_active && m_port.PortOpen()) {
-        if (m_plan.readReply)
-            m_plan.readReply(m_port);
+        const int following = m_plan.replyLength - 1;
+        const QByteArray reply = '*' + (following > 0 ? take(m_port, following) : QByteArray());
+        if (m_plan.takeReply)
+            m_plan.takeReply(reply);
         if (m_port.PortOpen())
             m_port.clearInBuffer();
     }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QTimer;
 class SerialPort;
@@ -10,7 +11,7 @@ class WaitStop;
 
 // How a screen reads a device's reply from the serial line. Devices answer with a frame that
 // begins with "*"; the poll looks for that lead character, gives the rest of the reply time to
-// arrive, lets the screen read it, and then discards whatever is still waiting.
+// arrive, reads the reply, hands it to the screen, and then discards whatever is still waiting.
 struct SerialReadPlan {
     // Between two looks at the port while bytes wait. While nothing waits there is no tick: the
     // port's arrival signal starts them again, the first look one tick after the arrival.
@@ -21,10 +22,22 @@ struct SerialReadPlan {
     // the rest waiting for the next tick, or discard everything waiting.
     enum class Stray { DropOne, DiscardAll };
     Stray stray = Stray::DropOne;
-    // Reads the rest of the reply after the pause (the "*" has been taken already) and shows it.
-    // It runs only while the port is still open and the poll still wanted; what it leaves
-    // waiting is discarded by the poll afterwards.
-    std::function<void(SerialPort&)> readReply;
+    // The reply's length, the lead "*" included: after the pause the poll reads up to this many
+    // characters (fewer when fewer have come by then) and discards what waits behind them.
+    int replyLength = 1;
+    // The reply as read ("*" and what followed it). Runs only while the port is still open and the
+    // poll still wanted.
+    std::function<void(const QByteArray& reply)> takeReply;
+
+    // The reply goes through `parse` (bytes to a value, or nothing for bytes that are no reply);
+    // a value goes to `show`.
+    template <typename Value, typename Show>
+    void parseWith(std::optional<Value> (*parse)(const QByteArray& reply), Show show) {
+        takeReply = [parse, show = std::move(show)](const QByteArray& reply) {
+            if (std::optional<Value> value = parse(reply))
+                show(*value);
+        };
+    }
 };
 
 // The serial reply poll: one tick of a timer per look, never a busy loop, and no tick at all while
@@ -48,10 +61,9 @@ class SerialReplyPoll : public QObject {
     // Whether the ticks run (only while the poll is active and bytes wait, or a poll is under way).
     bool isTicking() const;
 
+  private:
     // Sets InputLen and takes up to `count` waiting characters (fewer or none when fewer wait).
     static QByteArray take(SerialPort& port, int count);
-
-  private:
     void wake();
     void lookAgain();
     SerialPort& m_port;

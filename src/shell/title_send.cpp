@@ -6,7 +6,6 @@
 #include "shell/program_values.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <algorithm>
 
 bool SendZoneTitles(DeviceScreen& screen, const LetteringLayout& layout, const TitlesReader& titles) {
@@ -36,14 +35,10 @@ void LiveTitleSender::SendZoneTitle(int zone, QLineEdit& box) {
             m_waiting.append({zone, &box});
         return;
     }
-    // The sender is part of its screen: should the screen go during a pause, nothing of it is touched.
-    const QPointer<DeviceScreen> screen(&m_screen);
     m_sending = true;
     std::pair<int, QLineEdit*> next{zone, &box};
     for (;;) {
         sendZone(next.first, *next.second);
-        if (!screen)
-            return;
         if (m_screen.isClosed() || m_waiting.isEmpty())
             break;
         next = m_waiting.takeFirst();

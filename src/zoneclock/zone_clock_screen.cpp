@@ -210,7 +210,7 @@ QStringList ZoneClockScreen::titles() const {
     return texts;
 }
 
-void ZoneClockScreen::afterIpAndName() {
+void ZoneClockScreen::prepareControls() {
     // Built at every opening, so each list holds its items once.
     for (EditableList* offset : m_offsets)
         offset->fill(utcOffsetItems());

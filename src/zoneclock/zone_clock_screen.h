@@ -21,7 +21,7 @@ class ZoneClockScreen : public DeviceScreen {
     QStringList titles() const;
 
   protected:
-    void afterIpAndName() override;
+    void prepareControls() override;
     void restoreSettings() override;
     void saveSettings() override;
     void afterOpening() override;

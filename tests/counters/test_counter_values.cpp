@@ -157,6 +157,43 @@ class TestCounterValues : public QObject {
         QFETCH(QString, shown);
         QCOMPARE(elapsedTimeText(seconds, minutes, hours), shown);
     }
+
+    // The read-back replies as the serial poll hands them over ("*" and up to the reply's length):
+    // the text shown, or nothing (a null text) for bytes that are no reply.
+    void countReply_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole reply") << QByteArray("*!01xxxxxxxxxxx      123") << "      123";
+        QTest::newRow("a negative count") << QByteArray("*!01xxxxxxxxxxx     -789") << "     -789";
+        QTest::newRow("part of the count came") << QByteArray("*!01xxxxxxxxxxx   12") << "   12";
+        QTest::newRow("the count not reached") << QByteArray("*!01xxx") << "";
+        QTest::newRow("a lone star") << QByteArray("*") << "";
+        QTest::newRow("bytes above 127 one to one")
+            << QByteArray("*!01xxxxxxxxxxx  \xe9\xff  ") << QStringLiteral("  \u00e9\u00ff  ");
+        QTest::newRow("no lead star") << QByteArray("!01xxxxxxxxxxx      123") << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void countReply() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, shown);
+        QCOMPARE(parseCountReply(reply), shown.isNull() ? std::nullopt : std::optional<QString>(shown));
+    }
+
+    void elapsedReply_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole reply") << QByteArray("*051201") << "01:12:05";
+        QTest::newRow("blanks and a lone digit") << QByteArray("*5  31") << "01:03:05";
+        QTest::newRow("all blanks but the minutes") << QByteArray("*  59  ") << " 0:59: 0";
+        QTest::newRow("a lone star") << QByteArray("*") << " 0: 0: 0";
+        QTest::newRow("no lead star") << QByteArray("051201") << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void elapsedReply() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, shown);
+        QCOMPARE(parseElapsedReply(reply), shown.isNull() ? std::nullopt : std::optional<QString>(shown));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestCounterValues)

@@ -30,5 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qsizetype third = bytes.size() / 3;
     const QString elapsed = elapsedTimeText(bytes.left(third), bytes.mid(third, third), bytes.mid(2 * third));
     FUZZ_CHECK(elapsed.size() == 8 && elapsed[2] == QLatin1Char(':') && elapsed[5] == QLatin1Char(':'));
+    const auto count = parseCountReply(bytes);
+    FUZZ_CHECK(count.has_value() == bytes.startsWith('*') && (!count || count->size() <= 9));
+    if (const auto shown = parseElapsedReply(bytes))
+        FUZZ_CHECK(bytes.startsWith('*') && shown->size() == 8 && shown->at(2) == QLatin1Char(':'));
     return 0;
 }

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Fails when a source under src/ includes a header from a folder that its line in the allowed list
-# does not name, and says which file, which line and which include.
+# does not name, or a header that its line names with "!" (a header of an allowed folder that the
+# folder still may not include), and says which file, which line and which include.
 # Usage: check_layering.sh <src folder> <allowed list>
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 <src folder> <allowed list>" >&2; exit 2; }
 src=$(cd "$1" && pwd -P)
 list=$2
 
-declare -A may=()
+declare -A may=() mayNot=()
 while IFS= read -r line || [ -n "$line" ]; do
     line=${line%%#*}
     [[ $line =~ ^[[:space:]]*$ ]] && continue
@@ -15,8 +16,17 @@ while IFS= read -r line || [ -n "$line" ]; do
         echo "$list: cannot read the line '$line'" >&2
         exit 2
     fi
+    folder=${BASH_REMATCH[1]}
     read -r -a targets <<<"${BASH_REMATCH[2]}"
-    may[${BASH_REMATCH[1]}]=" ${targets[*]-} "
+    may[$folder]=" "
+    mayNot[$folder]=" "
+    for target in ${targets[@]+"${targets[@]}"}; do
+        if [[ $target == !* ]]; then
+            mayNot[$folder]+="${target#!} "
+        else
+            may[$folder]+="$target "
+        fi
+    done
 done <"$list"
 
 bad=0
@@ -28,11 +38,12 @@ for dir in "$src"/*/; do
     fi
 done
 
-# Sets `to` to the folder under src/ that an include names, or to nothing for a header from outside
-# (Qt, the system).
+# Sets `to` to the folder under src/ that an include names and `header` to its path under src/, or
+# both to nothing for a header from outside (Qt, the system).
 target_folder() { # <including file> <include text>
     local path
     to=
+    header=
     if [ -f "${1%/*}/$2" ]; then
         path=${1%/*}/$2
     else
@@ -46,7 +57,10 @@ target_folder() { # <including file> <include text>
     *) return 0 ;;
     esac
     # A folder still to be written counts once it has its line in the list.
-    if [ -d "$src/${path%%/*}" ] || [ -n "${may[${path%%/*}]+set}" ]; then to=${path%%/*}; fi
+    if [ -d "$src/${path%%/*}" ] || [ -n "${may[${path%%/*}]+set}" ]; then
+        to=${path%%/*}
+        header=$path
+    fi
 }
 
 while IFS= read -r hit; do
@@ -61,6 +75,12 @@ while IFS= read -r hit; do
     [ "$from" != "$rel" ] || continue
     target_folder "$file" "$inc"
     if [ -z "$to" ] || [ "$to" = "$from" ]; then continue; fi
+    if [[ ${mayNot[$from]-} == *" $header "* ]]; then
+        echo "src/$rel:$lineno: $text"
+        echo "    $from may not include $header"
+        bad=$((bad + 1))
+        continue
+    fi
     allowed=${may[$from]-}
     [[ $allowed == *" * "* || $allowed == *" $to "* ]] && continue
     [ -n "${may[$from]+set}" ] || continue # already reported above

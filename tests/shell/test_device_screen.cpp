@@ -144,9 +144,7 @@ class TestDeviceScreen : public QObject {
             QVERIFY(!folder.context().serial().PortOpen());
         }
         {
-            ScreenPolicy keep;
-            keep.portClosing = ScreenPolicy::PortClosing::WhenBothTicked;
-            SampleScreen screen(keep);
+            SampleScreen screen(ScreenPolicy{.portClosing = ScreenPolicy::PortClosing::WhenBothTicked});
             screen.openScreen();
             screen.closeScreen();
             QVERIFY(folder.context().serial().PortOpen()); // serial alone: the port stays open
@@ -267,9 +265,7 @@ class TestDeviceScreen : public QObject {
         SerialPeer peer(1);
         FakeDevice device;
         device.attachSerial(&peer);
-        ScreenPolicy noPort;
-        noPort.portOpening = ScreenPolicy::PortOpening::None;
-        SampleScreen screen(noPort);
+        SampleScreen screen(ScreenPolicy{.portOpening = ScreenPolicy::PortOpening::None});
         screen.openScreen();
         screen.setDestination(QStringLiteral("127.0.0.2"));
         if (portOpen)

@@ -1,12 +1,6 @@
-#include "alarms/catalog.h"
-#include "counters/catalog.h"
-#include "lettering/catalog.h"
-#include "marquee/catalog.h"
-#include "messages/catalog.h"
-#include "network/catalog.h"
+#include "app/program_screens.h"
 #include "platform/serial_port.h"
 #include "platform/user_store.h"
-#include "setup/catalog.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
 #include "shell/device_screen.h"
@@ -18,36 +12,21 @@
 #include "support/screen_driver.h"
 #include "support/serial_peer.h"
 #include "support/test_folder.h"
-#include "zoneclock/catalog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-// What main() hands the main window: every subsystem's screens.
-ScreenCatalog programScreens() {
-    ScreenCatalog screens;
-    addSetupScreens(screens);
-    addLetteringScreens(screens);
-    addCountersScreens(screens);
-    addAlarmsScreens(screens);
-    addMarqueeScreens(screens);
-    addMessagesScreens(screens);
-    addNetworkScreens(screens);
-    addZoneclockScreens(screens);
-    return screens;
-}
 
 // Every item of the menus in menu order: its captions from the menu bar down, its objectName,
 // whether it can be chosen, the screen it opens (none for the status bar's toggle and for items
@@ -367,24 +346,32 @@ class TestMainWindow : public QObject {
         window.close();
     }
 
+    // The two shell windows paint into pictures (kept in a temporary folder, not the build folder).
     void screenshots() {
-        // Pictures of the two shell windows, to look at by eye.
         TestFolder folder;
+        const QTemporaryDir out;
+        QVERIFY(out.isValid());
         MainWindow window;
         window.show();
         QTest::qWait(50);
-        const QString out = QDir::currentPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(out);
-        QVERIFY(window.grab().save(out + QStringLiteral("/main_window.png")));
+        QVERIFY(window.grab().save(out.filePath(QStringLiteral("main_window.png"))));
         whenModalShown([&](QWidget* modal) {
             QTest::qWait(50);
-            modal->grab().save(out + QStringLiteral("/communications.png"));
+            modal->grab().save(out.filePath(QStringLiteral("communications.png")));
             clickChild(modal, QStringLiteral("cmdOK"));
         });
         window.menuItem(QStringLiteral("mnuCommunications"))->trigger();
-        QVERIFY(QFile::exists(out + QStringLiteral("/communications.png")));
+        QVERIFY(QFile::exists(out.filePath(QStringLiteral("communications.png"))));
+        window.close();
+    }
 
-        // Every screen the menus offer opens on a fresh folder and closes again.
+    // Every screen the menus offer opens on a fresh folder, paints, and closes again.
+    void everyCatalogueScreenOpensAndCloses() {
+        TestFolder folder;
+        const QTemporaryDir out;
+        QVERIFY(out.isValid());
+        MainWindow window;
+        window.show();
         MessageRecorder messages;
         const ScreenCatalog catalog = programScreens();
         for (auto it = catalog.begin(); it != catalog.end(); ++it) {
@@ -394,7 +381,7 @@ class TestMainWindow : public QObject {
             screen->openScreen();
             screen->show();
             QTest::qWait(30);
-            QVERIFY(screen->grab().save(out + QStringLiteral("/") + it.key() + QStringLiteral(".png")));
+            QVERIFY(screen->grab().save(out.filePath(it.key() + QStringLiteral(".png"))));
             screen->closeScreen();
             QVERIFY(!screen->isVisible());
         }

@@ -51,7 +51,8 @@ class TestSerialPoll : public QObject {
         plan.tickMs = 10;
         plan.pauseMs = pauseMs;
         plan.stray = SerialReadPlan::Stray::DropOne;
-        plan.readReply = [this](SerialPort& port) { m_read << "*" + SerialReplyPoll::take(port, 34); };
+        plan.replyLength = 35;
+        plan.takeReply = [this](const QByteArray& reply) { m_read << reply; };
         return plan;
     }
 
@@ -215,6 +216,43 @@ class TestSerialPoll : public QObject {
         const double used = processCpuMs() - before;
         QVERIFY2(used < wall.elapsed() * 0.25,
                  qPrintable(QStringLiteral("%1 ms of processor time").arg(used)));
+    }
+
+    // The reply is read to its named length, the lead "*" included; what follows is discarded.
+    void readsTheNamedReplyLength_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("the lead alone") << 1 << QByteArray("*");
+        QTest::newRow("an elapsed time") << 7 << QByteArray("*051201");
+        QTest::newRow("no length") << 0 << QByteArray("*");
+    }
+    void readsTheNamedReplyLength() {
+        QFETCH(int, length);
+        QFETCH(QByteArray, reply);
+        SerialReadPlan plan = modeReadPlan();
+        plan.replyLength = length;
+        SerialReplyPoll poll(*m_port, plan);
+        poll.start();
+        m_peer->write("*051201#xxxx");
+        QTRY_COMPARE(m_read.size(), 1);
+        QCOMPARE(m_read.first(), reply);
+        QTRY_COMPARE(m_port->InBufferCount(), 0);
+        QVERIFY(!poll.isPolling());
+    }
+
+    // A parsed reply: the screen gets each value, and nothing for bytes that are no reply.
+    void parsedReplyGivesTheScreenOnlyValues() {
+        SerialReadPlan plan;
+        QList<int> shown;
+        plan.parseWith(
+            +[](const QByteArray& reply) {
+                return reply.startsWith("*7") ? std::optional<int>(int(reply.size())) : std::nullopt;
+            },
+            [&shown](int value) { shown << value; });
+        plan.takeReply("*7abc");
+        plan.takeReply("*x");
+        plan.takeReply("*7");
+        QCOMPARE(shown, QList<int>({5, 2}));
     }
 };
 
