@@ -184,6 +184,8 @@ class DeviceScreen::Link final : public SendLink {
     bool serialSelected() override { return app().comm().serialSelected(); }
     bool serialPortOpen() override { return app().serial().PortOpen(); }
     QString addressText() override { return m_screen.addressText(); }
+    void storeAddress(const QString& address) override { storeClockAddress(address); }
+    QString storedAddress() override { return values().ClockAddress; }
     PlatformError writeSerial(const QByteArray& frame) override {
         const PlatformError error = app().serial().Output(frame);
         reportSendError(error);

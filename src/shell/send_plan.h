@@ -73,6 +73,9 @@ class SendLink {
     virtual bool serialSelected() = 0;   // "Serial Communications"
     virtual bool serialPortOpen() = 0;
     virtual QString addressText() = 0; // the address box ("" when the screen has none)
+    // ClockAddress: a step's rule stores it, and its frame takes it as it stands then.
+    virtual void storeAddress(const QString& address) = 0;
+    virtual QString storedAddress() = 0; // "" before any store
     // The writes, each with the send-error rule already applied (126 silently); the error, 126
     // included, is returned as well.
     virtual PlatformError writeSerial(const QByteArray& frame) = 0;

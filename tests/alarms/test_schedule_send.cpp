@@ -50,6 +50,8 @@ struct RecordingLink : SendLink {
     bool serialSelected() override { return serial; }
     bool serialPortOpen() override { return serial; }
     QString addressText() override { return QStringLiteral("<no address box>"); }
+    void storeAddress(const QString& a) override { values().ClockAddress = a; }
+    QString storedAddress() override { return values().ClockAddress; }
     PlatformError writeSerial(const QByteArray& frame) override {
         log << QStringLiteral("serial ") + QString::fromLatin1(frame);
         return {};

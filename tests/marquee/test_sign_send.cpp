@@ -23,6 +23,8 @@ class RecordingLink : public SendLink {
     bool serialSelected() override { return serial; }
     bool serialPortOpen() override { return portOpen; }
     QString addressText() override { return address; }
+    void storeAddress(const QString& a) override { values().ClockAddress = a; }
+    QString storedAddress() override { return values().ClockAddress; }
     PlatformError writeSerial(const QByteArray& frame) override {
         events << QStringLiteral("S:") + QString::fromLatin1(frame.toHex());
         // A closed port fails every write (the screen has shown its box); the send goes on.

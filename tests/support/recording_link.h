@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/program_values.h"
 #include "shell/send_plan.h"
 
 #include <QList>
@@ -42,6 +43,8 @@ class RecordingLink : public SendLink {
     bool serialSelected() override { return serialTicked; }
     bool serialPortOpen() override { return portOpen; }
     QString addressText() override { return box; }
+    void storeAddress(const QString& a) override { values().ClockAddress = a; }
+    QString storedAddress() override { return values().ClockAddress; }
     PlatformError writeSerial(const QByteArray& frame) override;
     PlatformError writeDatagram(const QByteArray& frame) override;
     bool pause(int ms) override;
