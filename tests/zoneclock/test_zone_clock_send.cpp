@@ -12,8 +12,6 @@
 
 namespace {
 
-using Event = RecordingLink::Event;
-
 QByteArray x(int n) {
     return QByteArray(n, 'x');
 }
@@ -34,13 +32,12 @@ QList<QByteArray> ruleFrames(const QByteArray& address, const ZoneRules& z) {
             "*!" + address + "25" + zoneField(z.zone) + z.rule + x(24) + "#"};
 }
 // One pass over the given zones: each zone's status, then each frame and its 500 ms.
-QList<Event> rulesPass(bool serial, const QByteArray& address, const QList<ZoneRules>& zones) {
-    QList<Event> events;
+QStringList rulesPass(bool serial, const QByteArray& address, const QList<ZoneRules>& zones) {
+    QStringList events;
     for (const ZoneRules& z : zones) {
-        events << RecordingLink::status(QStringLiteral("Sending Zone %1 Rules").arg(z.zone));
+        events << recorded::status(QStringLiteral("Sending Zone %1 Rules").arg(z.zone));
         for (const QByteArray& frame : ruleFrames(address, z))
-            events << (serial ? RecordingLink::serial(frame) : RecordingLink::datagram(frame))
-                   << RecordingLink::pauseOf(500);
+            events << (serial ? recorded::serial(frame) : recorded::udp(frame)) << recorded::pause(500);
     }
     return events;
 }
@@ -197,9 +194,9 @@ class ZoneClockSendTest : public QObject {
         zones.set(second, QStringLiteral(" DELHI"), QStringLiteral("5.5"), QStringLiteral("14"));
         zones.set(24, QStringLiteral("X"), QStringLiteral("-12"), QString());
         zones.set(7, QString(), QStringLiteral("9"), QStringLiteral("2"));
-        storeClockAddress(QStringLiteral(" 7"));
         MessageRecorder messages;
         RecordingLink link;
+        link.stored = QStringLiteral(" 7");
         link.serialTicked = serial;
         link.ethernet = ethernet;
         const RunResult result = runRules(link, zones);
@@ -207,7 +204,7 @@ class ZoneClockSendTest : public QObject {
 
         const QList<ZoneRules> sent{
             {1, "  0", '0', " 1"}, {second, "  5", '1', "14"}, {24, "-12", '0', "  "}};
-        QList<Event> expected;
+        QStringList expected;
         if (serial)
             expected << rulesPass(true, " 7", sent);
         if (ethernet)
@@ -234,7 +231,7 @@ class ZoneClockSendTest : public QObject {
         zones.set(9, QStringLiteral("A"), QStringLiteral("2"), rule);
         RecordingLink link;
         runRules(link, zones);
-        QCOMPARE(link.writes().last(), RecordingLink::datagram("*!  25 9" + field + x(24) + "#"));
+        QCOMPARE(link.writes().last(), recorded::udp("*!  25 9" + field + x(24) + "#"));
     }
 
     // An offset that cannot be read: one box a pass, none of its zone's frames and no pause, the
@@ -251,9 +248,9 @@ class ZoneClockSendTest : public QObject {
         zones.set(4, QStringLiteral("KABUL"), QStringLiteral("-3.5"), QStringLiteral("2"));
         zones.set(5, QStringLiteral("NOWHERE"), offset, QStringLiteral("3"));
         zones.set(6, QStringLiteral("TOKYO"), QStringLiteral("9"), QStringLiteral("0"));
-        storeClockAddress(QStringLiteral(" 1"));
         MessageRecorder messages;
         RecordingLink link;
+        link.stored = QStringLiteral(" 1");
         link.serialTicked = true;
         QList<int> atZone6; // the values as zone 6 comes to read its offset, in each pass
         zones.onOffsetRead = [&](int zone) {
@@ -289,43 +286,44 @@ class ZoneClockSendTest : public QObject {
         QFETCH(int, tailPause);
         Zones zones;
         zones.set(2, QStringLiteral("  PARIS"), QStringLiteral("1"), QStringLiteral("12"));
-        storeClockAddress(QStringLiteral(" 9")); // what the rule frames carry: they store nothing
         RecordingLink link;
+        link.stored = QStringLiteral(" 9"); // what the rule frames carry: they store nothing
         link.serialTicked = serial;
         link.ethernet = ethernet;
         link.box = QStringLiteral("5 "); // the title frames keep the blank, the tail trims it
         QVERIFY(runSend(link, zones));
 
         auto out = [&](const QByteArray& frame) {
-            QList<Event> e;
+            QStringList e;
             if (serial)
-                e << RecordingLink::serial(frame);
+                e << recorded::serial(frame);
             if (ethernet)
-                e << RecordingLink::datagram(frame);
+                e << recorded::udp(frame);
             return e;
         };
-        QList<Event> expected;
+        QStringList expected;
         const QList<ZoneRules> sent{{2, "  1", '0', "12"}};
         if (serial)
             expected << rulesPass(true, " 9", sent);
         if (ethernet)
             expected << rulesPass(false, " 9", sent);
-        expected << RecordingLink::status(QString());
+        expected << recorded::status(QString());
         for (int zone = 1; zone <= 24; ++zone) {
-            expected << RecordingLink::status(QStringLiteral("Sending Zone Title ") +
-                                              QString::fromLatin1(zoneField(zone)))
-                     << out(titleFrame("5 ", zone, zone == 2 ? "  PARIS" : "")) << RecordingLink::pauseOf(7);
+            expected << recorded::status(QStringLiteral("Sending Zone Title ") +
+                                         QString::fromLatin1(zoneField(zone)))
+                     << recorded::address("5 ") << out(titleFrame("5 ", zone, zone == 2 ? "  PARIS" : ""))
+                     << recorded::pause(7);
         }
         const QByteArray trailing = "*!5 3725" + QByteArray(15, ' ') + x(16) + "#";
         QCOMPARE(trailing.size(), 40);
-        expected << RecordingLink::status(QStringLiteral("Sending 25")) << out(trailing);
-        expected << RecordingLink::status(QString()) << RecordingLink::pauseOf(7);
-        expected << out("*! 511" + x(28) + "#") << RecordingLink::pauseOf(tailPause);
-        expected << out("*! 516" + x(28) + "#");
+        expected << recorded::status(QStringLiteral("Sending 25")) << out(trailing);
+        expected << recorded::status(QString()) << recorded::pause(7);
+        expected << recorded::address(" 5") << out("*! 511" + x(28) + "#") << recorded::pause(tailPause);
+        expected << recorded::address(" 5") << out("*! 516" + x(28) + "#");
         if (serial && ethernet)
-            expected << RecordingLink::closePort();
+            expected << recorded::closePort();
         QCOMPARE(link.events, expected);
-        QCOMPARE(values().ClockAddress, QStringLiteral(" 5"));
+        QCOMPARE(link.stored, QStringLiteral(" 5"));
     }
 
     // What the operator does in the pauses: a title typed during the rules reaches the title pass,
@@ -336,12 +334,12 @@ class ZoneClockSendTest : public QObject {
         Zones zones;
         zones.set(1, QStringLiteral("ONE"), QStringLiteral("1"), QStringLiteral("1"));
         zones.set(2, QStringLiteral("TWO"), QStringLiteral("2"), QStringLiteral("2"));
-        storeClockAddress(QStringLiteral(" 3"));
         RecordingLink link;
+        link.stored = QStringLiteral(" 3");
         link.box = QStringLiteral("3");
         link.duringPause = [&](int n) {
             if (n == 0) { // between zone 1's first and second frame
-                storeClockAddress(SpacePaddedAddress(QStringLiteral("4")));
+                link.stored = SpacePaddedAddress(QStringLiteral("4"));
                 link.box = QStringLiteral("4");
                 zones.title[0] = QStringLiteral("UNO");
             }
@@ -351,14 +349,14 @@ class ZoneClockSendTest : public QObject {
             }
         };
         QVERIFY(runSend(link, zones));
-        const QList<Event> writes = link.writes();
-        QCOMPARE(writes[0].bytes, ruleFrames(" 3", {1, "  1", '0', " 1"})[0]);
-        QCOMPARE(writes[1].bytes, ruleFrames(" 4", {1, "  1", '0', " 1"})[1]);
-        QCOMPARE(writes[5].bytes, ruleFrames(" 4", {2, "  2", '0', " 2"})[2]);
-        QCOMPARE(writes[6].bytes, titleFrame(" 4", 1, "UNO"));
-        QCOMPARE(writes[7].bytes, titleFrame(" 4", 2, "DOS"));
-        for (const Event& e : writes)
-            QVERIFY(!e.bytes.contains("EINS"));
+        const QList<QByteArray> writes = link.frames();
+        QCOMPARE(writes[0], ruleFrames(" 3", {1, "  1", '0', " 1"})[0]);
+        QCOMPARE(writes[1], ruleFrames(" 4", {1, "  1", '0', " 1"})[1]);
+        QCOMPARE(writes[5], ruleFrames(" 4", {2, "  2", '0', " 2"})[2]);
+        QCOMPARE(writes[6], titleFrame(" 4", 1, "UNO"));
+        QCOMPARE(writes[7], titleFrame(" 4", 2, "DOS"));
+        for (const QByteArray& frame : writes)
+            QVERIFY(!frame.contains("EINS"));
     }
 
     // Closed in a rule pause or in the title pass: nothing more goes out and the send says so.
@@ -381,7 +379,7 @@ class ZoneClockSendTest : public QObject {
         QVERIFY(!runSend(link, zones));
         QCOMPARE(link.writes().size(), writes);
         QCOMPARE(link.pauses().size(), closeAtPause + 1);
-        QCOMPARE(link.events.last().kind, Event::Pause);
+        QVERIFY(link.events.last().startsWith(QStringLiteral("pause:")));
     }
 };
 
