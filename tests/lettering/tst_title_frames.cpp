@@ -354,9 +354,10 @@ void TitleFramesTest::fullSendReadsEachTitleAsItsFrameGoesOut() {
     QCOMPARE(writes.count(frame(" 1", "NEW1")), 0);
 }
 
-// The live send: the frame over serial and a pause, then as a datagram and a pause, each only when
-// its transport is ticked; each copy reads the box as it goes out (the box changes in the first
-// pause).
+// The live send: the address box stored space-padded, the frame over serial and a pause, then as a
+// datagram and a pause, each only when its transport is ticked; each copy reads the box as it goes
+// out (the box changes in the first pause), both go to the address stored as the send began (an
+// address typed in that pause waits for the next send).
 void TitleFramesTest::liveSendPlan_data() {
     QTest::addColumn<bool>("serial");
     QTest::addColumn<bool>("ethernet");
@@ -375,14 +376,20 @@ void TitleFramesTest::liveSendPlan() {
     RecordingLink link;
     link.serialTicked = serial;
     link.ethernet = ethernet;
+    link.box = QStringLiteral("5");
     QString box = QStringLiteral("AB");
     link.duringPause = [&](int n) {
-        if (n == 0)
+        if (n == 0) {
             box = QStringLiteral("ABC");
+            link.box = QStringLiteral("9");
+            link.stored = SpacePaddedAddress(link.box); // the address box's own change
+        }
     };
     QVERIFY(runPlan(link, liveTitlePlan(
-                              layout, " 5", 3, [&] { return box; }, 60))
+                              layout, 3, [&] { return box; }, 60))
                 .completed);
+    QCOMPARE(link.events.first(), recorded::address(" 5"));
+    QCOMPARE(link.addresses(), QStringList{" 5"});
     QStringList seen;
     for (const QString& e : link.wire()) {
         if (e.startsWith(QStringLiteral("pause:"))) {
