@@ -10,7 +10,7 @@
 namespace {
 ScreenPolicy tripleCounterPolicy() {
     ScreenPolicy p = CounterScreen::counterPolicy(ScreenPolicy::PortOpening::CloseAndReopen,
-                                                  ScreenPolicy::PortClosing::CounterOrder);
+                                                  ScreenPolicy::PortClosing::BeforeSaveDatagram);
     p.hasAddressBox = false;
     p.saveAddress = ScreenPolicy::SaveAddress::FixedAllClocks;
     return p;

@@ -12,10 +12,10 @@
 #include <QRadioButton>
 
 UpDownCounterScreen::UpDownCounterScreen(QWidget* parent)
-    : CounterScreen(
-          QStringLiteral("frmCounter"), QStringLiteral("Up/Down Counter"),
-          counterPolicy(ScreenPolicy::PortOpening::CloseAndReopen, ScreenPolicy::PortClosing::CounterOrder),
-          parent) {
+    : CounterScreen(QStringLiteral("frmCounter"), QStringLiteral("Up/Down Counter"),
+                    counterPolicy(ScreenPolicy::PortOpening::CloseAndReopen,
+                                  ScreenPolicy::PortClosing::BeforeSaveDatagram),
+                    parent) {
     using K = CounterFrameKind;
     const QString section = QStringLiteral("Counter");
 

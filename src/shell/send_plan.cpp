@@ -80,6 +80,8 @@ RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options) {
                 if (writeFailed(link.writeSerial(frame), options, result) && options.stopAtFailedSend)
                     return stopped();
             }
+            if (step.closePortBeforeDatagram && link.serialPortOpen())
+                link.closeSerialPort();
             if (link.isClosed())
                 return stopped();
             if (datagramVia && (step.via == Via::DatagramWhateverSwitch || link.ethernetSelected())) {

@@ -57,6 +57,9 @@ struct SendStep {
     bool pauseOnlyWithFrame = false;
     // After the frame: with both transports ticked, the serial port closes.
     bool closePortWhenBothTicked = false;
+    // By frame: between the serial copy and the datagram the serial port closes, when open,
+    // whatever the switches.
+    bool closePortBeforeDatagram = false;
 };
 using SendPlan = std::vector<SendStep>;
 
