@@ -231,6 +231,10 @@ void DeviceScreen::sendAddressed(AddressRule rule, const std::function<QByteArra
     runPlan({step});
 }
 
+SendLink& DeviceScreen::link() {
+    return *m_link;
+}
+
 RunResult DeviceScreen::runPlan(const SendPlan& plan, RunOptions options) {
     return ::runPlan(*m_link, plan, options);
 }

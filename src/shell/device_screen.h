@@ -147,6 +147,9 @@ class DeviceScreen : public QDialog {
     // Every change of the address box, typed or restored, stores ClockAddress by `rule`.
     void storeAddressOnChange(QString (*rule)(const QString&));
 
+    // This screen's link, for a send that runs several plans in a row on it.
+    SendLink& link();
+
     void closeEvent(QCloseEvent* event) override;
     void reject() override; // Esc does not close a device screen
 

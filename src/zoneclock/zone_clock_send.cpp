@@ -101,8 +101,8 @@ SendPlan zoneClockTitlesPlan(const TitlesReader& titles, int letteringDelay) {
     return plan;
 }
 
-bool runZoneClockSend(const ZoneClockBoxes& boxes, const PlanRun& byPasses, const PlanRun& byFrame) {
-    if (!byPasses(zoneRulesSendPlan(boxes)).completed)
+bool runZoneClockSend(const ZoneClockBoxes& boxes, SendLink& link) {
+    if (!runPlanByPasses(link, zoneRulesSendPlan(boxes)).completed)
         return false;
-    return byFrame(zoneClockTitlesPlan(boxes.titles, values().LetteringDelay)).completed;
+    return runPlan(link, zoneClockTitlesPlan(boxes.titles, values().LetteringDelay)).completed;
 }

@@ -44,9 +44,8 @@ SendPlan zoneRulesSendPlan(const ZoneClockBoxes& boxes);
 // title frame reads `titles` as it is built.
 SendPlan zoneClockTitlesPlan(const TitlesReader& titles, int letteringDelay);
 
-// The whole send over one sender: the rules plan by passes (each pass reading its switch once),
-// then, unless the screen closed meanwhile, the titles plan by frame with LetteringDelay as it
-// stands then and each title as it stands when its frame goes out. False when it stopped because
+// The whole send over the screen's link: the rules plan by passes (each pass reading its switch
+// once), then, unless the screen closed meanwhile, the titles plan by frame with LetteringDelay as
+// it stands then and each title as it stands when its frame goes out. False when it stopped because
 // the screen closed.
-using PlanRun = std::function<RunResult(const SendPlan&)>;
-bool runZoneClockSend(const ZoneClockBoxes& boxes, const PlanRun& byPasses, const PlanRun& byFrame);
+bool runZoneClockSend(const ZoneClockBoxes& boxes, SendLink& link);

@@ -10,13 +10,6 @@ namespace {
 
 constexpr int LD = 7; // the lettering delay of these cases
 
-PlanRunner over(RecordingLink& link) {
-    return {[&link](const SendPlan& plan) { return runPlan(link, plan); },
-            [&link](const SendPlan& plan, PassRules serial, PassRules udp) {
-                return runPlanByPasses(link, plan, serial, udp);
-            }};
-}
-
 QByteArray fill(int n) {
     return QByteArray(n, 'x');
 }
@@ -149,7 +142,7 @@ class TestMessageSend : public QObject {
         link.serialTicked = serial;
         link.ethernet = ethernet;
         link.box = QStringLiteral("5");
-        QVERIFY(runMessageSend(messageSendPlan(message, LD, hold), over(link)));
+        QVERIFY(runMessageSend(messageSendPlan(message, LD, hold), link));
 
         QStringList expected;
         auto bothWays = [&](const QByteArray& frame) {
@@ -202,7 +195,7 @@ class TestMessageSend : public QObject {
                 link.stored = SpacePaddedAddress(link.box); // the box's own change handling
             }
         };
-        QVERIFY(runMessageSend(messageSendPlan(QByteArray(40, 'm'), LD, 0), over(link)));
+        QVERIFY(runMessageSend(messageSendPlan(QByteArray(40, 'm'), LD, 0), link));
         const QList<QByteArray> writes = link.frames();
         QCOMPARE(writes.size(), 3 + 3);
         QVERIFY(writes[0].startsWith("*!0532 1"));
@@ -215,7 +208,7 @@ class TestMessageSend : public QObject {
     void emptyBoxAddress() {
         RecordingLink link;
         link.box = QString();
-        QVERIFY(runMessageSend(messageSendPlan("hi", LD, 0), over(link)));
+        QVERIFY(runMessageSend(messageSendPlan("hi", LD, 0), link));
         const QList<QByteArray> writes = link.frames();
         QVERIFY(writes[0].startsWith("*! 032 1hi"));
         QVERIFY(writes[1].startsWith("*!  75  3"));
@@ -236,7 +229,7 @@ class TestMessageSend : public QObject {
         QFETCH(int, writesBefore);
         RecordingLink link;
         link.closeAtPause = pause;
-        QVERIFY(!runMessageSend(messageSendPlan(QByteArray(33, 'm'), LD, 0), over(link)));
+        QVERIFY(!runMessageSend(messageSendPlan(QByteArray(33, 'm'), LD, 0), link));
         QCOMPARE(link.writes().size(), writesBefore);
         QCOMPARE(link.pauses().size(), pause + 1);
     }

@@ -72,9 +72,7 @@ struct Zones {
 
 bool runSend(RecordingLink& link, Zones& zones) {
     zones.link = &link;
-    return runZoneClockSend(
-        zones.boxes(), [&](const SendPlan& plan) { return runPlanByPasses(link, plan); },
-        [&](const SendPlan& plan) { return runPlan(link, plan); });
+    return runZoneClockSend(zones.boxes(), link);
 }
 RunResult runRules(RecordingLink& link, Zones& zones) {
     zones.link = &link;
