@@ -27,6 +27,19 @@
 
 namespace {
 
+// A datagram that first aims the screen at the clock in use (when "Ethernet UDP" is ticked as it
+// goes out): the answer must come from that clock, whatever the socket was aimed at.
+SendStep datagramToClockInUse(DeviceScreen& screen, const QByteArray& frame) {
+    SendStep step;
+    step.before = [&screen] {
+        if (app().comm().ethernetSelected())
+            screen.setDestination(values().CurrentRemoteIP);
+    };
+    step.frame = fixedFrame(frame);
+    step.via = Via::Datagram;
+    return step;
+}
+
 ScreenPolicy utilityPolicy() {
     ScreenPolicy p;
     p.closingSave = ScreenPolicy::ClosingSave::None;
@@ -261,15 +274,7 @@ void UtilityScreen::modeRead() {
     SendStep serial;
     serial.frame = fixedFrame(frame);
     serial.via = Via::Serial;
-    SendStep datagram;
-    // The answer comes from the clock in use, whatever this screen's socket was aimed at.
-    datagram.before = [this] {
-        if (app().comm().ethernetSelected())
-            setDestination(values().CurrentRemoteIP);
-    };
-    datagram.frame = fixedFrame(frame);
-    datagram.via = Via::Datagram;
-    runPlan({serial, datagram});
+    runPlan({serial, datagramToClockInUse(*this, frame)});
 }
 
 void UtilityScreen::datagramArrived(const QByteArray& datagram, const QHostAddress& sender) {

@@ -124,7 +124,7 @@ class TestNtpFrames : public QObject {
         RecordingLink link;
         link.box = addressBox;
         const RunResult result =
-            runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 7), {.stopAtFailedSend = true});
+            runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 7), NtpListRun);
         QVERIFY(result.completed);
         QCOMPARE(link.wire(), wire);
         // Every row shows its number, sent or not, in order.
@@ -137,7 +137,7 @@ class TestNtpFrames : public QObject {
         Rows given = rows({{QStringLiteral("9"), {}, {}, {}}});
         RecordingLink both;
         both.serialTicked = true;
-        runPlan(both, ntpListPlan([&](int r) { return given[r - 1]; }, 3), {.stopAtFailedSend = true});
+        runPlan(both, ntpListPlan([&](int r) { return given[r - 1]; }, 3), NtpListRun);
         const QString row = server(" 0", "009.000.000.000");
         QCOMPARE(both.wire(),
                  (QStringList{QStringLiteral("serial:") + row, QStringLiteral("udp:") + row,
@@ -145,7 +145,7 @@ class TestNtpFrames : public QObject {
                               QStringLiteral("udp:") + listEnd(" 0")}));
         RecordingLink neither;
         neither.ethernet = false;
-        runPlan(neither, ntpListPlan([&](int r) { return given[r - 1]; }, 3), {.stopAtFailedSend = true});
+        runPlan(neither, ntpListPlan([&](int r) { return given[r - 1]; }, 3), NtpListRun);
         QCOMPARE(neither.wire(), QStringList{QStringLiteral("pause:3")});
     }
 
@@ -182,7 +182,7 @@ class TestNtpFrames : public QObject {
         link.failDatagramsFrom = failDatagramAt;
         link.datagramFailure = {errorNumber, QStringLiteral("failed")};
         const RunResult result =
-            runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 4), {.stopAtFailedSend = true});
+            runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 4), NtpListRun);
         QVERIFY(!result.completed);
         QCOMPARE(result.error.number, errorNumber);
         QCOMPARE(link.wire(), wire);
@@ -198,7 +198,7 @@ class TestNtpFrames : public QObject {
             given[1][1] = QStringLiteral("77");
             link.stored = SpacePaddedAddress(QStringLiteral("4")); // the address box's own change
         };
-        runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 1), {.stopAtFailedSend = true});
+        runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 1), NtpListRun);
         QCOMPARE(
             link.wire(),
             (QStringList{QStringLiteral("udp:") + server("03", "001.000.000.000"), QStringLiteral("pause:1"),
@@ -208,7 +208,7 @@ class TestNtpFrames : public QObject {
         RecordingLink closing;
         closing.closeAtPause = 0;
         const RunResult result =
-            runPlan(closing, ntpListPlan([&](int r) { return given[r - 1]; }, 1), {.stopAtFailedSend = true});
+            runPlan(closing, ntpListPlan([&](int r) { return given[r - 1]; }, 1), NtpListRun);
         QVERIFY(!result.completed);
         QCOMPARE(closing.wire().size(), 2); // the first row and its pause, then nothing
     }

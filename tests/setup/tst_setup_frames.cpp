@@ -306,6 +306,15 @@ class TestSetupFrames : public QObject {
         QCOMPARE(EraseTitleFrame("5 ", 15), "*!5 3215" + blanks(16) + x(10) + "#");
     }
 
+    // The identify query after a rules send goes as a datagram whatever the switches say.
+    void identifyQueryWhateverTheSwitch() {
+        RecordingLink link;
+        link.serialTicked = true;
+        link.ethernet = false;
+        QVERIFY(runPlan(link, {identifyQueryStep()}).completed);
+        QCOMPARE(link.events, QStringList{recorded::udp(IdentifyQueryFrame())});
+    }
+
     // The six rule frames of a zone to the address stored at the click, 500 ms after each, the
     // boxes read as each frame is built (a zone typed meanwhile is fitted to two characters).
     void zoneRulesPlan() {

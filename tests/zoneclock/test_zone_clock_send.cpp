@@ -171,6 +171,95 @@ class ZoneClockSendTest : public QObject {
         }
     }
 
+    // One zone's turn: what it reads, shows and stores as it begins, and the three frames it then
+    // gives (the program-wide values start at 7 and 1).
+    void zoneRulesTurn_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("offset");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<bool>("sends");
+        QTest::addColumn<QStringList>("statuses");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<int>("offsetReads");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QList<QByteArray>>("frames"); // hours, half-hour flag, rule
+        const QList<QByteArray> none{QByteArray(), QByteArray(), QByteArray()};
+        QTest::newRow("half-hour offset")
+            << "LONDON"
+            << "-3.5"
+            << "1" << true << QStringList{"Sending Zone 5 Rules"} << 0 << 1 << -4 << 1
+            << QList<QByteArray>{"*! 722 5 -4" + x(23) + "#", "*! 726 51" + x(25) + "#",
+                                 "*! 725 5 1" + x(24) + "#"};
+        QTest::newRow("whole offset, the rule's last two characters")
+            << " DELHI"
+            << " 8 "
+            << "123" << true << QStringList{"Sending Zone 5 Rules"} << 0 << 1 << 8 << 0
+            << QList<QByteArray>{"*! 722 5  8" + x(23) + "#", "*! 726 50" + x(25) + "#",
+                                 "*! 725 523" + x(24) + "#"};
+        QTest::newRow("no rule") << "X"
+                                 << "0"
+                                 << "" << true << QStringList{"Sending Zone 5 Rules"} << 0 << 1 << 0 << 0
+                                 << QList<QByteArray>{"*! 722 5  0" + x(23) + "#", "*! 726 50" + x(25) + "#",
+                                                      "*! 725 5  " + x(24) + "#"};
+        QTest::newRow("blank title: nothing read, shown or stored")
+            << "   "
+            << "abc"
+            << "1" << false << QStringList{} << 0 << 0 << 7 << 1 << none;
+        QTest::newRow("unreadable offset: one box, the values kept")
+            << "X"
+            << "5,5"
+            << "2" << false << QStringList{} << 1 << 1 << 7 << 1 << none;
+    }
+    void zoneRulesTurn() {
+        QFETCH(QString, title);
+        QFETCH(QString, offset);
+        QFETCH(QString, rule);
+        QFETCH(bool, sends);
+        QFETCH(QStringList, statuses);
+        QFETCH(int, boxes);
+        QFETCH(int, offsetReads);
+        QFETCH(int, hours);
+        QFETCH(int, flag);
+        QFETCH(QList<QByteArray>, frames);
+        values().UtcWholeHours = 7;
+        values().HalfHourFlag = 1;
+        Zones zones;
+        zones.set(5, title, offset, rule);
+        int reads = 0;
+        zones.onOffsetRead = [&](int) { ++reads; };
+        QStringList shown;
+        ZoneClockBoxes read = zones.boxes();
+        read.showStatus = [&](const QString& text) { shown << text; };
+        MessageRecorder messages;
+        ZoneRulesTurn turn(read, 5);
+        turn.begin();
+        zones.rule[4] = QStringLiteral("99"); // read once, as the turn began
+        QCOMPARE(turn.sends(), sends);
+        QCOMPARE(shown, statuses);
+        QCOMPARE(messages.messages.size(), boxes);
+        QCOMPARE(reads, offsetReads);
+        QCOMPARE(values().UtcWholeHours, hours);
+        QCOMPARE(values().HalfHourFlag, flag);
+        QCOMPARE((QList<QByteArray>{turn.hoursFrame(" 7"), turn.halfHourFrame(" 7"), turn.ruleFrame(" 7")}),
+                 frames);
+    }
+
+    // Each pass begins the turn anew: a title cleared since the last pass skips the zone.
+    void aTurnBegunAgainReadsAgain() {
+        Zones zones;
+        zones.set(2, QStringLiteral("ROME"), QStringLiteral("1"), QStringLiteral("12"));
+        ZoneClockBoxes read = zones.boxes();
+        read.showStatus = [](const QString&) {};
+        ZoneRulesTurn turn(read, 2);
+        turn.begin();
+        QVERIFY(turn.sends());
+        zones.title[1].clear();
+        turn.begin();
+        QVERIFY(!turn.sends());
+        QCOMPARE(turn.ruleFrame(" 7"), QByteArray());
+    }
+
     // The rules pass by pass: which zones go out, over which transport, with which fields.
     void rules_data() {
         QTest::addColumn<bool>("serial");
