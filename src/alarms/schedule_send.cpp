@@ -6,6 +6,20 @@
 #include "shell/common_frames.h"
 #include "shell/send_step.h"
 
+namespace {
+
+// The first record's step aims the datagrams at the clock IP box before its frame, when "Ethernet
+// UDP" is ticked as it goes out.
+SendStep takingDestination(SendStep step, const ScheduleSource& source) {
+    step.before = [ethernet = source.ethernetSelected, take = source.takeDestination] {
+        if (ethernet())
+            take();
+    };
+    return step;
+}
+
+} // namespace
+
 SendPlan schedulePlan(int recordCount, const ScheduleSource& source, int alarmDelay) {
     SendPlan plan;
     for (int number = 1; number <= recordCount; ++number) {
@@ -13,11 +27,6 @@ SendPlan schedulePlan(int recordCount, const ScheduleSource& source, int alarmDe
         step.status = QString::fromLatin1(twoDigitField(number));
         step.storeRule = &ZeroPaddedAddress; // the two-digit rule, over the address stored last
         step.ruleInput = SendStep::RuleInput::StoredAddress;
-        if (number == 1)
-            step.before = [ethernet = source.ethernetSelected, take = source.takeDestination] {
-                if (ethernet())
-                    take();
-            };
         step.frame = [number, read = source.readRecord](const StepInput& in) {
             AlarmRecord record;
             QString error;
@@ -29,7 +38,7 @@ SendPlan schedulePlan(int recordCount, const ScheduleSource& source, int alarmDe
                                         : AlarmRecordFrame(in.address, number, record);
         };
         step.pauseAfter = alarmDelay;
-        plan.push_back(step);
+        plan.push_back(number == 1 ? takingDestination(step, source) : step);
     }
     SendStep end;
     end.frame = [recordCount](const StepInput& in) { return AlarmListEndFrame(in.address, recordCount); };

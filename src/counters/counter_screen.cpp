@@ -40,12 +40,13 @@ void CounterScreen::sendCounterFrame(CounterFrameKind kind, const QByteArray& fi
                                      const QByteArray& fixedAddress) {
     if (isClosed())
         return;
-    QByteArray address = fixedAddress;
-    if (address.isEmpty()) {
-        storeClockAddress(SpacePaddedAddress(addressText()));
-        address = storedAddress();
+    if (!fixedAddress.isEmpty()) {
+        sendFrame(counterFrame(kind, fixedAddress, field), copy);
+        return;
     }
-    sendFrame(counterFrame(kind, address, field), copy);
+    sendAddressed(
+        &SpacePaddedAddress,
+        [kind, field](const QByteArray& address) { return counterFrame(kind, address, field); }, copy);
 }
 
 QPushButton* CounterScreen::makeCommandButton(const QString& name, const QString& caption,

@@ -20,7 +20,7 @@ TripleCounterScreen::TripleCounterScreen(QWidget* parent)
                                  .portOpening = ScreenPolicy::PortOpening::CloseAndReopen,
                                  .portStep = ScreenPolicy::PortStep::Last,
                                  .saveAddress = ScreenPolicy::SaveAddress::FixedAllClocks,
-                                 .portClosing = ScreenPolicy::PortClosing::CounterOrder},
+                                 .portClosing = ScreenPolicy::PortClosing::BeforeSaveDatagram},
                     parent) {
     using K = CounterFrameKind;
     const auto box = [this](const QString& name, K kind, const QByteArray& address) {

@@ -14,7 +14,7 @@ UpDownCounterScreen::UpDownCounterScreen(QWidget* parent)
     : CounterScreen(QStringLiteral("frmCounter"), QStringLiteral("Up/Down Counter"),
                     ScreenPolicy{.portOpening = ScreenPolicy::PortOpening::CloseAndReopen,
                                  .portStep = ScreenPolicy::PortStep::Last,
-                                 .portClosing = ScreenPolicy::PortClosing::CounterOrder},
+                                 .portClosing = ScreenPolicy::PortClosing::BeforeSaveDatagram},
                     parent) {
     using K = CounterFrameKind;
     const QString section = QStringLiteral("Counter");

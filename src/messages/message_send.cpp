@@ -179,7 +179,7 @@ MessageSend messageSendPlan(const QByteArray& decoded, int letteringDelay, int p
     return send;
 }
 
-bool runMessageSend(const MessageSend& send, const PlanRunner& run) {
-    return run.byFrame(send.pieces).completed && run.byPasses(send.lengthAndSave, {}, {}).completed &&
-           run.byFrame(send.reset).completed;
+bool runMessageSend(const MessageSend& send, SendLink& link) {
+    return runPlan(link, send.pieces).completed && runPlanByPasses(link, send.lengthAndSave).completed &&
+           runPlan(link, send.reset).completed;
 }

@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <optional>
 
 // MessageEscape as the message lettering screens read it: "~" and the next two characters, or "^"
@@ -54,11 +53,6 @@ struct MessageSend {
 // box); the length, save and reset frames store TrimmedSpacePaddedAddress right before each.
 MessageSend messageSendPlan(const QByteArray& decoded, int letteringDelay, int pauseBeforeReset);
 
-// The two ways a screen runs a plan (its own link), so that the one sequence below serves the
-// screens and the tests alike.
-struct PlanRunner {
-    std::function<RunResult(const SendPlan&)> byFrame;
-    std::function<RunResult(const SendPlan&, PassRules serial, PassRules udp)> byPasses;
-};
-// The three parts in order; false when the screen closed on the way (nothing more went out).
-bool runMessageSend(const MessageSend& send, const PlanRunner& run);
+// The three parts in order over the screen's link; false when the screen closed on the way (nothing
+// more went out).
+bool runMessageSend(const MessageSend& send, SendLink& link);

@@ -148,10 +148,7 @@ void StoredMessageScreen::sendSelectedMessage() {
     // No second send can start inside this one's waits.
     m_send->setEnabled(false);
     const MessageSend send = messageSendPlan(decoded.bytes, values().LetteringDelay, m_row.pauseBeforeReset);
-    runMessageSend(send, {[this](const SendPlan& plan) { return runPlan(plan); },
-                          [this](const SendPlan& plan, PassRules serial, PassRules udp) {
-                              return runPlanByPasses(plan, serial, udp);
-                          }});
+    runMessageSend(send, link());
     if (!isClosed())
         m_send->setEnabled(true);
 }

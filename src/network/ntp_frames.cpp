@@ -40,24 +40,32 @@ bool ntpRowSent(const QString& firstBox) {
     return leadingNumber(compact).value > 0;
 }
 
+namespace {
+
+// One row of the list, its number shown; a row left out builds no frame and so takes no pause.
+SendStep ntpRowStep(const NtpRowSource& rows, int row, int delayMs) {
+    SendStep step;
+    step.status = QString::number(row);
+    step.frame = [rows, row](const StepInput& in) {
+        const QStringList boxes = rows(row);
+        if (!ntpRowSent(boxes.value(0)))
+            return QByteArray();
+        return NtpServerFrame(in.address, boxes);
+    };
+    step.pauseAfter = delayMs;
+    step.pauseOnlyWithFrame = true;
+    return step;
+}
+
+} // namespace
+
 SendPlan ntpListPlan(const NtpRowSource& rows, int delayMs) {
     SendPlan plan;
     SendStep store;
     store.storeRule = &ZeroPaddedAddress;
     plan.push_back(store);
-    for (int row = 1; row <= NtpRowCount; ++row) {
-        SendStep step;
-        step.status = QString::number(row);
-        step.frame = [rows, row](const StepInput& in) {
-            const QStringList boxes = rows(row);
-            if (!ntpRowSent(boxes.value(0)))
-                return QByteArray();
-            return NtpServerFrame(in.address, boxes);
-        };
-        step.pauseAfter = delayMs;
-        step.pauseOnlyWithFrame = true;
-        plan.push_back(step);
-    }
+    for (int row = 1; row <= NtpRowCount; ++row)
+        plan.push_back(ntpRowStep(rows, row, delayMs));
     SendStep end;
     end.frame = toAddress(&NtpListEndFrame);
     plan.push_back(end);

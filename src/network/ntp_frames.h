@@ -27,5 +27,7 @@ constexpr int NtpRowCount = 10;
 // The list send: ClockAddress stored by ZeroPaddedAddress from the address box, then each row
 // (its number shown) as one NtpServerFrame followed by `delayMs`, a row left out taking no frame
 // and no pause, then the list end with no pause. Each frame takes ClockAddress as it stands when
-// it is built. Run it stopping at the first failed send.
+// it is built. Run it with NtpListRun.
 SendPlan ntpListPlan(const NtpRowSource& rows, int delayMs);
+// The list stops at its first failed send: a list that lost a row or its end must not look sent.
+constexpr RunOptions NtpListRun{.stopAtFailedSend = true};

@@ -129,8 +129,8 @@ void TimeServerScreen::copyRow(int from, int to) {
 void TimeServerScreen::sendList() {
     m_send->setEnabled(false);
     exitButton()->setEnabled(false);
-    const RunResult result = runPlan(ntpListPlan([this](int r) { return row(r); }, values().NtpIpDelay),
-                                     {.stopAtFailedSend = true});
+    const RunResult result =
+        runPlan(ntpListPlan([this](int r) { return row(r); }, values().NtpIpDelay), NtpListRun);
     if (isClosed())
         return; // closed during a pause or a message: nothing of the screen is touched
     // A list without its list end must not look finished, even when the datagram could only not

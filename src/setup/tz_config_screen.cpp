@@ -170,12 +170,8 @@ void TzConfigScreen::sendRules() {
         return; // the screen closed during a pause: nothing more goes out
     m_status->clear();
     m_send->setEnabled(true);
-    if (sent.udpRan) {
-        SendStep query;
-        query.frame = fixedFrame(IdentifyQueryFrame());
-        query.via = Via::DatagramWhateverSwitch;
-        runPlan({query});
-    }
+    if (sent.udpRan)
+        runPlan({identifyQueryStep()});
 }
 
 void TzConfigScreen::datagramArrived(const QByteArray& datagram, const QHostAddress& sender) {

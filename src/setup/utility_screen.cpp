@@ -25,6 +25,19 @@
 
 namespace {
 
+// A datagram that first aims the screen at the clock in use (when "Ethernet UDP" is ticked as it
+// goes out): the answer must come from that clock, whatever the socket was aimed at.
+SendStep datagramToClockInUse(DeviceScreen& screen, const QByteArray& frame) {
+    SendStep step;
+    step.before = [&screen] {
+        if (app().comm().ethernetSelected())
+            screen.setDestination(values().CurrentRemoteIP);
+    };
+    step.frame = fixedFrame(frame);
+    step.via = Via::Datagram;
+    return step;
+}
+
 // A command button with its caption label below it.
 QWidget* buttonOverLabel(QWidget* parent, QPushButton* button, QLabel* label, QLabel* above = nullptr) {
     auto* cell = new QWidget(parent);
@@ -253,15 +266,7 @@ void UtilityScreen::modeRead() {
     SendStep serial;
     serial.frame = fixedFrame(frame);
     serial.via = Via::Serial;
-    SendStep datagram;
-    // The answer comes from the clock in use, whatever this screen's socket was aimed at.
-    datagram.before = [this] {
-        if (app().comm().ethernetSelected())
-            setDestination(values().CurrentRemoteIP);
-    };
-    datagram.frame = fixedFrame(frame);
-    datagram.via = Via::Datagram;
-    runPlan({serial, datagram});
+    runPlan({serial, datagramToClockInUse(*this, frame)});
 }
 
 void UtilityScreen::datagramArrived(const QByteArray& datagram, const QHostAddress& sender) {

@@ -3,6 +3,7 @@
 #include "setup/setup_frames.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
+#include "shell/reply_check.h"
 
 #include <cmath>
 #include <limits>
@@ -101,6 +102,13 @@ std::optional<UtcSplit> SplitUtcOffset(const QString& text) {
     if (lead.length == 0 || trimBlanks(text.left(lead.length)) != trimmed)
         return std::nullopt;
     return UtcSplit{int(whole), 0};
+}
+
+SendStep identifyQueryStep() {
+    SendStep query;
+    query.frame = fixedFrame(IdentifyQueryFrame());
+    query.via = Via::DatagramWhateverSwitch;
+    return query;
 }
 
 SendPlan zoneRulesPlan(const ZoneRulesBoxes& boxes) {

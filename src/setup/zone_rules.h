@@ -29,3 +29,6 @@ struct ZoneRulesBoxes {
 // stored last, 500 ms after each; the zone field fitted to two characters for every frame.
 // UtcWholeHours and HalfHourFlag are read as each frame is built.
 SendPlan zoneRulesPlan(const ZoneRulesBoxes& boxes);
+// The identify query after a rules send: clocks answer it only over the network, so it goes as a
+// datagram whatever "Ethernet UDP" says.
+SendStep identifyQueryStep();

@@ -14,9 +14,13 @@ QByteArray leftJustified(const QByteArray& text, int width, char pad) {
     return text + QByteArray(width - text.size(), pad);
 }
 
-QByteArray storedAddress() {
-    const QByteArray address = toBytes(values().ClockAddress);
+QByteArray addressField(const QString& clockAddress) {
+    const QByteArray address = toBytes(clockAddress);
     return address.isEmpty() ? QByteArray("  ") : address;
+}
+
+QByteArray storedAddress() {
+    return addressField(values().ClockAddress);
 }
 
 QByteArray CommandFrameWithFill(const QByteArray& address, const QByteArray& code, const QByteArray& data,

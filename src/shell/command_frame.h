@@ -19,8 +19,10 @@ QString ZeroPaddedAddress(const QString& box);
 QString UntrimmedZeroPaddedAddress(const QString& box);
 QString DoubleZeroPaddedAddress(const QString& box);
 void storeClockAddress(const QString& address);
-// ClockAddress as last stored, as a frame carries it: two blanks before any store (an empty
-// address would make the frame two characters short).
+// A ClockAddress as a frame carries it: two blanks for an empty one (before any store), which
+// would otherwise make the frame two characters short.
+QByteArray addressField(const QString& clockAddress);
+// ClockAddress as last stored, as a frame carries it.
 QByteArray storedAddress();
 
 // ZoneNumber: blank-padded (" 1") in batch sends and zone lists, zero-padded ("01") live.

@@ -179,11 +179,16 @@ bool DeviceScreen::socketBound() const {
 // pauses that end once the screen has closed.
 class DeviceScreen::Link final : public SendLink {
   public:
-    explicit Link(DeviceScreen& screen) : m_screen(screen) {}
+    // `closingSteps`: the link of the closing save, which goes out once the screen is closing; to
+    // every other send the screen is closed by then.
+    explicit Link(DeviceScreen& screen, bool closingSteps = false)
+        : m_screen(screen), m_closingSteps(closingSteps) {}
     bool ethernetSelected() override { return app().comm().ethernetSelected(); }
     bool serialSelected() override { return app().comm().serialSelected(); }
     bool serialPortOpen() override { return app().serial().PortOpen(); }
     QString addressText() override { return m_screen.addressText(); }
+    void storeAddress(const QString& address) override { storeClockAddress(address); }
+    QString storedAddress() override { return values().ClockAddress; }
     PlatformError writeSerial(const QByteArray& frame) override {
         const PlatformError error = app().serial().Output(frame);
         reportSendError(error);
@@ -200,13 +205,14 @@ class DeviceScreen::Link final : public SendLink {
         return error;
     }
     bool pause(int ms) override { return m_screen.pause(ms); }
-    bool isClosed() override { return m_screen.isClosed(); }
+    bool isClosed() override { return !m_closingSteps && m_screen.isClosed(); }
     void showStatus(const QString& text) override { m_screen.showSendStatus(text); }
     void closeSerialPort() override { app().serial().close(); }
     QDateTime waitForNextSecond() override { return ::waitForNextSecond(); }
 
   private:
     DeviceScreen& m_screen;
+    bool m_closingSteps;
 };
 
 void DeviceScreen::sendFrame(const QByteArray& frame, SerialCopy serialCopy) {
@@ -223,6 +229,10 @@ void DeviceScreen::sendAddressed(AddressRule rule, const std::function<QByteArra
     step.frame = [build](const StepInput& in) { return build(in.address); };
     step.serialOnlyWhenOpen = serialCopy == SerialCopy::OnlyWhenOpen;
     runPlan({step});
+}
+
+SendLink& DeviceScreen::link() {
+    return *m_link;
 }
 
 RunResult DeviceScreen::runPlan(const SendPlan& plan, RunOptions options) {
@@ -269,7 +279,7 @@ void DeviceScreen::closeSerialPortByPolicy(bool serialTicked, bool ethernetTicke
     bool close = true;
     switch (m_policy.portClosing) {
     case PC::Always:
-    case PC::CounterOrder:
+    case PC::BeforeSaveDatagram:
         break;
     case PC::KeepWhenEthernet:
         close = !ethernetTicked;
@@ -288,6 +298,24 @@ void DeviceScreen::closeSerialPortByPolicy(bool serialTicked, bool ethernetTicke
         serial.close();
 }
 
+SendPlan closingSavePlan(const ScreenPolicy& policy) {
+    using CS = ScreenPolicy::ClosingSave;
+    if (policy.closingSave == CS::None)
+        return {};
+    SendStep save;
+    if (policy.saveAddress == ScreenPolicy::SaveAddress::TrimmedBox) {
+        save.storeRule = &TrimmedSpacePaddedAddress;
+        save.frame = toAddress(&SaveConfigFrame);
+    } else {
+        save.frame = fixedFrame(SaveConfigFrame(" 0"));
+    }
+    if (policy.closingSave == CS::UdpOnly)
+        save.via = Via::DatagramWhateverSwitch;
+    else
+        save.closePortBeforeDatagram = policy.portClosing == ScreenPolicy::PortClosing::BeforeSaveDatagram;
+    return {save};
+}
+
 void DeviceScreen::closeScreen() {
     if (m_closing)
         return;
@@ -300,32 +328,9 @@ void DeviceScreen::closeScreen() {
         app().write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), m_address->text());
     saveSettings();
 
-    QByteArray frame;
-    const ScreenPolicy::ClosingSave closingSave =
-        closingSaveWanted() ? m_policy.closingSave : ScreenPolicy::ClosingSave::None;
-    if (closingSave != ScreenPolicy::ClosingSave::None) {
-        if (m_policy.saveAddress == ScreenPolicy::SaveAddress::TrimmedBox) {
-            storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
-            frame = SaveConfigFrame(storedAddress());
-        } else {
-            frame = CommandFrame(" 0", "11");
-        }
-    }
-    const bool counterOrder = m_policy.portClosing == ScreenPolicy::PortClosing::CounterOrder;
-    switch (closingSave) {
-    case ScreenPolicy::ClosingSave::BothTransports:
-        if (m_link->serialSelected())
-            m_link->writeSerial(frame);
-        if (counterOrder && app().serial().PortOpen())
-            app().serial().close();
-        if (m_link->ethernetSelected())
-            m_link->writeDatagram(frame);
-        break;
-    case ScreenPolicy::ClosingSave::UdpOnly:
-        m_link->writeDatagram(frame);
-        break;
-    case ScreenPolicy::ClosingSave::None:
-        break;
+    if (closingSaveWanted()) {
+        Link closing(*this, true);
+        ::runPlan(closing, closingSavePlan(m_policy));
     }
     CommSettings& comm = app().comm();
     closeSerialPortByPolicy(comm.serialSelected(), comm.ethernetSelected());

@@ -26,12 +26,14 @@ struct ScreenPolicy {
     enum class PortStep { BeforeRestore, Last };              // where OpenSerialPort runs
     enum class ClosingSave { BothTransports, UdpOnly, None }; // the closing SaveConfigFrame
     enum class SaveAddress { TrimmedBox, FixedAllClocks };    // its ClockAddress
+    // BeforeSaveDatagram: always, and while a closing save over both transports goes out, between
+    // its serial copy and its datagram.
     enum class PortClosing {
         Always,
         KeepWhenEthernet,
         WhenBothTicked,
         WhenSerialSelected,
-        CounterOrder,
+        BeforeSaveDatagram,
         Never
     };
 
@@ -52,6 +54,12 @@ struct ScreenPolicy {
     SaveAddress saveAddress = SaveAddress::TrimmedBox;
     PortClosing portClosing = PortClosing::Always;
 };
+
+// The closing save as a plan on the runner: SaveConfigFrame to the address box trimmed and
+// space-padded (stored first) or to all clocks, over both transports by their switches or as a
+// datagram whatever the switch; the serial port closed between the two copies when the policy says
+// so. Nothing when the policy has no closing save.
+SendPlan closingSavePlan(const ScreenPolicy& policy);
 
 // The life every device screen shares: opening (remote IP, socket, position, ipandname, serial
 // port, address box, own settings) and closing (settings, SaveConfigFrame, serial port), with the
@@ -142,6 +150,9 @@ class DeviceScreen : public QDialog {
     QWidget* addressRow() const { return m_addressRow; }
     // Every change of the address box, typed or restored, stores ClockAddress by `rule`.
     void storeAddressOnChange(QString (*rule)(const QString&));
+
+    // This screen's link, for a send that runs several plans in a row on it.
+    SendLink& link();
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override; // Esc does not close a device screen

@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -139,17 +140,39 @@ SendPlan zoneTitlesPlan(const LetteringLayout& layout, TitlesReader titles, int 
     return plan;
 }
 
-SendPlan liveTitlePlan(const LetteringLayout& layout, const QByteArray& address, int zone, TextReader boxText,
-                       int letteringDelay) {
-    SendStep serial;
-    serial.frame = [layout, address, zone, boxText = std::move(boxText)](const StepInput&) {
-        return liveTitleFrame(layout, address, zone, boxText());
-    };
-    serial.via = Via::Serial;
-    serial.pauseAfter = letteringDelay;
-    serial.pauseOnlyWhenSent = true;
-    SendStep datagram = serial;
-    datagram.via = Via::Datagram;
+namespace {
+
+// One copy of a live title frame: over one transport, and its pause only when that transport is
+// ticked (a key in a box must not hold the screen for a copy that never went out).
+SendStep liveTitleCopy(Via via, FrameBuilder frame, int letteringDelay) {
+    SendStep copy;
+    copy.frame = std::move(frame);
+    copy.via = via;
+    copy.pauseAfter = letteringDelay;
+    copy.pauseOnlyWhenSent = true;
+    return copy;
+}
+
+} // namespace
+
+SendPlan liveTitlePlan(const LetteringLayout& layout, int zone, TextReader boxText, int letteringDelay) {
+    // Both copies go to the address stored as the send begins, whatever the address box's own
+    // change stores during the serial copy's pause.
+    auto address = std::make_shared<QByteArray>();
+    SendStep serial = liveTitleCopy(
+        Via::Serial,
+        [layout, address, zone, boxText](const StepInput& in) {
+            *address = in.address;
+            return liveTitleFrame(layout, *address, zone, boxText());
+        },
+        letteringDelay);
+    serial.storeRule = &SpacePaddedAddress;
+    SendStep datagram = liveTitleCopy(
+        Via::Datagram,
+        [layout, address, zone, boxText = std::move(boxText)](const StepInput&) {
+            return liveTitleFrame(layout, *address, zone, boxText());
+        },
+        letteringDelay);
     return {serial, datagram};
 }
 

@@ -93,11 +93,11 @@ using TextReader = std::function<QString()>;
 // tail, `letteringDelay` before the save. Each frame reads the titles as it is built, so a title
 // changed (and sent live) during the send's pauses is not overtaken by an older one.
 SendPlan zoneTitlesPlan(const LetteringLayout& layout, TitlesReader titles, int letteringDelay);
-// The live send of one zone to `address`: its frame over serial and a pause, then as a datagram and
-// a pause, each (pause included) only when its transport is ticked. Each copy reads the box as it
-// goes out, so the datagram carries what the box holds after the serial pause.
-SendPlan liveTitlePlan(const LetteringLayout& layout, const QByteArray& address, int zone, TextReader boxText,
-                       int letteringDelay);
+// The live send of one zone: ClockAddress stored from the address box space-padded, the zone's frame
+// over serial and a pause, then as a datagram and a pause, each (pause included) only when its
+// transport is ticked. Each copy reads the box as it goes out, so the datagram carries what the box
+// holds after the serial pause; both go to the address stored as the send began.
+SendPlan liveTitlePlan(const LetteringLayout& layout, int zone, TextReader boxText, int letteringDelay);
 
 // Stored titles, section DL of data.ini.
 QString storedTitleValue(const LetteringLayout& layout, const QString& boxText);

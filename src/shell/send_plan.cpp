@@ -2,7 +2,6 @@
 
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
-#include "shell/program_values.h"
 
 #include <algorithm>
 
@@ -20,8 +19,8 @@ namespace {
 QByteArray buildStepFrame(SendLink& link, const SendStep& step) {
     if (step.storeRule) {
         const QString input =
-            step.ruleInput == SendStep::RuleInput::AddressBox ? link.addressText() : values().ClockAddress;
-        storeClockAddress(step.storeRule(input));
+            step.ruleInput == SendStep::RuleInput::AddressBox ? link.addressText() : link.storedAddress();
+        link.storeAddress(step.storeRule(input));
     }
     if (step.before)
         step.before();
@@ -30,7 +29,7 @@ QByteArray buildStepFrame(SendLink& link, const SendStep& step) {
     StepInput in;
     if (step.atNextSecond)
         in.time = link.waitForNextSecond();
-    in.address = storedAddress();
+    in.address = addressField(link.storedAddress());
     return step.frame(in);
 }
 
@@ -81,6 +80,8 @@ RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options) {
                 if (writeFailed(link.writeSerial(frame), options, result) && options.stopAtFailedSend)
                     return stopped();
             }
+            if (step.closePortBeforeDatagram && link.serialPortOpen())
+                link.closeSerialPort();
             if (link.isClosed())
                 return stopped();
             if (datagramVia && (step.via == Via::DatagramWhateverSwitch || link.ethernetSelected())) {

@@ -16,8 +16,10 @@
 // An address rule: the two characters to store in ClockAddress for a text.
 using AddressRule = QString (*)(const QString&);
 
-// The transports a step writes; each switch is read when the write is due. A query that clocks
-// answer only over the network goes as a datagram whatever the switch says.
+// The transports a step writes; each switch is read when the write is due.
+// DatagramWhateverSwitch is used by: the time zone screen's identify query (identifyQueryStep),
+// which clocks answer only over the network, and the alarm configuration's closing save
+// (closingSavePlan), which goes to the network whatever the switch.
 enum class Via { Both, Serial, Datagram, DatagramWhateverSwitch };
 
 // What a frame is built from when its step runs.
@@ -36,6 +38,9 @@ struct SendStep {
     enum class RuleInput { AddressBox, StoredAddress };
     RuleInput ruleInput = RuleInput::AddressBox;
     // A screen's own action before the frame is built (a destination taken from a box, say).
+    // Used by: the alarm schedule (takingDestination) and the utility screen's mode read
+    // (datagramToClockInUse) to aim the socket as the datagram is due; the multi-zone clock
+    // (ZoneRulesTurn) to read a zone's boxes once a pass for its three frames.
     std::function<void()> before;
     // No builder: the step only shows, stores and pauses. A builder that gives an empty frame
     // sends nothing, and a pass then skips the pause after it.
@@ -44,19 +49,25 @@ struct SendStep {
     // The serial copy is skipped, silently, while the port is closed.
     bool serialOnlyWhenOpen = false;
     // Holds everything, dispatching nothing, until the local clock's next second, then builds
-    // the frame at once (the PC time).
+    // the frame at once. Used by: the PC time of the utility screen and the long timer
+    // (pcTimeStep), since the clock takes the time as that second begins.
     bool atNextSecond = false;
     // The pause after the step, in ms (below 0 waits 0 ms; a pause of 0 still lets the window
     // handle what waits); nullopt: none.
     std::optional<int> pauseAfter;
     int extraPauseWithEthernet = 0; // added when "Ethernet UDP" is ticked as the pause begins
-    // The pause runs only when one of the step's transports was ticked.
+    // The pause runs only when one of the step's transports was ticked. Used by: the live title
+    // copies (liveTitleCopy), so that a key in a title box holds the screen only for a copy sent.
     bool pauseOnlyWhenSent = false;
     // The pause runs only when the builder gave a frame (a step that found nothing to send takes
-    // no pause, whatever the switches).
+    // no pause, whatever the switches). Used by: the time server list (ntpRowStep), where a row
+    // left empty is no server.
     bool pauseOnlyWithFrame = false;
     // After the frame: with both transports ticked, the serial port closes.
     bool closePortWhenBothTicked = false;
+    // By frame: between the serial copy and the datagram the serial port closes, when open,
+    // whatever the switches. Used by: the counters' closing save (closingSavePlan).
+    bool closePortBeforeDatagram = false;
 };
 using SendPlan = std::vector<SendStep>;
 
@@ -73,6 +84,9 @@ class SendLink {
     virtual bool serialSelected() = 0;   // "Serial Communications"
     virtual bool serialPortOpen() = 0;
     virtual QString addressText() = 0; // the address box ("" when the screen has none)
+    // ClockAddress: a step's rule stores it, and its frame takes it as it stands then.
+    virtual void storeAddress(const QString& address) = 0;
+    virtual QString storedAddress() = 0; // "" before any store
     // The writes, each with the send-error rule already applied (126 silently); the error, 126
     // included, is returned as well.
     virtual PlatformError writeSerial(const QByteArray& frame) = 0;
@@ -86,7 +100,8 @@ class SendLink {
 
 struct RunOptions {
     // Stop at the first write that fails (serial or datagram): nothing more of the plan goes out.
-    // A datagram the system could not take for the moment (126) stops it too.
+    // A datagram the system could not take for the moment (126) stops it too. Used by: the time
+    // server list (NtpListRun), which must not look sent when a row or its end was lost.
     bool stopAtFailedSend = false;
 };
 
@@ -104,6 +119,9 @@ RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options = {})
 // By passes: every step over the serial line, then every step again as datagrams. Each pass reads
 // its switch once, as it starts, unless `switchPerFrame`; a pass whose switch is off is skipped
 // whole unless `pausesWhenOff` (its pauses then run, sending nothing). A step's `via` is ignored.
+// Rules other than the default are used by: the status board's twenty-character fields
+// (WideFieldSerialRules), whose serial pass reads the switch before each half and keeps its
+// pauses while it is off.
 struct PassRules {
     bool switchPerFrame = false;
     bool pausesWhenOff = false;

@@ -1,7 +1,6 @@
 #include "shell/title_send.h"
 
 #include "platform/latin1.h"
-#include "shell/command_frame.h"
 #include "shell/device_screen.h"
 #include "shell/program_values.h"
 
@@ -48,8 +47,7 @@ void LiveTitleSender::SendZoneTitle(int zone, QLineEdit& box) {
 }
 
 void LiveTitleSender::sendZone(int zone, QLineEdit& box) {
-    storeClockAddress(SpacePaddedAddress(m_screen.addressText()));
     const bool upperCasing = m_layout.liveVariant == LiveVariant::UpperCasing;
     auto boxText = [&box, upperCasing] { return upperCasing ? upperOneToOne(box.text()) : box.text(); };
-    m_screen.runPlan(liveTitlePlan(m_layout, storedAddress(), zone, boxText, values().LetteringDelay));
+    m_screen.runPlan(liveTitlePlan(m_layout, zone, boxText, values().LetteringDelay));
 }

@@ -260,9 +260,7 @@ void ZoneClockScreen::send() {
     boxes.rule = [this](int zone) { return m_rules[zone - 1]->text(); };
     boxes.titles = [this] { return titles(); };
     boxes.showStatus = [this](const QString& text) { showSendStatus(text); };
-    runZoneClockSend(
-        boxes, [this](const SendPlan& plan) { return runPlanByPasses(plan); },
-        [this](const SendPlan& plan) { return runPlan(plan); });
+    runZoneClockSend(boxes, link());
     if (!isClosed())
         m_send->setEnabled(true);
 }

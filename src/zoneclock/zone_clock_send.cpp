@@ -30,12 +30,6 @@ QString zoneRulesStatus(int zone) {
 
 namespace {
 
-// What a zone's first step read in this pass, for its two later frames.
-struct ZoneTurn {
-    bool send = false;
-    QString rule;
-};
-
 void refuseOffset(int zone, const QString& offset) {
     showMessage(MessageIcon::Critical, applicationTitle(),
                 QStringLiteral("Zone %1: the UTC offset \"%2\" is not a number of hours from -99 to 999. "
@@ -44,49 +38,61 @@ void refuseOffset(int zone, const QString& offset) {
                     .arg(offset));
 }
 
+// The three rule steps of one zone: its turn begins before the first frame is built, and every
+// frame reads what the turn found.
+SendPlan zoneRulesSteps(const ZoneClockBoxes& boxes, int zone) {
+    auto turn = std::make_shared<ZoneRulesTurn>(boxes, zone);
+    auto step = [turn](QByteArray (ZoneRulesTurn::*frame)(const QByteArray&) const) {
+        SendStep s;
+        s.frame = [turn, frame](const StepInput& in) { return (*turn.*frame)(in.address); };
+        s.pauseAfter = ZoneRulesPauseMs;
+        return s;
+    };
+    SendStep hours = step(&ZoneRulesTurn::hoursFrame);
+    hours.before = [turn] { turn->begin(); };
+    return {hours, step(&ZoneRulesTurn::halfHourFrame), step(&ZoneRulesTurn::ruleFrame)};
+}
+
 } // namespace
+
+ZoneRulesTurn::ZoneRulesTurn(ZoneClockBoxes boxes, int zone)
+    : m_boxes(std::move(boxes)), m_zone(zone), m_field(ZoneNumberBlankPadded(zone)) {}
+
+void ZoneRulesTurn::begin() {
+    m_sends = false;
+    m_rule.clear();
+    if (trimBlanks(m_boxes.title(m_zone)).isEmpty())
+        return;
+    const QString offset = m_boxes.offset(m_zone);
+    const std::optional<UtcSplit> split = readZoneOffset(offset);
+    if (!split) {
+        refuseOffset(m_zone, offset);
+        return;
+    }
+    m_rule = m_boxes.rule(m_zone);
+    m_sends = true;
+    m_boxes.showStatus(zoneRulesStatus(m_zone));
+    storeUtcSplit(*split);
+}
+
+QByteArray ZoneRulesTurn::hoursFrame(const QByteArray& address) const {
+    return m_sends ? UtcHoursFrame(address, m_field, values().UtcWholeHours) : QByteArray();
+}
+
+QByteArray ZoneRulesTurn::halfHourFrame(const QByteArray& address) const {
+    return m_sends ? HalfHourFrame(address, m_field, values().HalfHourFlag) : QByteArray();
+}
+
+QByteArray ZoneRulesTurn::ruleFrame(const QByteArray& address) const {
+    return m_sends ? DaylightRuleFrame(address, m_field, m_rule) : QByteArray();
+}
 
 SendPlan zoneRulesSendPlan(const ZoneClockBoxes& boxes) {
     SendPlan plan;
     plan.reserve(3 * ZoneClockZones);
     for (int zone = 1; zone <= ZoneClockZones; ++zone) {
-        const QByteArray field = ZoneNumberBlankPadded(zone);
-        auto turn = std::make_shared<ZoneTurn>();
-
-        SendStep hours;
-        hours.before = [boxes, zone, turn] {
-            *turn = {};
-            if (trimBlanks(boxes.title(zone)).isEmpty())
-                return;
-            const QString offset = boxes.offset(zone);
-            const std::optional<UtcSplit> split = readZoneOffset(offset);
-            if (!split) {
-                refuseOffset(zone, offset);
-                return;
-            }
-            turn->rule = boxes.rule(zone);
-            turn->send = true;
-            boxes.showStatus(zoneRulesStatus(zone));
-            storeUtcSplit(*split);
-        };
-        hours.frame = [turn, field](const StepInput& in) {
-            return turn->send ? UtcHoursFrame(in.address, field, values().UtcWholeHours) : QByteArray();
-        };
-        hours.pauseAfter = ZoneRulesPauseMs;
-
-        SendStep half;
-        half.frame = [turn, field](const StepInput& in) {
-            return turn->send ? HalfHourFrame(in.address, field, values().HalfHourFlag) : QByteArray();
-        };
-        half.pauseAfter = ZoneRulesPauseMs;
-
-        SendStep rule;
-        rule.frame = [turn, field](const StepInput& in) {
-            return turn->send ? DaylightRuleFrame(in.address, field, turn->rule) : QByteArray();
-        };
-        rule.pauseAfter = ZoneRulesPauseMs;
-
-        plan.insert(plan.end(), {hours, half, rule});
+        const SendPlan steps = zoneRulesSteps(boxes, zone);
+        plan.insert(plan.end(), steps.begin(), steps.end());
     }
     return plan;
 }
@@ -101,8 +107,8 @@ SendPlan zoneClockTitlesPlan(const TitlesReader& titles, int letteringDelay) {
     return plan;
 }
 
-bool runZoneClockSend(const ZoneClockBoxes& boxes, const PlanRun& byPasses, const PlanRun& byFrame) {
-    if (!byPasses(zoneRulesSendPlan(boxes)).completed)
+bool runZoneClockSend(const ZoneClockBoxes& boxes, SendLink& link) {
+    if (!runPlanByPasses(link, zoneRulesSendPlan(boxes)).completed)
         return false;
-    return byFrame(zoneClockTitlesPlan(boxes.titles, values().LetteringDelay)).completed;
+    return runPlan(link, zoneClockTitlesPlan(boxes.titles, values().LetteringDelay)).completed;
 }

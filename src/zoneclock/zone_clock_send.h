@@ -31,12 +31,32 @@ struct ZoneClockBoxes {
     std::function<void(const QString&)> showStatus;
 };
 
-// The rules of zones 1 to 24, three steps each (22, 26, 25), 500 ms after each frame, to the
-// address stored last. A zone's first step reads its title, offset and rule: a blank title makes
-// the zone's three frames empty (no status, no frame, no pause); an offset that cannot be read
-// does the same after one critical box naming the zone and the text, and leaves UtcWholeHours and
-// HalfHourFlag as they were; otherwise the offset is stored in them and the status names the zone.
-// Run by passes, so each pass reads the boxes anew.
+// One zone's turn in a pass of the rules send. `begin`, as the zone's first step runs, reads its
+// title, offset and rule: a blank title skips the zone; an offset that cannot be read skips it
+// after one critical box naming the zone and the text, and leaves UtcWholeHours and HalfHourFlag as
+// they were; otherwise the status names the zone and the offset is stored in them. The three frames
+// (22, 26, 25) are then empty for a skipped zone; otherwise the hours and the half-hour flag as
+// stored when each is built, and the rule as `begin` read it.
+class ZoneRulesTurn {
+  public:
+    ZoneRulesTurn(ZoneClockBoxes boxes, int zone);
+    void begin();
+    bool sends() const { return m_sends; }
+    QByteArray hoursFrame(const QByteArray& address) const;
+    QByteArray halfHourFrame(const QByteArray& address) const;
+    QByteArray ruleFrame(const QByteArray& address) const;
+
+  private:
+    ZoneClockBoxes m_boxes;
+    int m_zone;
+    QByteArray m_field; // the zone, blank-padded
+    bool m_sends = false;
+    QString m_rule;
+};
+
+// The rules of zones 1 to 24, three steps each, 500 ms after each frame, to the address stored
+// last; a zone's turn begins with its first step, and a skipped zone's empty frames take no status,
+// frame or pause. Run by passes, so each pass reads the boxes anew.
 SendPlan zoneRulesSendPlan(const ZoneClockBoxes& boxes);
 
 // The status cleared, then the full title send of the clock's layout row: 24 ten-character title
@@ -44,9 +64,8 @@ SendPlan zoneRulesSendPlan(const ZoneClockBoxes& boxes);
 // title frame reads `titles` as it is built.
 SendPlan zoneClockTitlesPlan(const TitlesReader& titles, int letteringDelay);
 
-// The whole send over one sender: the rules plan by passes (each pass reading its switch once),
-// then, unless the screen closed meanwhile, the titles plan by frame with LetteringDelay as it
-// stands then and each title as it stands when its frame goes out. False when it stopped because
+// The whole send over the screen's link: the rules plan by passes (each pass reading its switch
+// once), then, unless the screen closed meanwhile, the titles plan by frame with LetteringDelay as
+// it stands then and each title as it stands when its frame goes out. False when it stopped because
 // the screen closed.
-using PlanRun = std::function<RunResult(const SendPlan&)>;
-bool runZoneClockSend(const ZoneClockBoxes& boxes, const PlanRun& byPasses, const PlanRun& byFrame);
+bool runZoneClockSend(const ZoneClockBoxes& boxes, SendLink& link);

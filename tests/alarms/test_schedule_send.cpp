@@ -8,6 +8,8 @@
 #include "platform/message_box.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
+#include "support/recording_link.h"
+
 #include <QList>
 #include <QTest>
 #include <functional>
@@ -18,22 +20,15 @@ struct Recorder : MessageSink {
     void show(MessageIcon, const QString& title, const QString&) override { titles << title; }
 };
 
-// Stands in for the editor: the file it reads the records from, its switches, and a log of every
-// step as text (a datagram as its bytes).
-struct RecordingLink : SendLink {
+// The recording link with the editor's file: each record read and the destination taken are
+// logged among the link's events ("read:<n>", "destination").
+struct ScheduleLink : RecordingLink {
     QList<QByteArray> file; // whole records, or a short piece for a damaged one
-    bool ethernet = true;
-    bool serial = false;
-    bool closed = false;
-    QStringList log;
-    std::function<void(int)> duringPause; // runs inside the n-th pause
-    int pauses = 0;
-    int closeAtPause = 0; // the screen closes during this pause
 
     ScheduleSource source() {
         ScheduleSource s;
         s.readRecord = [this](int n, AlarmRecord& r, QString& error) {
-            log << QStringLiteral("read %1").arg(n);
+            events << QStringLiteral("read:%1").arg(n);
             if (file[n - 1].size() != AlarmRecord::Size) {
                 error = QStringLiteral("incomplete");
                 return false;
@@ -42,37 +37,8 @@ struct RecordingLink : SendLink {
             return true;
         };
         s.ethernetSelected = [this] { return ethernet; };
-        s.takeDestination = [this] { log << QStringLiteral("destination"); };
+        s.takeDestination = [this] { events << QStringLiteral("destination"); };
         return s;
-    }
-
-    bool ethernetSelected() override { return ethernet; }
-    bool serialSelected() override { return serial; }
-    bool serialPortOpen() override { return serial; }
-    QString addressText() override { return QStringLiteral("<no address box>"); }
-    PlatformError writeSerial(const QByteArray& frame) override {
-        log << QStringLiteral("serial ") + QString::fromLatin1(frame);
-        return {};
-    }
-    PlatformError writeDatagram(const QByteArray& frame) override {
-        log << QString::fromLatin1(frame);
-        return {};
-    }
-    bool pause(int ms) override {
-        log << QStringLiteral("pause %1").arg(ms);
-        ++pauses;
-        if (duringPause)
-            duringPause(pauses);
-        if (pauses == closeAtPause)
-            closed = true;
-        return !closed;
-    }
-    bool isClosed() override { return closed; }
-    void showStatus(const QString& text) override { log << QStringLiteral("label ") + text; }
-    void closeSerialPort() override { log << QStringLiteral("close port"); }
-    QDateTime waitForNextSecond() override {
-        log << QStringLiteral("next second");
-        return {};
     }
 
     RunResult send(int alarmDelay = 7) {
@@ -106,7 +72,7 @@ class ScheduleSendTest : public QObject {
 
     // What the steps are, read off the plan itself.
     void stepsOfThePlan() {
-        RecordingLink link;
+        ScheduleLink link;
         link.file = {alarmAt(6), alarmAt(7)};
         const SendPlan plan = schedulePlan(2, link.source(), 7);
         QCOMPARE(plan.size(), size_t(4));
@@ -142,130 +108,139 @@ class ScheduleSendTest : public QObject {
     void send_data() {
         QTest::addColumn<QList<QByteArray>>("file");
         QTest::addColumn<QString>("addressBefore");
-        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QStringList>("events");
         QTest::addColumn<QString>("addressAfter");
         QTest::addColumn<int>("boxes");
+        const auto udp = [](const QString& frame) { return recorded::udp(frame.toLatin1()); };
 
         // No record: the address stays as it was, the clock IP box is not read, no number shown.
         QTest::newRow("empty file") << QList<QByteArray>{} << " 5"
-                                    << QStringList{"*! 57401" + x(26) + "#", "pause 7",
-                                                   "*! 511" + x(28) + "#"}
+                                    << QStringList{udp("*! 57401" + x(26) + "#"), recorded::pause(7),
+                                                   udp("*! 511" + x(28) + "#")}
                                     << " 5" << 0;
         // An empty address is re-padded to " 0" for the first record, and " 0" to "00" for the next;
         // a raw-command title goes as code 99.
         QTest::newRow("records and a raw command")
             << QList<QByteArray>{alarmAt(6), alarmAt(7, QStringLiteral("~12,3,456,7")), alarmAt(8)} << ""
-            << QStringList{"label 01",
+            << QStringList{recorded::status("01"),
+                           recorded::address(" 0"),
                            "destination",
-                           "read 1",
-                           "*! 073010000060101010000"
-                           "00" +
-                               x(8) + "#",
-                           "pause 7",
-                           "label 02",
-                           "read 2",
-                           "*!0099"
-                           "12 3      456        7" +
-                               x(6) + "#",
-                           "pause 7",
-                           "label 03",
-                           "read 3",
-                           "*!0073030000080101010000"
-                           "00" +
-                               x(8) + "#",
-                           "pause 7",
-                           "*!007404" + x(26) + "#",
-                           "pause 7",
-                           "*!0011" + x(28) + "#"}
+                           "read:1",
+                           udp("*! 073010000060101010000"
+                               "00" +
+                               x(8) + "#"),
+                           recorded::pause(7),
+                           recorded::status("02"),
+                           recorded::address("00"),
+                           "read:2",
+                           udp("*!0099"
+                               "12 3      456        7" +
+                               x(6) + "#"),
+                           recorded::pause(7),
+                           recorded::status("03"),
+                           recorded::address("00"),
+                           "read:3",
+                           udp("*!0073030000080101010000"
+                               "00" +
+                               x(8) + "#"),
+                           recorded::pause(7),
+                           udp("*!007404" + x(26) + "#"),
+                           recorded::pause(7),
+                           udp("*!0011" + x(28) + "#")}
             << "00" << 0;
         // A record that cannot be read whole is reported and not sent; its number, its address
         // store and its pause still run, and the send goes on.
         QTest::newRow("unreadable record")
             << QList<QByteArray>{alarmAt(1), alarmAt(2).left(50), alarmAt(3)} << "5"
-            << QStringList{"label 01",
+            << QStringList{recorded::status("01"),
+                           recorded::address("05"),
                            "destination",
-                           "read 1",
-                           "*!0573010000010101010000"
-                           "00" +
-                               x(8) + "#",
-                           "pause 7",
-                           "label 02",
-                           "read 2",
-                           "pause 7",
-                           "label 03",
-                           "read 3",
-                           "*!0573030000030101010000"
-                           "00" +
-                               x(8) + "#",
-                           "pause 7",
-                           "*!057404" + x(26) + "#",
-                           "pause 7",
-                           "*!0511" + x(28) + "#"}
+                           "read:1",
+                           udp("*!0573010000010101010000"
+                               "00" +
+                               x(8) + "#"),
+                           recorded::pause(7),
+                           recorded::status("02"),
+                           recorded::address("05"),
+                           "read:2",
+                           recorded::pause(7),
+                           recorded::status("03"),
+                           recorded::address("05"),
+                           "read:3",
+                           udp("*!0573030000030101010000"
+                               "00" +
+                               x(8) + "#"),
+                           recorded::pause(7),
+                           udp("*!057404" + x(26) + "#"),
+                           recorded::pause(7),
+                           udp("*!0511" + x(28) + "#")}
             << "05" << 1;
     }
     void send() {
         QFETCH(QList<QByteArray>, file);
         QFETCH(QString, addressBefore);
-        QFETCH(QStringList, log);
+        QFETCH(QStringList, events);
         QFETCH(QString, addressAfter);
         QFETCH(int, boxes);
-        values().ClockAddress = addressBefore;
-        RecordingLink link;
+        ScheduleLink link;
+        link.stored = addressBefore;
         link.file = file;
         QVERIFY(link.send().completed);
-        QCOMPARE(link.log, log);
-        QCOMPARE(values().ClockAddress, addressAfter);
+        QCOMPARE(link.events, events);
+        QCOMPARE(link.stored, addressAfter);
         QCOMPARE(m_boxes.titles.size(), boxes);
     }
 
     // With both transports each frame goes over the serial line first, then as a datagram.
     void serialFirstWithBothTransports() {
-        RecordingLink link;
-        link.serial = true;
+        ScheduleLink link;
+        link.serialTicked = true;
         link.file = {alarmAt(6)};
         QVERIFY(link.send().completed);
-        const QStringList frames = link.log.filter(QStringLiteral("*!"));
-        QCOMPARE(frames.size(), 6);
-        for (int i = 0; i < 6; i += 2)
-            QCOMPARE(frames[i], QStringLiteral("serial ") + frames[i + 1]);
-        QVERIFY(!link.log.contains(QStringLiteral("close port"))); // the send leaves the port open
+        const QStringList writes = link.writes();
+        QCOMPARE(writes.size(), 6);
+        for (int i = 0; i < 6; i += 2) {
+            QVERIFY(writes[i + 1].startsWith(QStringLiteral("udp:")));
+            QCOMPARE(writes[i], recorded::serial(recorded::frameOf(writes[i + 1])));
+        }
+        QVERIFY(!link.events.contains(recorded::closePort())); // the send leaves the port open
     }
 
     void destinationOnlyWithEthernetAtTheFirstRecord() {
-        RecordingLink link;
+        ScheduleLink link;
         link.ethernet = false;
-        link.serial = true;
+        link.serialTicked = true;
         link.file = {alarmAt(1), alarmAt(2)};
         link.duringPause = [&](int) { link.ethernet = true; };
         QVERIFY(link.send().completed);
-        QVERIFY(!link.log.contains(QStringLiteral("destination")));
+        QVERIFY(!link.events.contains(QStringLiteral("destination")));
     }
 
     void editsDuringTheSendReachLaterRecords() {
-        values().ClockAddress = QStringLiteral("5");
-        RecordingLink link;
+        ScheduleLink link;
+        link.stored = QStringLiteral("5");
         link.file = {alarmAt(1), alarmAt(2)};
         link.duringPause = [&](int n) {
-            if (n == 1) {
+            if (n == 0) {
                 link.file[1] = alarmAt(9);
-                values().ClockAddress = QStringLiteral("7"); // an address chosen during the pause
+                link.stored = QStringLiteral("7"); // an address chosen during the pause
             }
         };
         QVERIFY(link.send().completed);
-        QCOMPARE(link.log.at(3).left(6), QStringLiteral("*!0573")); // "5" re-padded to "05"
-        QVERIFY(link.log.contains(
-            QString::fromLatin1(AlarmRecordFrame("07", 2, AlarmRecord::fromBytes(alarmAt(9))))));
-        QCOMPARE(link.log.last().left(6), QStringLiteral("*!0711"));
+        QCOMPARE(link.frames().at(0).left(6), "*!0573"); // "5" re-padded to "05"
+        QVERIFY(link.events.contains(
+            recorded::udp(AlarmRecordFrame("07", 2, AlarmRecord::fromBytes(alarmAt(9))))));
+        QCOMPARE(link.frames().last().left(6), "*!0711");
     }
 
     void closedScreenEndsTheSend() {
-        RecordingLink link;
+        ScheduleLink link;
         link.file = {alarmAt(1), alarmAt(2)};
-        link.closeAtPause = 1;
+        link.closeAtPause = 0;
         QVERIFY(!link.send().completed);
-        QCOMPARE(link.log.last(), QStringLiteral("pause 7"));
-        QCOMPARE(link.log.filter(QStringLiteral("*!")).size(), 1);
-        QVERIFY(!link.log.contains(QStringLiteral("read 2")));
+        QCOMPARE(link.events.last(), recorded::pause(7));
+        QCOMPARE(link.writes().size(), 1);
+        QVERIFY(!link.events.contains(QStringLiteral("read:2")));
     }
 };
 

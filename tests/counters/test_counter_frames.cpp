@@ -146,16 +146,16 @@ class TestCounterFrames : public QObject {
         };
         QVERIFY(runPlan(link, ::longTimerStartPlan([&] { return time; }, [] { return QDate(2010, 6, 26); }))
                     .completed);
-        using E = RecordingLink;
         QCOMPARE(
             link.events,
-            (QList<E::Event>{E::status(QStringLiteral("Sending the Target Time")),
-                             E::datagram(counterFrame(K::EndingTime, " 5", " 3 2 1")), E::pauseOf(3000),
-                             E::status(QStringLiteral("Sending the Target Date")),
-                             E::datagram(counterFrame(K::TargetDate, "5 ", "26 62010")), E::pauseOf(3000),
-                             E::status(QStringLiteral("Save Parameters")), E::datagram(SaveConfigFrame("5 ")),
-                             E::pauseOf(3000), E::status(QStringLiteral("Restart Timer")), E::pauseOf(1000),
-                             E::datagram(ResetClockFrame("5 "))}));
+            (QStringList{recorded::status(QStringLiteral("Sending the Target Time")), recorded::address(" 5"),
+                         recorded::udp(counterFrame(K::EndingTime, " 5", " 3 2 1")), recorded::pause(3000),
+                         recorded::status(QStringLiteral("Sending the Target Date")), recorded::address("5 "),
+                         recorded::udp(counterFrame(K::TargetDate, "5 ", "26 62010")), recorded::pause(3000),
+                         recorded::status(QStringLiteral("Save Parameters")), recorded::address("5 "),
+                         recorded::udp(SaveConfigFrame("5 ")), recorded::pause(3000),
+                         recorded::status(QStringLiteral("Restart Timer")), recorded::pause(1000),
+                         recorded::address("5 "), recorded::udp(ResetClockFrame("5 "))}));
     }
 
     // "Set Real Time": set-to-real-time (box trimmed), the PC time right after the next second,
@@ -171,14 +171,11 @@ class TestCounterFrames : public QObject {
                                                    [] { return QDate(2010, 6, 26); }));
         };
         QVERIFY(runPlan(link, ::longTimerRealTimePlan()).completed);
-        QList<QByteArray> frames;
-        for (const auto& e : link.writes())
-            frames << e.bytes;
-        QCOMPARE(frames, (QList<QByteArray>{counterFrame(K::SetTimerToRealTime, " 5"),
-                                            counterFrame(K::EndingTime, " 5", " 3 2 1"),
-                                            counterFrame(K::TargetDate, "5 ", "26 62010"),
-                                            SaveConfigFrame("5 "), ResetClockFrame("5 "),
-                                            PcTimeFrame(link.nextSecond), ResetClockFrame("5 ")}));
+        QCOMPARE(link.frames(), (QList<QByteArray>{counterFrame(K::SetTimerToRealTime, " 5"),
+                                                   counterFrame(K::EndingTime, " 5", " 3 2 1"),
+                                                   counterFrame(K::TargetDate, "5 ", "26 62010"),
+                                                   SaveConfigFrame("5 "), ResetClockFrame("5 "),
+                                                   PcTimeFrame(link.nextSecond), ResetClockFrame("5 ")}));
         QCOMPARE(link.pauses(), (QList<int>{3000, 3000, 3000, 3000, 1000, 3000, 1000}));
         QCOMPARE(link.statuses(),
                  (QStringList{"Set Timer to Real Time", "Sending the Target Time", "Sending the Target Date",

@@ -294,31 +294,31 @@ void TitleFramesTest::fullSendPlan() {
     link.box = QStringLiteral("5 ");
     link.duringPause = [&](int n) {
         if (n == 47)
-            storeClockAddress(QStringLiteral(" 7"));
+            link.stored = QStringLiteral(" 7");
     };
     QVERIFY(runPlan(link, zoneTitlesPlan(
                               layout, [&] { return titles; }, 25))
                 .completed);
 
-    QList<RecordingLink::Event> expected;
+    QStringList expected;
     const auto title = [](const QByteArray& address, const QByteArray& zone, const QByteArray& text) {
         return "*!" + address + "38" + zone + text.leftJustified(5, ' ', true) + xs(21) + "#";
     };
     for (int zone = 1; zone <= 48; ++zone) {
         const QByteArray field = ZoneNumberBlankPadded(zone);
         const QByteArray frame = title("5 ", field, zone == 2 ? "ABCDE" : zone == 3 ? "AB" : "");
-        expected << RecordingLink::status(QStringLiteral("Sending ") + QString::fromLatin1(field))
-                 << RecordingLink::serial(frame) << RecordingLink::datagram(frame)
-                 << RecordingLink::pauseOf(25);
+        expected << recorded::status(QStringLiteral("Sending ") + QString::fromLatin1(field))
+                 << recorded::address("5 ") << recorded::serial(frame) << recorded::udp(frame)
+                 << recorded::pause(25);
     }
     const QByteArray trailing = QByteArray("*! 73849") + blanks(15) + xs(21) + "#";
     QCOMPARE(trailing.size(), 45);
-    expected << RecordingLink::status(QStringLiteral("Sending 49")) << RecordingLink::serial(trailing)
-             << RecordingLink::datagram(trailing) << RecordingLink::status(QString())
-             << RecordingLink::pauseOf(25) << RecordingLink::serial(SaveConfigFrame(" 5"))
-             << RecordingLink::datagram(SaveConfigFrame(" 5")) << RecordingLink::pauseOf(6000)
-             << RecordingLink::serial(ResetClockFrame(" 5")) << RecordingLink::datagram(ResetClockFrame(" 5"))
-             << RecordingLink::closePort();
+    expected << recorded::status(QStringLiteral("Sending 49")) << recorded::serial(trailing)
+             << recorded::udp(trailing) << recorded::status(QString()) << recorded::pause(25)
+             << recorded::address(" 5") << recorded::serial(SaveConfigFrame(" 5"))
+             << recorded::udp(SaveConfigFrame(" 5")) << recorded::pause(6000) << recorded::address(" 5")
+             << recorded::serial(ResetClockFrame(" 5")) << recorded::udp(ResetClockFrame(" 5"))
+             << recorded::closePort();
     QCOMPARE(link.events, expected);
 }
 
@@ -341,10 +341,10 @@ void TitleFramesTest::fullSendReadsEachTitleAsItsFrameGoesOut() {
     QVERIFY(runPlan(link, zoneTitlesPlan(
                               layout, [&] { return titles; }, 25))
                 .completed);
-    const QList<RecordingLink::Event> writes = link.writes();
+    const QStringList writes = link.writes();
     QCOMPARE(writes.size(), 32 + 2);
     auto frame = [](const QByteArray& zone, const QByteArray& title) {
-        return RecordingLink::datagram("*! 531" + zone + title.leftJustified(8) + xs(18) + "#");
+        return recorded::udp("*! 531" + zone + title.leftJustified(8) + xs(18) + "#");
     };
     QCOMPARE(writes[0], frame(" 1", "OLD"));
     QCOMPARE(writes[1], frame(" 2", "OLD"));
@@ -354,9 +354,10 @@ void TitleFramesTest::fullSendReadsEachTitleAsItsFrameGoesOut() {
     QCOMPARE(writes.count(frame(" 1", "NEW1")), 0);
 }
 
-// The live send: the frame over serial and a pause, then as a datagram and a pause, each only when
-// its transport is ticked; each copy reads the box as it goes out (the box changes in the first
-// pause).
+// The live send: the address box stored space-padded, the frame over serial and a pause, then as a
+// datagram and a pause, each only when its transport is ticked; each copy reads the box as it goes
+// out (the box changes in the first pause), both go to the address stored as the send began (an
+// address typed in that pause waits for the next send).
 void TitleFramesTest::liveSendPlan_data() {
     QTest::addColumn<bool>("serial");
     QTest::addColumn<bool>("ethernet");
@@ -375,24 +376,31 @@ void TitleFramesTest::liveSendPlan() {
     RecordingLink link;
     link.serialTicked = serial;
     link.ethernet = ethernet;
+    link.box = QStringLiteral("5");
     QString box = QStringLiteral("AB");
     link.duringPause = [&](int n) {
-        if (n == 0)
+        if (n == 0) {
             box = QStringLiteral("ABC");
+            link.box = QStringLiteral("9");
+            link.stored = SpacePaddedAddress(link.box); // the address box's own change
+        }
     };
     QVERIFY(runPlan(link, liveTitlePlan(
-                              layout, " 5", 3, [&] { return box; }, 60))
+                              layout, 3, [&] { return box; }, 60))
                 .completed);
+    QCOMPARE(link.events.first(), recorded::address(" 5"));
+    QCOMPARE(link.addresses(), QStringList{" 5"});
     QStringList seen;
-    for (const RecordingLink::Event& e : link.events) {
-        if (e.kind == RecordingLink::Event::Pause) {
-            QCOMPARE(e.ms, 60);
+    for (const QString& e : link.wire()) {
+        if (e.startsWith(QStringLiteral("pause:"))) {
+            QCOMPARE(e, recorded::pause(60));
             seen << QStringLiteral("P");
             continue;
         }
-        const QString title = QString::fromLatin1(e.bytes.mid(8, 5)).trimmed();
-        QCOMPARE(e.bytes, "*! 53803" + title.toLatin1().leftJustified(5) + xs(21) + "#");
-        seen << (e.kind == RecordingLink::Event::Serial ? QStringLiteral("S:") : QStringLiteral("D:")) +
+        const QByteArray frame = recorded::frameOf(e);
+        const QString title = QString::fromLatin1(frame.mid(8, 5)).trimmed();
+        QCOMPARE(frame, "*! 53803" + title.toLatin1().leftJustified(5) + xs(21) + "#");
+        seen << (e.startsWith(QStringLiteral("serial:")) ? QStringLiteral("S:") : QStringLiteral("D:")) +
                     title;
     }
     QCOMPARE(seen.join(QLatin1Char(' ')), events);

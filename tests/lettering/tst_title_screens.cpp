@@ -298,20 +298,19 @@ void TitleScreensTest::fullSendExamples() {
                               letteringLayout(screen), [&] { return titles; }, 40))
                 .completed);
 
-    QList<RecordingLink::Event> expected;
+    QStringList expected;
     for (qsizetype i = 0; i < titleFrames.size(); ++i) {
         const QByteArray& frame = titleFrames[i];
-        expected << RecordingLink::status(QStringLiteral("Sending ") + QString::fromLatin1(frame.mid(6, 2)))
-                 << RecordingLink::serial(frame) << RecordingLink::datagram(frame);
+        expected << recorded::status(QStringLiteral("Sending ") + QString::fromLatin1(frame.mid(6, 2)))
+                 << recorded::serial(frame) << recorded::udp(frame);
         if (i + 1 < titleFrames.size())
-            expected << RecordingLink::pauseOf(40);
+            expected << recorded::pause(40);
     }
-    expected << RecordingLink::status(QString()) << RecordingLink::pauseOf(40)
-             << RecordingLink::serial(SaveConfigFrame(tailAddress))
-             << RecordingLink::datagram(SaveConfigFrame(tailAddress)) << RecordingLink::pauseOf(6000)
-             << RecordingLink::serial(ResetClockFrame(tailAddress))
-             << RecordingLink::datagram(ResetClockFrame(tailAddress)) << RecordingLink::closePort();
-    QCOMPARE(link.events, expected);
+    expected << recorded::status(QString()) << recorded::pause(40)
+             << recorded::serial(SaveConfigFrame(tailAddress)) << recorded::udp(SaveConfigFrame(tailAddress))
+             << recorded::pause(6000) << recorded::serial(ResetClockFrame(tailAddress))
+             << recorded::udp(ResetClockFrame(tailAddress)) << recorded::closePort();
+    QCOMPARE(link.only({"status", "serial", "udp", "pause", "close-port"}), expected);
     QCOMPARE(titleFrames.size(), fullTitleFrameCount(letteringLayout(screen)) + 1);
 }
 
@@ -526,7 +525,6 @@ void TitleScreensTest::sendIsDisabledDuringItsRun() {
     QCOMPARE(rig.status()->text(), QString());
 
     // What one undisturbed run writes, and the live frame of Text2.
-    storeClockAddress(QString());
     RecordingLink undisturbed;
     undisturbed.serialTicked = true;
     undisturbed.ethernet = false;
@@ -534,9 +532,7 @@ void TitleScreensTest::sendIsDisabledDuringItsRun() {
     const QStringList titles{QString(), QString(), QStringLiteral("ABC")};
     runPlan(undisturbed, zoneTitlesPlan(
                              layout, [&] { return titles; }, 5));
-    QList<QByteArray> expected;
-    for (const RecordingLink::Event& e : undisturbed.writes())
-        expected << e.bytes;
+    QList<QByteArray> expected = undisturbed.frames();
     const QByteArray live =
         liveTitleFrame(layout, " 4", 2, layout.liveVariant == LiveVariant::Plain ? "q" : "Q");
     expected.insert(3, live); // after the third zone's frame

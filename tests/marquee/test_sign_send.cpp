@@ -1,57 +1,22 @@
 #include "marquee/sign_send.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
+#include "support/recording_link.h"
 
 #include <QTest>
 #include <functional>
 
 namespace {
 
-// The screen as the runner sees it, recording what goes out: "S:" serial, "D:" datagram (the
-// bytes as hex), "P:" a pause with its length.
-class RecordingLink : public SendLink {
-  public:
-    bool ethernet = true;
-    bool serial = false;
-    bool portOpen = true;
-    QString address;
-    bool closed = false;
-    QStringList events;
-    std::function<void()> duringPause;
-
-    bool ethernetSelected() override { return ethernet; }
-    bool serialSelected() override { return serial; }
-    bool serialPortOpen() override { return portOpen; }
-    QString addressText() override { return address; }
-    PlatformError writeSerial(const QByteArray& frame) override {
-        events << QStringLiteral("S:") + QString::fromLatin1(frame.toHex());
-        // A closed port fails every write (the screen has shown its box); the send goes on.
-        return portOpen ? PlatformError{} : PlatformError{8018, QStringLiteral("port not open")};
-    }
-    PlatformError writeDatagram(const QByteArray& frame) override {
-        events << QStringLiteral("D:") + QString::fromLatin1(frame.toHex());
-        return {};
-    }
-    bool pause(int ms) override {
-        events << QStringLiteral("P:%1").arg(ms);
-        if (duringPause)
-            duringPause();
-        return !closed;
-    }
-    bool isClosed() override { return closed; }
-    void showStatus(const QString&) override {}
-    void closeSerialPort() override { portOpen = false; }
-    QDateTime waitForNextSecond() override { return QDateTime::currentDateTime(); }
-};
-
+// What reaches the wire, in the recording link's form.
 QString S(const QByteArray& bytes) {
-    return QStringLiteral("S:") + QString::fromLatin1(bytes.toHex());
+    return recorded::serial(bytes);
 }
 QString D(const QByteArray& bytes) {
-    return QStringLiteral("D:") + QString::fromLatin1(bytes.toHex());
+    return recorded::udp(bytes);
 }
 QString P(int ms) {
-    return QStringLiteral("P:%1").arg(ms);
+    return recorded::pause(ms);
 }
 
 // A frame of `length` bytes holding every byte value in turn (NUL and 0x80-0xFF included).
@@ -128,28 +93,29 @@ class TestSignSend : public QObject {
         QFETCH(bool, direct);
         QFETCH(QStringList, wire);
         QFETCH(QString, storedAfter);
-        storeClockAddress(QStringLiteral("99"));
         RecordingLink link;
+        link.stored = QStringLiteral("99");
         link.ethernet = ethernet;
-        link.serial = serial;
-        link.address = address;
+        link.serialTicked = serial;
+        link.box = address;
         const RunResult result = runPlan(link, signSendPlan(
                                                    frameOf(length), [direct] { return direct; }, 7));
-        QCOMPARE(link.events, wire);
+        QCOMPARE(link.wire(), wire);
         QVERIFY(result.completed);
-        QCOMPARE(values().ClockAddress, storedAfter);
+        QCOMPARE(link.addresses(), QStringList{storedAfter});
+        QCOMPARE(link.stored, storedAfter);
     }
 
     void closedPortStillSendsDatagrams() {
         RecordingLink link;
-        link.serial = true;
+        link.serialTicked = true;
         link.portOpen = false;
-        link.address = QStringLiteral("3");
+        link.box = QStringLiteral("3");
         const QByteArray f = frameOf(45);
         const RunResult result = runPlan(link, signSendPlan(
                                                    f, [] { return false; }, 0));
         // Every piece tries the port (one box each) and still goes as a datagram.
-        QCOMPARE(link.events, (QStringList{S(relayed("03", f.left(30))), D(relayed("03", f.left(30))), P(0),
+        QCOMPARE(link.wire(), (QStringList{S(relayed("03", f.left(30))), D(relayed("03", f.left(30))), P(0),
                                            S(relayed("03", f.mid(30) + QByteArray(15, '\x04'))),
                                            D(relayed("03", f.mid(30) + QByteArray(15, '\x04')))}));
         QVERIFY(result.completed);
@@ -160,29 +126,28 @@ class TestSignSend : public QObject {
         // During the first wait the operator types another address (the box's change stores it)
         // and the direct switch changes: the next pieces follow both.
         RecordingLink link;
-        link.address = QStringLiteral("5");
+        link.box = QStringLiteral("5");
         bool direct = false;
-        int pauses = 0;
-        link.duringPause = [&] {
-            if (++pauses == 1)
-                storeClockAddress(SpacePaddedAddress(QStringLiteral("7")));
+        link.duringPause = [&](int n) {
+            if (n == 0)
+                link.stored = SpacePaddedAddress(QStringLiteral("7"));
             else
                 direct = true;
         };
         const QByteArray f = frameOf(90);
         runPlan(link, signSendPlan(
                           f, [&direct] { return direct; }, 1));
-        QCOMPARE(link.events, (QStringList{D(relayed("05", f.left(30))), P(1),
+        QCOMPARE(link.wire(), (QStringList{D(relayed("05", f.left(30))), P(1),
                                            D(relayed(" 7", f.mid(30, 30))), P(1), D(f.mid(60, 30)), P(1)}));
     }
 
     void closingDuringAWaitEndsTheSend() {
         RecordingLink link;
-        link.duringPause = [&] { link.closed = true; };
+        link.closeAtPause = 0;
         const QByteArray f = frameOf(90);
         const RunResult result = runPlan(link, signSendPlan(
                                                    f, [] { return false; }, 1));
-        QCOMPARE(link.events, (QStringList{D(relayed(" 0", f.left(30))), P(1)}));
+        QCOMPARE(link.wire(), (QStringList{D(relayed(" 0", f.left(30))), P(1)}));
         QVERIFY(!result.completed);
     }
 
@@ -190,7 +155,7 @@ class TestSignSend : public QObject {
         RecordingLink link;
         runPlan(link, signSendPlan(
                           frameOf(30), [] { return true; }, -5));
-        QCOMPARE(link.events.last(), P(0));
+        QCOMPARE(link.wire().last(), P(0));
     }
 };
 

@@ -6,19 +6,9 @@
 
 #include <QTest>
 
-using Event = RecordingLink::Event;
-using Events = QList<Event>;
-
 namespace {
 
 constexpr int LD = 7; // the lettering delay of these cases
-
-PlanRunner over(RecordingLink& link) {
-    return {[&link](const SendPlan& plan) { return runPlan(link, plan); },
-            [&link](const SendPlan& plan, PassRules serial, PassRules udp) {
-                return runPlanByPasses(link, plan, serial, udp);
-            }};
-}
 
 QByteArray fill(int n) {
     return QByteArray(n, 'x');
@@ -152,18 +142,18 @@ class TestMessageSend : public QObject {
         link.serialTicked = serial;
         link.ethernet = ethernet;
         link.box = QStringLiteral("5");
-        QVERIFY(runMessageSend(messageSendPlan(message, LD, hold), over(link)));
+        QVERIFY(runMessageSend(messageSendPlan(message, LD, hold), link));
 
-        Events expected;
+        QStringList expected;
         auto bothWays = [&](const QByteArray& frame) {
             if (serial)
-                expected << RecordingLink::serial(frame);
+                expected << recorded::serial(frame);
             if (ethernet)
-                expected << RecordingLink::datagram(frame);
+                expected << recorded::udp(frame);
         };
         if (length >= 16) {
             bothWays(piece("05", " 1", "ABCDEFGHIJKLMNOP"));
-            expected << RecordingLink::pauseOf(LD);
+            expected << recorded::pause(LD);
         }
         if (length == 17)
             bothWays(piece("05", " 2", "Q               ")); // no wait of its own
@@ -174,20 +164,24 @@ class TestMessageSend : public QObject {
         // reset over serial (s) or as a datagram (d); C: the serial port closed.
         for (const QByteArray& token : tail.split(' ')) {
             if (token == "w")
-                expected << RecordingLink::pauseOf(LD);
+                expected << recorded::pause(LD);
             else if (token == "ww")
-                expected << RecordingLink::pauseOf(2 * LD);
+                expected << recorded::pause(2 * LD);
             else if (token == "h" && hold > 0)
-                expected << RecordingLink::pauseOf(hold);
+                expected << recorded::pause(hold);
             else if (token == "C")
-                expected << RecordingLink::closePort();
+                expected << recorded::closePort();
             else if (token.size() == 2) {
                 const QByteArray& frame = token[0] == 'N' ? lengthFrame : token[0] == 'S' ? save : reset;
-                expected << (token[1] == 's' ? RecordingLink::serial(frame) : RecordingLink::datagram(frame));
+                expected << (token[1] == 's' ? recorded::serial(frame) : recorded::udp(frame));
             }
         }
-        QCOMPARE(link.events, expected);
-        QCOMPARE(values().ClockAddress, QStringLiteral(" 5"));
+        QCOMPARE(link.only({"serial", "udp", "pause", "close-port"}), expected);
+        // The pieces' address once at the start; the length and save of each pass that ran, and the
+        // reset, each after storing the box trimmed.
+        const int passes = int(serial) + int(ethernet);
+        QCOMPARE(link.addresses(), QStringList{"05"} + QStringList(2 * passes + 1, QStringLiteral(" 5")));
+        QCOMPARE(link.stored, QStringLiteral(" 5"));
     }
 
     // An address typed during a pause: later pieces carry its space-padded form, the closing
@@ -198,26 +192,26 @@ class TestMessageSend : public QObject {
         link.duringPause = [&](int n) {
             if (n == 0) {
                 link.box = QStringLiteral("7 ");
-                storeClockAddress(SpacePaddedAddress(link.box)); // the box's own change handling
+                link.stored = SpacePaddedAddress(link.box); // the box's own change handling
             }
         };
-        QVERIFY(runMessageSend(messageSendPlan(QByteArray(40, 'm'), LD, 0), over(link)));
-        const Events writes = link.writes();
+        QVERIFY(runMessageSend(messageSendPlan(QByteArray(40, 'm'), LD, 0), link));
+        const QList<QByteArray> writes = link.frames();
         QCOMPARE(writes.size(), 3 + 3);
-        QVERIFY(writes[0].bytes.startsWith("*!0532 1"));
-        QVERIFY(writes[1].bytes.startsWith("*!7 32 2"));
-        QVERIFY(writes[2].bytes.startsWith("*!7 32 3"));
-        QVERIFY(writes[3].bytes.startsWith("*! 775 41"));
-        QVERIFY(writes[5].bytes.startsWith("*! 716"));
+        QVERIFY(writes[0].startsWith("*!0532 1"));
+        QVERIFY(writes[1].startsWith("*!7 32 2"));
+        QVERIFY(writes[2].startsWith("*!7 32 3"));
+        QVERIFY(writes[3].startsWith("*! 775 41"));
+        QVERIFY(writes[5].startsWith("*! 716"));
     }
 
     void emptyBoxAddress() {
         RecordingLink link;
         link.box = QString();
-        QVERIFY(runMessageSend(messageSendPlan("hi", LD, 0), over(link)));
-        const Events writes = link.writes();
-        QVERIFY(writes[0].bytes.startsWith("*! 032 1hi"));
-        QVERIFY(writes[1].bytes.startsWith("*!  75  3"));
+        QVERIFY(runMessageSend(messageSendPlan("hi", LD, 0), link));
+        const QList<QByteArray> writes = link.frames();
+        QVERIFY(writes[0].startsWith("*! 032 1hi"));
+        QVERIFY(writes[1].startsWith("*!  75  3"));
     }
 
     // A close in any wait ends the send there: nothing after it goes out.
@@ -235,7 +229,7 @@ class TestMessageSend : public QObject {
         QFETCH(int, writesBefore);
         RecordingLink link;
         link.closeAtPause = pause;
-        QVERIFY(!runMessageSend(messageSendPlan(QByteArray(33, 'm'), LD, 0), over(link)));
+        QVERIFY(!runMessageSend(messageSendPlan(QByteArray(33, 'm'), LD, 0), link));
         QCOMPARE(link.writes().size(), writesBefore);
         QCOMPARE(link.pauses().size(), pause + 1);
     }

@@ -6,9 +6,6 @@
 
 #include <QTest>
 
-using Event = RecordingLink::Event;
-using Events = QList<Event>;
-
 namespace {
 
 QByteArray segmentFrame(const QByteArray& address, const QByteArray& segment, const QByteArray& text) {
@@ -62,10 +59,10 @@ class TestStatusBoard : public QObject {
         QFETCH(QByteArray, first);
         QFETCH(QByteArray, second);
         RecordingLink link;
-        storeClockAddress(QStringLiteral(" 5"));
+        link.stored = QStringLiteral(" 5");
         runPlanByPasses(link, wideFieldPlan(text, 5), WideFieldSerialRules, WideFieldUdpRules);
-        QCOMPARE(link.writes(), (Events{RecordingLink::datagram(segmentFrame(" 5", "05", first)),
-                                        RecordingLink::datagram(segmentFrame(" 5", "06", second))}));
+        QCOMPARE(link.writes(), (QStringList{recorded::udp(segmentFrame(" 5", "05", first)),
+                                             recorded::udp(segmentFrame(" 5", "06", second))}));
     }
 
     void segmentFrames() {
@@ -107,18 +104,18 @@ class TestStatusBoard : public QObject {
         RecordingLink link;
         link.serialTicked = serial;
         link.ethernet = ethernet;
-        storeClockAddress(QStringLiteral(" 5"));
+        link.stored = QStringLiteral(" 5");
         runPlanByPasses(link, wideFieldPlan(QStringLiteral("ABCDE"), 1), WideFieldSerialRules,
                         WideFieldUdpRules);
-        Events want;
+        QStringList want;
         for (const QByteArray& token : expected.split(' ')) {
             if (token == "p") {
-                want << RecordingLink::pauseOf(WideFieldPause);
+                want << recorded::pause(WideFieldPause);
                 continue;
             }
             const QByteArray frame = token[1] == 'a' ? segmentFrame(" 5", "01", "        AB")
                                                      : segmentFrame(" 5", "02", "CDE       ");
-            want << (token[0] == 'S' ? RecordingLink::serial(frame) : RecordingLink::datagram(frame));
+            want << (token[0] == 'S' ? recorded::serial(frame) : recorded::udp(frame));
         }
         QCOMPARE(link.events, want);
     }
@@ -131,7 +128,7 @@ class TestStatusBoard : public QObject {
             if (n == 0)
                 link.serialTicked = false;
         };
-        storeClockAddress(QStringLiteral(" 5"));
+        link.stored = QStringLiteral(" 5");
         runPlanByPasses(link, wideFieldPlan(QStringLiteral("ABCDE"), 1), WideFieldSerialRules,
                         WideFieldUdpRules);
         QCOMPARE(link.writes().size(), 1);
@@ -144,15 +141,15 @@ class TestStatusBoard : public QObject {
         link.serialTicked = true;
         link.duringPause = [&](int n) {
             if (n == 0)
-                storeClockAddress(QStringLiteral(" 7"));
+                link.stored = QStringLiteral(" 7");
         };
-        storeClockAddress(QStringLiteral(" 5"));
+        link.stored = QStringLiteral(" 5");
         runPlanByPasses(link, wideFieldPlan(QString(), 9), WideFieldSerialRules, WideFieldUdpRules);
-        const Events writes = link.writes();
+        const QList<QByteArray> writes = link.frames();
         QCOMPARE(writes.size(), 4);
-        QVERIFY(writes[0].bytes.startsWith("*! 53709"));
-        QVERIFY(writes[1].bytes.startsWith("*! 73710"));
-        QVERIFY(writes[2].bytes.startsWith("*! 73709"));
+        QVERIFY(writes[0].startsWith("*! 53709"));
+        QVERIFY(writes[1].startsWith("*! 73710"));
+        QVERIFY(writes[2].startsWith("*! 73709"));
     }
 };
 

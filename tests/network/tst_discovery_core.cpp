@@ -1,7 +1,7 @@
-#include "link_wire.h"
 #include "network/discovery.h"
 #include "network/telnet.h"
 #include "shell/reply_check.h"
+#include "support/recording_link.h"
 
 #include <QtTest>
 
@@ -88,12 +88,12 @@ class TestDiscoveryCore : public QObject {
         RecordingLink link;
         link.serialTicked = true;
         runPlan(link, {scanStep(true), scanStep(false)});
-        QCOMPARE(wire(link), (QStringList{QStringLiteral("udp:*!xx90xxxxxxxxxxxxxxxxxxxxxTxxxxxx#"),
-                                          QStringLiteral("pause:10"), QStringLiteral("pause:10")}));
+        QCOMPARE(link.wire(), (QStringList{QStringLiteral("udp:*!xx90xxxxxxxxxxxxxxxxxxxxxTxxxxxx#"),
+                                           QStringLiteral("pause:10"), QStringLiteral("pause:10")}));
         RecordingLink off;
         off.ethernet = false;
         runPlan(off, {scanStep(true)});
-        QCOMPARE(wire(off), QStringList{QStringLiteral("pause:10")});
+        QCOMPARE(off.wire(), QStringList{QStringLiteral("pause:10")});
     }
 
     void ports_data() {

@@ -1,7 +1,7 @@
-#include "link_wire.h"
 #include "network/ntp_frames.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
+#include "support/recording_link.h"
 
 #include <QtTest>
 
@@ -124,9 +124,9 @@ class TestNtpFrames : public QObject {
         RecordingLink link;
         link.box = addressBox;
         const RunResult result =
-            runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 7), {.stopAtFailedSend = true});
+            runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 7), NtpListRun);
         QVERIFY(result.completed);
-        QCOMPARE(::wire(link), wire);
+        QCOMPARE(link.wire(), wire);
         // Every row shows its number, sent or not, in order.
         QCOMPARE(link.statuses(), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
     }
@@ -137,16 +137,16 @@ class TestNtpFrames : public QObject {
         Rows given = rows({{QStringLiteral("9"), {}, {}, {}}});
         RecordingLink both;
         both.serialTicked = true;
-        runPlan(both, ntpListPlan([&](int r) { return given[r - 1]; }, 3), {.stopAtFailedSend = true});
+        runPlan(both, ntpListPlan([&](int r) { return given[r - 1]; }, 3), NtpListRun);
         const QString row = server(" 0", "009.000.000.000");
-        QCOMPARE(wire(both),
+        QCOMPARE(both.wire(),
                  (QStringList{QStringLiteral("serial:") + row, QStringLiteral("udp:") + row,
                               QStringLiteral("pause:3"), QStringLiteral("serial:") + listEnd(" 0"),
                               QStringLiteral("udp:") + listEnd(" 0")}));
         RecordingLink neither;
         neither.ethernet = false;
-        runPlan(neither, ntpListPlan([&](int r) { return given[r - 1]; }, 3), {.stopAtFailedSend = true});
-        QCOMPARE(wire(neither), QStringList{QStringLiteral("pause:3")});
+        runPlan(neither, ntpListPlan([&](int r) { return given[r - 1]; }, 3), NtpListRun);
+        QCOMPARE(neither.wire(), QStringList{QStringLiteral("pause:3")});
     }
 
     // The first failed send stops the list: nothing more of that frame, no later row, no list end.
@@ -176,16 +176,16 @@ class TestNtpFrames : public QObject {
         Rows given = rows({{QStringLiteral("1"), {}, {}, {}},
                            {QStringLiteral("2"), {}, {}, {}},
                            {QStringLiteral("3"), {}, {}, {}}});
-        FailingDatagramLink link;
+        RecordingLink link;
         link.serialTicked = true;
-        link.failSerialAt = failSerialAt;
-        link.failFrom = failDatagramAt;
-        link.failure = {errorNumber, QStringLiteral("failed")};
+        link.failSerialFrom = failSerialAt;
+        link.failDatagramsFrom = failDatagramAt;
+        link.datagramFailure = {errorNumber, QStringLiteral("failed")};
         const RunResult result =
-            runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 4), {.stopAtFailedSend = true});
+            runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 4), NtpListRun);
         QVERIFY(!result.completed);
         QCOMPARE(result.error.number, errorNumber);
-        QCOMPARE(::wire(link), wire);
+        QCOMPARE(link.wire(), wire);
     }
 
     // Rows are read when the send reaches them; an address typed during a pause (SpacePadded)
@@ -196,11 +196,11 @@ class TestNtpFrames : public QObject {
         link.box = QStringLiteral("3");
         link.duringPause = [&](int) {
             given[1][1] = QStringLiteral("77");
-            storeClockAddress(SpacePaddedAddress(QStringLiteral("4")));
+            link.stored = SpacePaddedAddress(QStringLiteral("4")); // the address box's own change
         };
-        runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 1), {.stopAtFailedSend = true});
+        runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 1), NtpListRun);
         QCOMPARE(
-            wire(link),
+            link.wire(),
             (QStringList{QStringLiteral("udp:") + server("03", "001.000.000.000"), QStringLiteral("pause:1"),
                          QStringLiteral("udp:") + server(" 4", "002.077.000.000"), QStringLiteral("pause:1"),
                          QStringLiteral("udp:") + listEnd(" 4")}));
@@ -208,9 +208,9 @@ class TestNtpFrames : public QObject {
         RecordingLink closing;
         closing.closeAtPause = 0;
         const RunResult result =
-            runPlan(closing, ntpListPlan([&](int r) { return given[r - 1]; }, 1), {.stopAtFailedSend = true});
+            runPlan(closing, ntpListPlan([&](int r) { return given[r - 1]; }, 1), NtpListRun);
         QVERIFY(!result.completed);
-        QCOMPARE(wire(closing).size(), 2); // the first row and its pause, then nothing
+        QCOMPARE(closing.wire().size(), 2); // the first row and its pause, then nothing
     }
 };
 

@@ -98,7 +98,7 @@ class TestPcTime : public QObject {
         QVERIFY(runPlan(link, {pcTimeStep(TimeBase::Local)}).completed);
         const QDateTime at = QDateTime::currentDateTime();
         QCOMPARE(link.writes().size(), 1);
-        QCOMPARE(link.writes()[0].bytes, PcTimeFrame(at));
+        QCOMPARE(link.frames()[0], PcTimeFrame(at));
     }
 };
 

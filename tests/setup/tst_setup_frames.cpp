@@ -292,23 +292,32 @@ class TestSetupFrames : public QObject {
         RecordingLink link;
         link.box = QStringLiteral("5 ");
         QVERIFY(runPlan(link, ::eraseLetteringPlan()).completed);
-        QList<RecordingLink::Event> expected;
+        QStringList expected;
         for (int zone = 1; zone <= 15; ++zone) {
-            expected << RecordingLink::status(QStringLiteral("Sending ") +
-                                              QString::fromLatin1(ZoneNumberBlankPadded(zone)))
-                     << RecordingLink::datagram(EraseTitleFrame("5 ", zone)) << RecordingLink::pauseOf(300);
+            expected << recorded::status(QStringLiteral("Sending ") +
+                                         QString::fromLatin1(ZoneNumberBlankPadded(zone)))
+                     << recorded::address("5 ") << recorded::udp(EraseTitleFrame("5 ", zone))
+                     << recorded::pause(300);
         }
-        expected << RecordingLink::status(QString()) << RecordingLink::pauseOf(300)
-                 << RecordingLink::datagram(SaveConfigFrame(" 5")) << RecordingLink::pauseOf(6000)
-                 << RecordingLink::datagram(ResetClockFrame(" 5"));
+        expected << recorded::status(QString()) << recorded::pause(300) << recorded::address(" 5")
+                 << recorded::udp(SaveConfigFrame(" 5")) << recorded::pause(6000) << recorded::address(" 5")
+                 << recorded::udp(ResetClockFrame(" 5"));
         QCOMPARE(link.events, expected);
         QCOMPARE(EraseTitleFrame("5 ", 15), "*!5 3215" + blanks(16) + x(10) + "#");
+    }
+
+    // The identify query after a rules send goes as a datagram whatever the switches say.
+    void identifyQueryWhateverTheSwitch() {
+        RecordingLink link;
+        link.serialTicked = true;
+        link.ethernet = false;
+        QVERIFY(runPlan(link, {identifyQueryStep()}).completed);
+        QCOMPARE(link.events, QStringList{recorded::udp(IdentifyQueryFrame())});
     }
 
     // The six rule frames of a zone to the address stored at the click, 500 ms after each, the
     // boxes read as each frame is built (a zone typed meanwhile is fitted to two characters).
     void zoneRulesPlan() {
-        storeClockAddress(QStringLiteral(" 5"));
         values().UtcWholeHours = -6;
         values().HalfHourFlag = 1;
         QString zone = QStringLiteral(" 7");
@@ -319,6 +328,7 @@ class TestSetupFrames : public QObject {
         boxes.hourFormat = [] { return QStringLiteral("24"); };
         boxes.daylightRule = [] { return QStringLiteral("3"); };
         RecordingLink link;
+        link.stored = QStringLiteral(" 5");
         link.serialTicked = true;
         link.duringPause = [&](int n) {
             if (n == 1)
@@ -327,17 +337,18 @@ class TestSetupFrames : public QObject {
         const RunResult r = runPlanByPasses(link, ::zoneRulesPlan(boxes));
         QVERIFY(r.completed && r.serialRan && r.udpRan);
         QCOMPARE(link.pauses(), QList<int>(12, 500));
-        const QList<RecordingLink::Event> writes = link.writes();
+        const QStringList writes = link.writes();
         QCOMPARE(writes.size(), 12);
-        QCOMPARE(writes[0], RecordingLink::serial("*! 522 7 -6" + x(23) + "#"));
-        QCOMPARE(writes[1], RecordingLink::serial("*! 523 7 9" + x(24) + "#"));
-        QCOMPARE(writes[2], RecordingLink::serial("*! 52123 2" + x(24) + "#")); // "123" fitted to "23"
-        QCOMPARE(writes[3], RecordingLink::serial("*! 5242324" + x(24) + "#"));
-        QCOMPARE(writes[4], RecordingLink::serial("*! 52523 3" + x(24) + "#"));
-        QCOMPARE(writes[5], RecordingLink::serial("*! 526231" + x(25) + "#"));
-        QCOMPARE(writes[6].kind, RecordingLink::Event::Datagram);
-        for (const RecordingLink::Event& e : writes)
-            QCOMPARE(e.bytes.size(), 35);
+        QCOMPARE(writes[0], recorded::serial("*! 522 7 -6" + x(23) + "#"));
+        QCOMPARE(writes[1], recorded::serial("*! 523 7 9" + x(24) + "#"));
+        QCOMPARE(writes[2], recorded::serial("*! 52123 2" + x(24) + "#")); // "123" fitted to "23"
+        QCOMPARE(writes[3], recorded::serial("*! 5242324" + x(24) + "#"));
+        QCOMPARE(writes[4], recorded::serial("*! 52523 3" + x(24) + "#"));
+        QCOMPARE(writes[5], recorded::serial("*! 526231" + x(25) + "#"));
+        QVERIFY(writes[6].startsWith(QStringLiteral("udp:")));
+        for (const QByteArray& frame : link.frames())
+            QCOMPARE(frame.size(), 35);
+        QVERIFY(link.addresses().isEmpty()); // the address stored at the click
     }
 };
 

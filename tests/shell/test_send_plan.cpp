@@ -8,9 +8,6 @@
 
 #include <QTest>
 
-using Event = RecordingLink::Event;
-using Events = QList<Event>;
-
 namespace {
 QByteArray frameOf(const char* code, const QByteArray& address) {
     return CommandFrame(address, code);
@@ -76,17 +73,21 @@ class TestSendPlan : public QObject {
         s.pauseOnlyWhenSent = pauseOnlyWhenSent;
         QVERIFY(runPlan(link, {s}).completed);
         QByteArray seen;
-        for (const Event& e : link.events)
-            seen += e.kind == Event::Serial ? 'S' : e.kind == Event::Datagram ? 'D' : 'P';
+        for (const QString& e : link.events)
+            seen += e.startsWith(QStringLiteral("serial:")) ? 'S'
+                    : e.startsWith(QStringLiteral("udp:"))  ? 'D'
+                                                            : 'P';
         QCOMPARE(seen, expected);
-        for (const Event& e : link.writes())
-            QCOMPARE(e.bytes, frameOf("16", "  ")); // before any store: two blanks
+        for (const QByteArray& frame : link.frames())
+            QCOMPARE(frame, frameOf("16", "  ")); // before any store: two blanks
     }
 
-    // A rule stores ClockAddress as its step begins, from the box as it stands then; a step
-    // without one takes the address stored last, so a box typed into during a pause reaches only
-    // the frames whose steps store again.
+    // A rule stores ClockAddress through the link as its step begins, from the box as it stands
+    // then; a step without one takes the address stored last, so a box typed into during a pause
+    // reaches only the frames whose steps store again. The runner neither reads nor writes the
+    // program-wide value.
     void addressIsStoredWhenTheStepRuns() {
+        values().ClockAddress = QStringLiteral("77");
         RecordingLink link;
         link.box = QStringLiteral("4");
         link.duringPause = [&](int) { link.box = QStringLiteral("9 "); };
@@ -99,11 +100,13 @@ class TestSendPlan : public QObject {
         fromStored.storeRule = &ZeroPaddedAddress;
         fromStored.ruleInput = SendStep::RuleInput::StoredAddress;
         QVERIFY(runPlan(link, {first, keeps, again, fromStored}).completed);
-        QCOMPARE(link.writes(), (Events{RecordingLink::datagram(frameOf("21", " 4")),
-                                        RecordingLink::datagram(frameOf("22", " 4")),
-                                        RecordingLink::datagram(frameOf("23", " 9")),
-                                        RecordingLink::datagram(frameOf("24", "09"))}));
-        QCOMPARE(values().ClockAddress, QStringLiteral("09"));
+        QCOMPARE(link.events,
+                 (QStringList{recorded::address(" 4"), recorded::udp(frameOf("21", " 4")),
+                              recorded::pause(10), recorded::udp(frameOf("22", " 4")), recorded::pause(10),
+                              recorded::address(" 9"), recorded::udp(frameOf("23", " 9")),
+                              recorded::address("09"), recorded::udp(frameOf("24", "09"))}));
+        QCOMPARE(link.stored, QStringLiteral("09"));
+        QCOMPARE(values().ClockAddress, QStringLiteral("77"));
     }
 
     void statusTimeAndActionsRunInStepOrder() {
@@ -122,9 +125,9 @@ class TestSendPlan : public QObject {
         cleared.pauseAfter = -5; // below 0 waits 0 ms
         QVERIFY(runPlan(link, {shown, cleared}).completed);
         QCOMPARE(order, (QStringList{"before", "frame"}));
-        QCOMPARE(link.events, (Events{RecordingLink::status(QStringLiteral("Sending  1")),
-                                      RecordingLink::datagram("090807"), RecordingLink::status(QString()),
-                                      RecordingLink::pauseOf(0)}));
+        QCOMPARE(link.events,
+                 (QStringList{recorded::status(QStringLiteral("Sending  1")), recorded::nextSecond(),
+                              recorded::udp("090807"), recorded::status(QString()), recorded::pause(0)}));
     }
 
     // A screen closed during a pause ends the plan there; a builder giving no frame sends nothing.
@@ -136,8 +139,8 @@ class TestSendPlan : public QObject {
         empty.frame = [](const StepInput&) { return QByteArray(); };
         const RunResult r = runPlan(link, {step("13", 5), empty, step("14", 5)});
         QVERIFY(!r.completed);
-        QCOMPARE(link.writes(), (Events{RecordingLink::serial(frameOf("13", "  ")),
-                                        RecordingLink::datagram(frameOf("13", "  "))}));
+        QCOMPARE(link.writes(),
+                 (QStringList{recorded::serial(frameOf("13", "  ")), recorded::udp(frameOf("13", "  "))}));
         QCOMPARE(link.pauses(), (QList<int>{5, 5}));
     }
 
@@ -158,8 +161,8 @@ class TestSendPlan : public QObject {
         QFETCH(int, writes);
         RecordingLink link;
         link.serialTicked = true;
-        link.failSerialAt = failSerial;
-        link.failDatagramAt = failDatagram;
+        link.failSerialFrom = failSerial;
+        link.failDatagramsFrom = failDatagram;
         const RunResult r = runPlan(link, {step("13", 5), step("14", 5)}, {.stopAtFailedSend = stop});
         QCOMPARE(link.writes().size(), writes);
         QCOMPARE(r.failed, failSerial >= 0 || failDatagram >= 0);
@@ -173,9 +176,11 @@ class TestSendPlan : public QObject {
         QTest::addColumn<bool>("ethernet");
         QTest::addColumn<QStringList>("log");
         QTest::newRow("both") << true << true
-                              << QStringList{"S:a1", "P50", "S:b2", "P50", "D:a3", "P50", "D:b4", "P50"};
-        QTest::newRow("serial only") << true << false << QStringList{"S:a1", "P50", "S:b2", "P50"};
-        QTest::newRow("udp only") << false << true << QStringList{"D:a1", "P50", "D:b2", "P50"};
+                              << QStringList{"serial:a1", "pause:50", "serial:b2", "pause:50",
+                                             "udp:a3",    "pause:50", "udp:b4",    "pause:50"};
+        QTest::newRow("serial only") << true << false
+                                     << QStringList{"serial:a1", "pause:50", "serial:b2", "pause:50"};
+        QTest::newRow("udp only") << false << true << QStringList{"udp:a1", "pause:50", "udp:b2", "pause:50"};
         QTest::newRow("neither") << false << false << QStringList{};
     }
     void byPasses() {
@@ -195,12 +200,7 @@ class TestSendPlan : public QObject {
             return s;
         };
         const RunResult r = runPlanByPasses(link, {named('a'), named('b')});
-        QStringList seen;
-        for (const Event& e : link.events)
-            seen << (e.kind == Event::Pause ? QStringLiteral("P%1").arg(e.ms)
-                                            : QString::fromLatin1(e.kind == Event::Serial ? "S:" : "D:") +
-                                                  QString::fromLatin1(e.bytes));
-        QCOMPARE(seen, log);
+        QCOMPARE(link.events, log);
         QVERIFY(r.completed);
         QCOMPARE(r.serialRan, serial);
         QCOMPARE(r.udpRan, ethernet);
@@ -215,8 +215,8 @@ class TestSendPlan : public QObject {
         link.closeAtPause = 1;
         RunResult r = runPlanByPasses(link, {step("13", 300), step("14", 300), step("15", 300)});
         QVERIFY(!r.completed);
-        QCOMPARE(link.writes(), (Events{RecordingLink::serial(frameOf("13", "  ")),
-                                        RecordingLink::serial(frameOf("14", "  "))}));
+        QCOMPARE(link.writes(),
+                 (QStringList{recorded::serial(frameOf("13", "  ")), recorded::serial(frameOf("14", "  "))}));
 
         RecordingLink perFrame;
         perFrame.serialTicked = true;
@@ -225,7 +225,7 @@ class TestSendPlan : public QObject {
         r = runPlanByPasses(perFrame, {step("13", 300), step("14", 300)},
                             {.switchPerFrame = true, .pausesWhenOff = true});
         QVERIFY(r.completed);
-        QCOMPARE(perFrame.writes(), (Events{RecordingLink::serial(frameOf("13", "  "))}));
+        QCOMPARE(perFrame.writes(), QStringList{recorded::serial(frameOf("13", "  "))});
         QCOMPARE(perFrame.pauses(), (QList<int>{300, 300}));
 
         // A builder that gives no frame skips the pause after it, in a pass.
@@ -262,12 +262,11 @@ class TestSendPlan : public QObject {
         };
         QVERIFY(runPlan(link, ::saveAndResetTail({.pauseBeforeSave = 300})).completed);
         QCOMPARE(link.pauses(), (QList<int>{300, afterSave}));
-        QList<QByteArray> frames;
-        for (const Event& e : link.writes())
-            if (e.kind == (serial ? Event::Serial : Event::Datagram))
-                frames << e.bytes;
-        QCOMPARE(frames, (QList<QByteArray>{SaveConfigFrame(" 7"), ResetClockFrame(" 8")}));
-        QCOMPARE(!link.events.isEmpty() && link.events.last().kind == Event::ClosePort, closes);
+        const auto copy = serial ? &recorded::serial : &recorded::udp;
+        QCOMPARE(link.only({serial ? "serial" : "udp"}),
+                 (QStringList{copy(SaveConfigFrame(" 7")), copy(ResetClockFrame(" 8"))}));
+        QCOMPARE(link.addresses(), (QStringList{" 7", " 8"}));
+        QCOMPARE(!link.events.isEmpty() && link.events.last() == recorded::closePort(), closes);
     }
 
     // The send-error rule: 126 passes silently; any other failure is a critical box titled with its
@@ -292,7 +291,7 @@ class TestSendPlan : public QObject {
         QVERIFY(runPlan(link, ::saveAndResetTail({.pauseAfterSave = 1000, .rule = &ZeroPaddedAddress}))
                     .completed);
         QCOMPARE(link.pauses(), (QList<int>{0, 1000}));
-        QCOMPARE(link.writes().last().bytes, ResetClockFrame("03"));
+        QCOMPARE(link.frames().last(), ResetClockFrame("03"));
     }
 };
 

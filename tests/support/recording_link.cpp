@@ -1,47 +1,97 @@
 #include "support/recording_link.h"
 
-#include <QTest>
+namespace recorded {
+QString serial(const QByteArray& frame) {
+    return QStringLiteral("serial:") + QString::fromLatin1(frame);
+}
+QString udp(const QByteArray& frame) {
+    return QStringLiteral("udp:") + QString::fromLatin1(frame);
+}
+QString pause(int ms) {
+    return QStringLiteral("pause:%1").arg(ms);
+}
+QString status(const QString& text) {
+    return QStringLiteral("status:") + text;
+}
+QString address(const QString& stored) {
+    return QStringLiteral("address:") + stored;
+}
+QString closePort() {
+    return QStringLiteral("close-port");
+}
+QString nextSecond() {
+    return QStringLiteral("next-second");
+}
+QByteArray frameOf(const QString& event) {
+    return event.mid(event.indexOf(QLatin1Char(':')) + 1).toLatin1();
+}
+} // namespace recorded
 
-QList<RecordingLink::Event> RecordingLink::writes() const {
-    QList<Event> out;
-    for (const Event& e : events)
-        if (e.kind == Event::Serial || e.kind == Event::Datagram)
-            out.append(e);
+namespace {
+QString kindOf(const QString& event) {
+    return event.left(event.indexOf(QLatin1Char(':')));
+}
+} // namespace
+
+QStringList RecordingLink::only(const QStringList& kinds) const {
+    QStringList out;
+    for (const QString& e : events)
+        if (kinds.contains(kindOf(e)))
+            out << e;
+    return out;
+}
+
+QList<QByteArray> RecordingLink::frames() const {
+    QList<QByteArray> out;
+    for (const QString& e : writes())
+        out << recorded::frameOf(e);
     return out;
 }
 
 QList<int> RecordingLink::pauses() const {
     QList<int> out;
-    for (const Event& e : events)
-        if (e.kind == Event::Pause)
-            out.append(e.ms);
+    for (const QString& e : only({"pause"}))
+        out << e.mid(6).toInt();
     return out;
 }
 
 QStringList RecordingLink::statuses() const {
     QStringList out;
-    for (const Event& e : events)
-        if (e.kind == Event::Status)
-            out.append(e.text);
+    for (const QString& e : only({"status"}))
+        out << e.mid(7);
     return out;
 }
 
+QStringList RecordingLink::addresses() const {
+    QStringList out;
+    for (const QString& e : only({"address"}))
+        out << e.mid(8);
+    return out;
+}
+
+void RecordingLink::storeAddress(const QString& address) {
+    stored = address;
+    events << recorded::address(address);
+}
+
 PlatformError RecordingLink::writeSerial(const QByteArray& frame) {
-    events.append(serial(frame));
-    if (m_serialWrites++ == failSerialAt)
-        return {ErrorNumber::SerialPortNotOpen, QStringLiteral("failed on purpose")};
+    events << recorded::serial(frame);
+    const int n = m_serialWrites++;
+    if (!portOpen || (failSerialFrom >= 0 && n >= failSerialFrom))
+        return {ErrorNumber::SerialPortNotOpen, QStringLiteral("port not open")};
     return {};
 }
 
 PlatformError RecordingLink::writeDatagram(const QByteArray& frame) {
-    events.append(datagram(frame));
-    if (m_datagrams++ == failDatagramAt)
-        return {10051, QStringLiteral("failed on purpose")};
+    events << recorded::udp(frame);
+    const int n = m_datagrams++;
+    if (failDatagramsFrom >= 0 && n >= failDatagramsFrom)
+        return datagramFailure;
     return {};
 }
 
 bool RecordingLink::pause(int ms) {
-    events.append(pauseOf(ms));
+    events << recorded::pause(ms);
     const int n = m_pauses++; // counted first: a plan run inside the pause numbers its own pauses after it
     if (duringPause)
         duringPause(n);
@@ -52,13 +102,10 @@ bool RecordingLink::pause(int ms) {
 
 void RecordingLink::closeSerialPort() {
     portOpen = false;
-    events.append(closePort());
+    events << recorded::closePort();
 }
 
-char* toString(const RecordingLink::Event& e) {
-    static const char* kinds[] = {"serial", "datagram", "pause", "status", "close port"};
-    const QByteArray text =
-        QByteArray(kinds[e.kind]) + ' ' + e.bytes +
-        (e.kind == RecordingLink::Event::Pause ? QByteArray::number(e.ms) : QByteArray()) + e.text.toLatin1();
-    return qstrdup(text.constData());
+QDateTime RecordingLink::waitForNextSecond() {
+    events << recorded::nextSecond();
+    return nextSecond;
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-using Event = RecordingLink::Event;
-
 QByteArray x(int n) {
     return QByteArray(n, 'x');
 }
@@ -34,13 +32,12 @@ QList<QByteArray> ruleFrames(const QByteArray& address, const ZoneRules& z) {
             "*!" + address + "25" + zoneField(z.zone) + z.rule + x(24) + "#"};
 }
 // One pass over the given zones: each zone's status, then each frame and its 500 ms.
-QList<Event> rulesPass(bool serial, const QByteArray& address, const QList<ZoneRules>& zones) {
-    QList<Event> events;
+QStringList rulesPass(bool serial, const QByteArray& address, const QList<ZoneRules>& zones) {
+    QStringList events;
     for (const ZoneRules& z : zones) {
-        events << RecordingLink::status(QStringLiteral("Sending Zone %1 Rules").arg(z.zone));
+        events << recorded::status(QStringLiteral("Sending Zone %1 Rules").arg(z.zone));
         for (const QByteArray& frame : ruleFrames(address, z))
-            events << (serial ? RecordingLink::serial(frame) : RecordingLink::datagram(frame))
-                   << RecordingLink::pauseOf(500);
+            events << (serial ? recorded::serial(frame) : recorded::udp(frame)) << recorded::pause(500);
     }
     return events;
 }
@@ -75,9 +72,7 @@ struct Zones {
 
 bool runSend(RecordingLink& link, Zones& zones) {
     zones.link = &link;
-    return runZoneClockSend(
-        zones.boxes(), [&](const SendPlan& plan) { return runPlanByPasses(link, plan); },
-        [&](const SendPlan& plan) { return runPlan(link, plan); });
+    return runZoneClockSend(zones.boxes(), link);
 }
 RunResult runRules(RecordingLink& link, Zones& zones) {
     zones.link = &link;
@@ -176,6 +171,95 @@ class ZoneClockSendTest : public QObject {
         }
     }
 
+    // One zone's turn: what it reads, shows and stores as it begins, and the three frames it then
+    // gives (the program-wide values start at 7 and 1).
+    void zoneRulesTurn_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("offset");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<bool>("sends");
+        QTest::addColumn<QStringList>("statuses");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<int>("offsetReads");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QList<QByteArray>>("frames"); // hours, half-hour flag, rule
+        const QList<QByteArray> none{QByteArray(), QByteArray(), QByteArray()};
+        QTest::newRow("half-hour offset")
+            << "LONDON"
+            << "-3.5"
+            << "1" << true << QStringList{"Sending Zone 5 Rules"} << 0 << 1 << -4 << 1
+            << QList<QByteArray>{"*! 722 5 -4" + x(23) + "#", "*! 726 51" + x(25) + "#",
+                                 "*! 725 5 1" + x(24) + "#"};
+        QTest::newRow("whole offset, the rule's last two characters")
+            << " DELHI"
+            << " 8 "
+            << "123" << true << QStringList{"Sending Zone 5 Rules"} << 0 << 1 << 8 << 0
+            << QList<QByteArray>{"*! 722 5  8" + x(23) + "#", "*! 726 50" + x(25) + "#",
+                                 "*! 725 523" + x(24) + "#"};
+        QTest::newRow("no rule") << "X"
+                                 << "0"
+                                 << "" << true << QStringList{"Sending Zone 5 Rules"} << 0 << 1 << 0 << 0
+                                 << QList<QByteArray>{"*! 722 5  0" + x(23) + "#", "*! 726 50" + x(25) + "#",
+                                                      "*! 725 5  " + x(24) + "#"};
+        QTest::newRow("blank title: nothing read, shown or stored")
+            << "   "
+            << "abc"
+            << "1" << false << QStringList{} << 0 << 0 << 7 << 1 << none;
+        QTest::newRow("unreadable offset: one box, the values kept")
+            << "X"
+            << "5,5"
+            << "2" << false << QStringList{} << 1 << 1 << 7 << 1 << none;
+    }
+    void zoneRulesTurn() {
+        QFETCH(QString, title);
+        QFETCH(QString, offset);
+        QFETCH(QString, rule);
+        QFETCH(bool, sends);
+        QFETCH(QStringList, statuses);
+        QFETCH(int, boxes);
+        QFETCH(int, offsetReads);
+        QFETCH(int, hours);
+        QFETCH(int, flag);
+        QFETCH(QList<QByteArray>, frames);
+        values().UtcWholeHours = 7;
+        values().HalfHourFlag = 1;
+        Zones zones;
+        zones.set(5, title, offset, rule);
+        int reads = 0;
+        zones.onOffsetRead = [&](int) { ++reads; };
+        QStringList shown;
+        ZoneClockBoxes read = zones.boxes();
+        read.showStatus = [&](const QString& text) { shown << text; };
+        MessageRecorder messages;
+        ZoneRulesTurn turn(read, 5);
+        turn.begin();
+        zones.rule[4] = QStringLiteral("99"); // read once, as the turn began
+        QCOMPARE(turn.sends(), sends);
+        QCOMPARE(shown, statuses);
+        QCOMPARE(messages.messages.size(), boxes);
+        QCOMPARE(reads, offsetReads);
+        QCOMPARE(values().UtcWholeHours, hours);
+        QCOMPARE(values().HalfHourFlag, flag);
+        QCOMPARE((QList<QByteArray>{turn.hoursFrame(" 7"), turn.halfHourFrame(" 7"), turn.ruleFrame(" 7")}),
+                 frames);
+    }
+
+    // Each pass begins the turn anew: a title cleared since the last pass skips the zone.
+    void aTurnBegunAgainReadsAgain() {
+        Zones zones;
+        zones.set(2, QStringLiteral("ROME"), QStringLiteral("1"), QStringLiteral("12"));
+        ZoneClockBoxes read = zones.boxes();
+        read.showStatus = [](const QString&) {};
+        ZoneRulesTurn turn(read, 2);
+        turn.begin();
+        QVERIFY(turn.sends());
+        zones.title[1].clear();
+        turn.begin();
+        QVERIFY(!turn.sends());
+        QCOMPARE(turn.ruleFrame(" 7"), QByteArray());
+    }
+
     // The rules pass by pass: which zones go out, over which transport, with which fields.
     void rules_data() {
         QTest::addColumn<bool>("serial");
@@ -197,9 +281,9 @@ class ZoneClockSendTest : public QObject {
         zones.set(second, QStringLiteral(" DELHI"), QStringLiteral("5.5"), QStringLiteral("14"));
         zones.set(24, QStringLiteral("X"), QStringLiteral("-12"), QString());
         zones.set(7, QString(), QStringLiteral("9"), QStringLiteral("2"));
-        storeClockAddress(QStringLiteral(" 7"));
         MessageRecorder messages;
         RecordingLink link;
+        link.stored = QStringLiteral(" 7");
         link.serialTicked = serial;
         link.ethernet = ethernet;
         const RunResult result = runRules(link, zones);
@@ -207,7 +291,7 @@ class ZoneClockSendTest : public QObject {
 
         const QList<ZoneRules> sent{
             {1, "  0", '0', " 1"}, {second, "  5", '1', "14"}, {24, "-12", '0', "  "}};
-        QList<Event> expected;
+        QStringList expected;
         if (serial)
             expected << rulesPass(true, " 7", sent);
         if (ethernet)
@@ -234,7 +318,7 @@ class ZoneClockSendTest : public QObject {
         zones.set(9, QStringLiteral("A"), QStringLiteral("2"), rule);
         RecordingLink link;
         runRules(link, zones);
-        QCOMPARE(link.writes().last(), RecordingLink::datagram("*!  25 9" + field + x(24) + "#"));
+        QCOMPARE(link.writes().last(), recorded::udp("*!  25 9" + field + x(24) + "#"));
     }
 
     // An offset that cannot be read: one box a pass, none of its zone's frames and no pause, the
@@ -251,9 +335,9 @@ class ZoneClockSendTest : public QObject {
         zones.set(4, QStringLiteral("KABUL"), QStringLiteral("-3.5"), QStringLiteral("2"));
         zones.set(5, QStringLiteral("NOWHERE"), offset, QStringLiteral("3"));
         zones.set(6, QStringLiteral("TOKYO"), QStringLiteral("9"), QStringLiteral("0"));
-        storeClockAddress(QStringLiteral(" 1"));
         MessageRecorder messages;
         RecordingLink link;
+        link.stored = QStringLiteral(" 1");
         link.serialTicked = true;
         QList<int> atZone6; // the values as zone 6 comes to read its offset, in each pass
         zones.onOffsetRead = [&](int zone) {
@@ -289,43 +373,44 @@ class ZoneClockSendTest : public QObject {
         QFETCH(int, tailPause);
         Zones zones;
         zones.set(2, QStringLiteral("  PARIS"), QStringLiteral("1"), QStringLiteral("12"));
-        storeClockAddress(QStringLiteral(" 9")); // what the rule frames carry: they store nothing
         RecordingLink link;
+        link.stored = QStringLiteral(" 9"); // what the rule frames carry: they store nothing
         link.serialTicked = serial;
         link.ethernet = ethernet;
         link.box = QStringLiteral("5 "); // the title frames keep the blank, the tail trims it
         QVERIFY(runSend(link, zones));
 
         auto out = [&](const QByteArray& frame) {
-            QList<Event> e;
+            QStringList e;
             if (serial)
-                e << RecordingLink::serial(frame);
+                e << recorded::serial(frame);
             if (ethernet)
-                e << RecordingLink::datagram(frame);
+                e << recorded::udp(frame);
             return e;
         };
-        QList<Event> expected;
+        QStringList expected;
         const QList<ZoneRules> sent{{2, "  1", '0', "12"}};
         if (serial)
             expected << rulesPass(true, " 9", sent);
         if (ethernet)
             expected << rulesPass(false, " 9", sent);
-        expected << RecordingLink::status(QString());
+        expected << recorded::status(QString());
         for (int zone = 1; zone <= 24; ++zone) {
-            expected << RecordingLink::status(QStringLiteral("Sending Zone Title ") +
-                                              QString::fromLatin1(zoneField(zone)))
-                     << out(titleFrame("5 ", zone, zone == 2 ? "  PARIS" : "")) << RecordingLink::pauseOf(7);
+            expected << recorded::status(QStringLiteral("Sending Zone Title ") +
+                                         QString::fromLatin1(zoneField(zone)))
+                     << recorded::address("5 ") << out(titleFrame("5 ", zone, zone == 2 ? "  PARIS" : ""))
+                     << recorded::pause(7);
         }
         const QByteArray trailing = "*!5 3725" + QByteArray(15, ' ') + x(16) + "#";
         QCOMPARE(trailing.size(), 40);
-        expected << RecordingLink::status(QStringLiteral("Sending 25")) << out(trailing);
-        expected << RecordingLink::status(QString()) << RecordingLink::pauseOf(7);
-        expected << out("*! 511" + x(28) + "#") << RecordingLink::pauseOf(tailPause);
-        expected << out("*! 516" + x(28) + "#");
+        expected << recorded::status(QStringLiteral("Sending 25")) << out(trailing);
+        expected << recorded::status(QString()) << recorded::pause(7);
+        expected << recorded::address(" 5") << out("*! 511" + x(28) + "#") << recorded::pause(tailPause);
+        expected << recorded::address(" 5") << out("*! 516" + x(28) + "#");
         if (serial && ethernet)
-            expected << RecordingLink::closePort();
+            expected << recorded::closePort();
         QCOMPARE(link.events, expected);
-        QCOMPARE(values().ClockAddress, QStringLiteral(" 5"));
+        QCOMPARE(link.stored, QStringLiteral(" 5"));
     }
 
     // What the operator does in the pauses: a title typed during the rules reaches the title pass,
@@ -336,12 +421,12 @@ class ZoneClockSendTest : public QObject {
         Zones zones;
         zones.set(1, QStringLiteral("ONE"), QStringLiteral("1"), QStringLiteral("1"));
         zones.set(2, QStringLiteral("TWO"), QStringLiteral("2"), QStringLiteral("2"));
-        storeClockAddress(QStringLiteral(" 3"));
         RecordingLink link;
+        link.stored = QStringLiteral(" 3");
         link.box = QStringLiteral("3");
         link.duringPause = [&](int n) {
             if (n == 0) { // between zone 1's first and second frame
-                storeClockAddress(SpacePaddedAddress(QStringLiteral("4")));
+                link.stored = SpacePaddedAddress(QStringLiteral("4"));
                 link.box = QStringLiteral("4");
                 zones.title[0] = QStringLiteral("UNO");
             }
@@ -351,14 +436,14 @@ class ZoneClockSendTest : public QObject {
             }
         };
         QVERIFY(runSend(link, zones));
-        const QList<Event> writes = link.writes();
-        QCOMPARE(writes[0].bytes, ruleFrames(" 3", {1, "  1", '0', " 1"})[0]);
-        QCOMPARE(writes[1].bytes, ruleFrames(" 4", {1, "  1", '0', " 1"})[1]);
-        QCOMPARE(writes[5].bytes, ruleFrames(" 4", {2, "  2", '0', " 2"})[2]);
-        QCOMPARE(writes[6].bytes, titleFrame(" 4", 1, "UNO"));
-        QCOMPARE(writes[7].bytes, titleFrame(" 4", 2, "DOS"));
-        for (const Event& e : writes)
-            QVERIFY(!e.bytes.contains("EINS"));
+        const QList<QByteArray> writes = link.frames();
+        QCOMPARE(writes[0], ruleFrames(" 3", {1, "  1", '0', " 1"})[0]);
+        QCOMPARE(writes[1], ruleFrames(" 4", {1, "  1", '0', " 1"})[1]);
+        QCOMPARE(writes[5], ruleFrames(" 4", {2, "  2", '0', " 2"})[2]);
+        QCOMPARE(writes[6], titleFrame(" 4", 1, "UNO"));
+        QCOMPARE(writes[7], titleFrame(" 4", 2, "DOS"));
+        for (const QByteArray& frame : writes)
+            QVERIFY(!frame.contains("EINS"));
     }
 
     // Closed in a rule pause or in the title pass: nothing more goes out and the send says so.
@@ -381,7 +466,7 @@ class ZoneClockSendTest : public QObject {
         QVERIFY(!runSend(link, zones));
         QCOMPARE(link.writes().size(), writes);
         QCOMPARE(link.pauses().size(), closeAtPause + 1);
-        QCOMPARE(link.events.last().kind, Event::Pause);
+        QVERIFY(link.events.last().startsWith(QStringLiteral("pause:")));
     }
 };
 
