@@ -5,7 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -216,12 +217,29 @@ QByteArray joined(const IniText& t) {
     return out;
 }
 
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
 QString firstLineOf(const QString& value) {
-    QString cut = value;
-    const qsizetype lineBreak = cut.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    if (lineBreak >= 0)
-        cut.truncate(lineBreak);
-    return cut;
+    const auto lineBreak = std::find_if(value.cbegin(), value.cend(), isLineBreak);
+    return value.left(lineBreak - value.cbegin());
+}
+
+// The lines of a text split at CR LF, CR or LF, an empty text being one empty line.
+QStringList linesOf(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i]))
+            continue;
+        lines << text.mid(start, i - start);
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    lines << text.mid(start);
+    return lines;
 }
 
 // The number n of a continuation key "<key>.<n>" (n written plainly, 2 or more), or 0 for any
@@ -338,8 +356,7 @@ bool writeIniText(const QString& section, const QString& key, const QString& tex
     QByteArray content;
     if (!readForWrite(filePath, content))
         return false;
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = text.split(lineBreak);
+    const QStringList lines = linesOf(text);
     IniText t = split(content);
     const TextLocation loc = locateText(t, section, key);
 
