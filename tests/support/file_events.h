@@ -21,7 +21,7 @@ class FileEvents {
           m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
         if (m_fd >= 0)
             inotify_add_watch(m_fd, QFileInfo(filePath).absolutePath().toLocal8Bit().constData(),
-                              IN_OPEN | IN_MOVED_TO | IN_CREATE);
+                              IN_OPEN | IN_CLOSE | IN_MOVED_TO | IN_CREATE);
     }
     ~FileEvents() {
         if (m_fd >= 0)
@@ -32,7 +32,9 @@ class FileEvents {
 
     bool isWatching() const { return m_fd >= 0; }
 
-    // Events are queued as the calls that cause them return, so nothing needs waiting for.
+    // Events are queued as the calls that cause them return, so nothing needs waiting for. The
+    // closings are watched too, though not counted: the kernel merges an event with the one queued
+    // just before it when both are the same, which two openings in a row would be.
     Counts take() {
         Counts counts;
         alignas(inotify_event) char buffer[4096];
