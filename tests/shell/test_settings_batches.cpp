@@ -1,3 +1,5 @@
+#include "marquee/catalog.h"
+#include "messages/catalog.h"
 #include "platform/ini_file.h"
 #include "shell/app_context.h"
 #include "shell/device_screen.h"
@@ -140,14 +142,33 @@ class TestSettingsBatches : public QObject {
         QVERIFY(messages.messages.isEmpty());
     }
 
-    // The multi-zone clock: every title, offset and rule of 24 zones kept in one replacement.
-    void zoneClockOpeningAndClosingEachReplaceAtMostOnce() {
+    // The screens that keep the most: the multi-zone clock (a title, an offset and a rule for each of
+    // 24 zones) and the message screens (eight texts of several lines each).
+    void manyKeysOfAClosingGoOutInOneReplacement_data() {
+        QTest::addColumn<QString>("screenName");
+        QTest::addColumn<QString>("messageSection"); // where its texts of several lines are kept
+        QTest::newRow("multi-zone clock") << "frmTZ3957" << QString();
+        QTest::newRow("moving message marquee") << "frmMMDisplay"
+                                                << "MM";
+        QTest::newRow("standard message marquee") << "frmStandardMarquee"
+                                                  << "TZF";
+    }
+    void manyKeysOfAClosingGoOutInOneReplacement() {
+        QFETCH(QString, screenName);
+        QFETCH(QString, messageSection);
         TestFolder folder;
         folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("4"));
+        const QString message = QStringLiteral("first\r\n  second  \r\nthird");
+        if (!messageSection.isEmpty()) {
+            for (int k = 1; k <= 8; ++k)
+                writeIniText(messageSection, QStringLiteral("Message%1").arg(k), message, folder.dataIni());
+        }
         MessageRecorder messages;
         ScreenCatalog catalog;
         addZoneclockScreens(catalog);
-        std::unique_ptr<QDialog> dialog(catalog.value(QStringLiteral("frmTZ3957"))(nullptr));
+        addMarqueeScreens(catalog);
+        addMessagesScreens(catalog);
+        std::unique_ptr<QDialog> dialog(catalog.value(screenName)(nullptr));
         auto* screen = qobject_cast<DeviceScreen*>(dialog.get());
         QVERIFY(screen);
         FileEvents events(folder.dataIni());
@@ -156,10 +177,15 @@ class TestSettingsBatches : public QObject {
         const QByteArray opened = folder.dataIniBytes();
         screen->closeScreen();
         QCOMPARE(events.take().replacements, 1);
-        const QByteArray closed = folder.dataIniBytes();
-        QVERIFY(closed.size() > opened.size());
-        QCOMPARE(closed.count('\n') - opened.count('\n'), 24 * 3 + 1); // its keys, and their section
         QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("4"));
+        if (messageSection.isEmpty()) {
+            // Every title, offset and rule key, and their section, added.
+            QCOMPARE(folder.dataIniBytes().count('\n') - opened.count('\n'), 24 * 3 + 1);
+        } else {
+            for (int k = 1; k <= 8; ++k)
+                QCOMPARE(readIniText(messageSection, QStringLiteral("Message%1").arg(k), folder.dataIni()),
+                         message);
+        }
     }
 };
 
