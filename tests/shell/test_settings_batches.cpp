@@ -1,6 +1,7 @@
 #include "marquee/catalog.h"
 #include "messages/catalog.h"
 #include "platform/ini_file.h"
+#include "platform/user_store.h"
 #include "shell/app_context.h"
 #include "shell/device_screen.h"
 #include "shell/main_window.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -109,6 +111,29 @@ class TestSettingsBatches : public QObject {
         folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.9"));
         QCOMPARE(loadRemoteIP(), QStringLiteral("127.0.0.9"));
         QVERIFY(messages.messages.isEmpty());
+    }
+
+    // The window's place goes to pellix.conf in one write at the program's end, with the bytes that
+    // one write per value leaves.
+    void windowPlaceIsWrittenOnce() {
+        TestFolder folder;
+        MessageRecorder messages;
+        const QString conf = folder.path() + QStringLiteral("/pellix.conf");
+        FileEvents events(conf);
+        {
+            MainWindow window;
+            window.show();
+            window.close();
+        }
+        QCOMPARE(events.take().replacements, 1);
+
+        QTemporaryDir oneByOne;
+        for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"}) {
+            const auto value = UserStore(folder.path()).readInt(QString::fromLatin1(key));
+            QVERIFY(value.has_value());
+            UserStore(oneByOne.path()).writeInt(QString::fromLatin1(key), *value);
+        }
+        QCOMPARE(bytesOf(conf), bytesOf(oneByOne.path() + QStringLiteral("/pellix.conf")));
     }
 
     void screenOpeningAndClosingEachReplaceOnce() {
