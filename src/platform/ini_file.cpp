@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -216,12 +220,29 @@ QByteArray joined(const IniText& t) {
     return out;
 }
 
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
 QString firstLineOf(const QString& value) {
-    QString cut = value;
-    const qsizetype lineBreak = cut.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    if (lineBreak >= 0)
-        cut.truncate(lineBreak);
-    return cut;
+    const auto lineBreak = std::find_if(value.cbegin(), value.cend(), isLineBreak);
+    return value.left(lineBreak - value.cbegin());
+}
+
+// The lines of a text split at CR LF, CR or LF, an empty text being one empty line.
+QStringList linesOf(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i]))
+            continue;
+        lines << text.mid(start, i - start);
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    lines << text.mid(start);
+    return lines;
 }
 
 // The number n of a continuation key "<key>.<n>" (n written plainly, 2 or more), or 0 for any
@@ -296,51 +317,8 @@ QByteArray storedLine(const QByteArray& line) {
     return edgeBlank || enclosed ? '"' + line + '"' : line;
 }
 
-} // namespace
-
-QString ReadIni(const QString& section, const QString& key, const QString& filePath) {
-    const IniText t = split(readAll(filePath));
-    const Location loc = locate(t, section, key);
-    if (loc.keyLine < 0)
-        return {};
-    return fromBytes(valueOf(t.lines[loc.keyLine].text).left(MaxValueLength));
-}
-
-void setIniWriteFailureHandler(IniWriteFailureHandler handler) {
-    failureHandler() = std::move(handler);
-}
-
-bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& filePath) {
-    QByteArray content;
-    if (!readForWrite(filePath, content))
-        return false;
-    IniText t = split(content);
-    setEntry(t, section, key, toBytes(firstLineOf(value)));
-    return replaceReported(filePath, joined(t));
-}
-
-QString readIniText(const QString& section, const QString& key, const QString& filePath) {
-    const IniText t = split(readAll(filePath));
-    const TextLocation loc = locateText(t, section, key);
-    if (loc.keyLine < 0)
-        return {};
-    QByteArray text = valueOf(t.lines[loc.keyLine].text);
-    for (int number = 2;; ++number) {
-        const auto line = loc.lineOfNumber.constFind(number);
-        if (line == loc.lineOfNumber.cend())
-            break;
-        text += "\r\n" + valueOf(t.lines[*line].text);
-    }
-    return fromBytes(text);
-}
-
-bool writeIniText(const QString& section, const QString& key, const QString& text, const QString& filePath) {
-    QByteArray content;
-    if (!readForWrite(filePath, content))
-        return false;
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = text.split(lineBreak);
-    IniText t = split(content);
+// The file with a text's keys written: the first line in the key, further lines in "<Key>.2", ...
+IniText withText(IniText t, const QString& section, const QString& key, const QStringList& lines) {
     const TextLocation loc = locateText(t, section, key);
 
     const auto entry = [&](int number) {
@@ -394,5 +372,138 @@ bool writeIniText(const QString& section, const QString& key, const QString& tex
             append(*added);
     }
     append(addedAtEnd);
-    return replaceReported(filePath, joined(out));
+    return out;
+}
+
+// A batch open on a file (IniBatch): the file as it read it, and as the batch's writes left it.
+struct Batch {
+    int depth = 0;
+    QByteArray original;
+    QString readError; // the file is there but could not be read
+    QByteArray content;
+    std::optional<IniText> parsed; // `content` as lines, once a read asked for it
+    std::vector<std::function<void(IniText&)>> edits;
+};
+
+// By path as given; std::map keeps each batch in place while others open.
+std::map<QString, Batch>& batches() {
+    static std::map<QString, Batch> open;
+    return open;
+}
+
+Batch* openBatch(const QString& filePath) {
+    auto& open = batches();
+    if (open.empty())
+        return nullptr;
+    const auto batch = open.find(filePath);
+    return batch == open.end() ? nullptr : &batch->second;
+}
+
+// The file as a reader sees it: the open batch's view, or else the file as it stands now.
+IniText textForRead(const QString& filePath) {
+    if (Batch* batch = openBatch(filePath)) {
+        if (!batch->parsed)
+            batch->parsed = split(batch->content);
+        return *batch->parsed;
+    }
+    return split(readAll(filePath));
+}
+
+// One write: read, edit, replace; in a batch, the edit is applied to the batch's view and kept
+// for its replacement (a file the batch could not read keeps its view, as a write would fail).
+bool edit(const QString& filePath, std::function<void(IniText&)> change) {
+    if (Batch* batch = openBatch(filePath)) {
+        if (batch->readError.isEmpty()) {
+            IniText t = batch->parsed ? *std::exchange(batch->parsed, std::nullopt) : split(batch->content);
+            change(t);
+            batch->content = joined(t);
+        }
+        batch->edits.push_back(std::move(change));
+        return true;
+    }
+    QByteArray content;
+    if (!readForWrite(filePath, content))
+        return false;
+    IniText t = split(content);
+    change(t);
+    return replaceReported(filePath, joined(t));
+}
+
+// The end of the outermost batch: one replacement with every write of it. A file that changed
+// meanwhile gets the writes applied to it as it stands now, as separate writes would have.
+void commit(const QString& filePath, const Batch& batch) {
+    if (batch.edits.empty())
+        return;
+    QByteArray current;
+    if (!readForWrite(filePath, current))
+        return;
+    if (batch.readError.isEmpty() && current == batch.original) {
+        replaceReported(filePath, batch.content);
+        return;
+    }
+    for (const auto& change : batch.edits) {
+        IniText t = split(current);
+        change(t);
+        current = joined(t);
+    }
+    replaceReported(filePath, current);
+}
+
+} // namespace
+
+QString ReadIni(const QString& section, const QString& key, const QString& filePath) {
+    const IniText t = textForRead(filePath);
+    const Location loc = locate(t, section, key);
+    if (loc.keyLine < 0)
+        return {};
+    return fromBytes(valueOf(t.lines[loc.keyLine].text).left(MaxValueLength));
+}
+
+void setIniWriteFailureHandler(IniWriteFailureHandler handler) {
+    failureHandler() = std::move(handler);
+}
+
+bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& filePath) {
+    return edit(filePath, [section, key, entryValue = toBytes(firstLineOf(value))](IniText& t) {
+        setEntry(t, section, key, entryValue);
+    });
+}
+
+QString readIniText(const QString& section, const QString& key, const QString& filePath) {
+    const IniText t = textForRead(filePath);
+    const TextLocation loc = locateText(t, section, key);
+    if (loc.keyLine < 0)
+        return {};
+    QByteArray text = valueOf(t.lines[loc.keyLine].text);
+    for (int number = 2;; ++number) {
+        const auto line = loc.lineOfNumber.constFind(number);
+        if (line == loc.lineOfNumber.cend())
+            break;
+        text += "\r\n" + valueOf(t.lines[*line].text);
+    }
+    return fromBytes(text);
+}
+
+bool writeIniText(const QString& section, const QString& key, const QString& text, const QString& filePath) {
+    return edit(filePath, [section, key, lines = linesOf(text)](IniText& t) {
+        t = withText(std::move(t), section, key, lines);
+    });
+}
+
+IniBatch::IniBatch(QString filePath) : m_filePath(std::move(filePath)) {
+    Batch& batch = batches()[m_filePath];
+    if (batch.depth++ > 0)
+        return;
+    batch.original = readAll(m_filePath, &batch.readError);
+    batch.content = batch.original;
+}
+
+IniBatch::~IniBatch() {
+    const auto batch = batches().find(m_filePath);
+    if (--batch->second.depth > 0)
+        return;
+    // Closed before the replacement: a failure reported from it meets no batch.
+    const Batch done = std::move(batch->second);
+    batches().erase(batch);
+    commit(m_filePath, done);
 }

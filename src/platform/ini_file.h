@@ -4,14 +4,16 @@
 
 // The settings file semantics the program relies on: case-insensitive section and key, blanks and
 // one pair of enclosing quotes dropped on read, at most 749 characters back, key upper-cased on
-// write, file and section created on demand, values replaced in place, nothing cached.
+// write, file and section created on demand, values replaced in place, nothing kept between
+// calls outside a batch (IniBatch, below).
 // Bytes are Latin-1 one to one; CRLF and LF both read, and a write changes only the line it writes
 // (the lines it adds take the file's first line end). A leading UTF-8 byte-order mark is skipped
 // on read and kept in the file.
 QString ReadIni(const QString& section, const QString& key, const QString& filePath);
 // Writes atomically (a failed write leaves the file as it was); false when the file could not be
 // read or written, which also goes to the write failure handler. A value is cut at its first line
-// break, which would otherwise forge keys or sections.
+// break, which would otherwise forge keys or sections. Within a batch on the file (IniBatch) the
+// write is kept for the batch's replacement and true.
 bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& filePath);
 
 // Told of every failed write (WriteIni, writeIniText): the file's path and a description that
@@ -28,3 +30,22 @@ void setIniWriteFailureHandler(IniWriteFailureHandler handler);
 // one file replacement and removes those no longer needed. Each is one pass over the file.
 QString readIniText(const QString& section, const QString& key, const QString& filePath);
 bool writeIniText(const QString& section, const QString& key, const QString& text, const QString& filePath);
+
+// A batch of reads and writes of one file, for a step that reads or writes many keys at once (the
+// program's start, a screen's opening or closing). While it is open the file is read once, as the
+// batch opens: every read of that file answers from that reading with the batch's own writes
+// applied, and every write is kept. When the outermost batch on the file ends, the writes go out as
+// one replacement, which leaves the file with the bytes the separate writes would have left; a file
+// changed by someone else meanwhile gets the writes applied to it as it stands then. A failure is
+// reported once, as the batch ends. Outside a batch nothing is kept. Batches of one file nest; the
+// program's thread only.
+class IniBatch {
+  public:
+    explicit IniBatch(QString filePath);
+    ~IniBatch();
+    IniBatch(const IniBatch&) = delete;
+    IniBatch& operator=(const IniBatch&) = delete;
+
+  private:
+    QString m_filePath;
+};

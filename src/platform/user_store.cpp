@@ -2,11 +2,15 @@
 
 #include <QSettings>
 
-UserStore::UserStore(QString programFolder) : m_path(programFolder + QStringLiteral("/pellix.conf")) {}
+UserStore::UserStore(const QString& programFolder)
+    : m_settings(std::make_unique<QSettings>(programFolder + QStringLiteral("/pellix.conf"),
+                                             QSettings::IniFormat)) {}
+
+// QSettings writes what changed as it goes.
+UserStore::~UserStore() = default;
 
 std::optional<int> UserStore::readInt(const QString& key) const {
-    QSettings s(m_path, QSettings::IniFormat);
-    const QVariant v = s.value(QStringLiteral("Settings/") + key);
+    const QVariant v = m_settings->value(QStringLiteral("Settings/") + key);
     if (!v.isValid())
         return std::nullopt;
     bool ok = false;
@@ -15,7 +19,5 @@ std::optional<int> UserStore::readInt(const QString& key) const {
 }
 
 void UserStore::writeInt(const QString& key, int value) {
-    QSettings s(m_path, QSettings::IniFormat);
-    s.setValue(QStringLiteral("Settings/") + key, QString::number(value));
-    s.sync();
+    m_settings->setValue(QStringLiteral("Settings/") + key, QString::number(value));
 }

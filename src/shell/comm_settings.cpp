@@ -114,6 +114,7 @@ void CommSettings::loadDelays() {
 }
 
 void CommSettings::load() {
+    const IniBatch settings(m_iniPath);
     m_loaded = true;
     // The window position is the dialog's business; the values come first here.
     loadDelays();
@@ -152,13 +153,16 @@ void CommSettings::load() {
 void CommSettings::unload() {
     if (!m_loaded)
         return;
-    for (const SwitchKey& sw : SwitchKeys)
-        WriteIni(CommMethod, QString::fromLatin1(sw.key), QString::number(this->*(sw.value)), m_iniPath);
-    WriteIni(CommMethod, QStringLiteral("MMType"), m_marqueeType, m_iniPath);
-    // CurrentRemoteIP, not the box: another screen may have changed it since.
-    WriteIni(CommMethod, QStringLiteral("RemoteIP"), values().CurrentRemoteIP, m_iniPath);
-    for (const DelayKey& delay : DelayKeys)
-        WriteIni(CommMethod, QString::fromLatin1(delay.key), this->*(delay.text), m_iniPath);
+    {
+        const IniBatch settings(m_iniPath);
+        for (const SwitchKey& sw : SwitchKeys)
+            WriteIni(CommMethod, QString::fromLatin1(sw.key), QString::number(this->*(sw.value)), m_iniPath);
+        WriteIni(CommMethod, QStringLiteral("MMType"), m_marqueeType, m_iniPath);
+        // CurrentRemoteIP, not the box: another screen may have changed it since.
+        WriteIni(CommMethod, QStringLiteral("RemoteIP"), values().CurrentRemoteIP, m_iniPath);
+        for (const DelayKey& delay : DelayKeys)
+            WriteIni(CommMethod, QString::fromLatin1(delay.key), this->*(delay.text), m_iniPath);
+    }
     if (m_serialPort.PortOpen())
         m_serialPort.close();
     m_loaded = false;

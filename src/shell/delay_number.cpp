@@ -1,17 +1,19 @@
 #include "shell/delay_number.h"
+#include "shell/leading_number.h"
 
-#include <QRegularExpression>
 #include <cfenv>
 #include <cmath>
 #include <limits>
 
 int delayNumber(const QString& text) {
-    static const QRegularExpression leading(
-        QStringLiteral("^[ \\t]*([+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?)"));
-    const QRegularExpressionMatch m = leading.match(text);
-    if (!m.hasMatch())
+    qsizetype start = 0;
+    while (start < text.size() && (text[start] == QLatin1Char(' ') || text[start] == QLatin1Char('\t')))
+        ++start;
+    const QString rest = text.mid(start);
+    const qsizetype length = leadingNumber(rest).length;
+    if (length == 0)
         return 0;
-    const double value = m.captured(1).toDouble();
+    const double value = rest.left(length).toDouble();
     if (!(value > 0)) // negative, zero or not a number: no wait
         return 0;
     if (value >= double(std::numeric_limits<int>::max()))

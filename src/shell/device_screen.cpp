@@ -1,4 +1,5 @@
 #include "shell/device_screen.h"
+#include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
 #include "platform/udp_socket.h"
@@ -111,6 +112,8 @@ void DeviceScreen::openSerialPort() {
 }
 
 void DeviceScreen::openScreen() {
+    // Every key of the opening read from one reading of data.ini, its writes in one replacement.
+    const IniBatch settings(app().dataIni());
     beforeOpening();
     const QString remote =
         m_policy.remoteHost == ScreenPolicy::RemoteHost::FromRemoteIP ? loadRemoteIP() : AllClocksIP;
@@ -324,9 +327,13 @@ void DeviceScreen::closeScreen() {
     if (m_readBack)
         m_readBack->stop(); // and no poll reads the port
 
-    if (m_address)
-        app().write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), m_address->text());
-    saveSettings();
+    {
+        // The closing's keys in one replacement of data.ini, before anything goes out.
+        const IniBatch settings(app().dataIni());
+        if (m_address)
+            app().write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), m_address->text());
+        saveSettings();
+    }
 
     if (closingSaveWanted()) {
         Link closing(*this, true);

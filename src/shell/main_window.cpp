@@ -221,6 +221,8 @@ void MainWindow::loadStep() {
     move(store.readInt(QStringLiteral("MainLeft")).value_or(1000) / UserStore::TwipsPerPixel,
          store.readInt(QStringLiteral("MainTop")).value_or(1000) / UserStore::TwipsPerPixel);
 
+    // data.ini read once for every key of the start, the defaults it lacks written back at once.
+    const IniBatch settings(ctx.dataIni());
     // The first read of a switch loads the communications settings, hidden.
     // The delay boxes were taken (and defaults written back) by that load.
     CommSettings& comm = ctx.comm();

@@ -104,6 +104,13 @@ class TestCounterValues : public QObject {
         QTest::newRow("yes") << "yes" << -1;
         QTest::newRow("inf") << "inf" << -1;
         QTest::newRow("trailing text") << "1x" << -1;
+        QTest::newRow("one line break at the end") << "1\n" << 1;
+        QTest::newRow("carriage return at the end") << "1\r" << -1;
+        QTest::newRow("blank before") << " 1" << -1;
+        QTest::newRow("point alone") << "." << -1;
+        QTest::newRow("sign and point") << "-.0" << 0;
+        QTest::newRow("zeros then exponent") << "00.0e1" << 0;
+        QTest::newRow("digits of another script") << QStringLiteral("\u0661") << -1;
     }
     void truthValues() {
         QFETCH(QString, text);

@@ -1,4 +1,5 @@
 #include "platform/ini_file.h"
+#include "support/file_events.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 class TestIniFile : public QObject {
     Q_OBJECT
@@ -19,6 +21,26 @@ class TestIniFile : public QObject {
     QByteArray content() const {
         QFile f(path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void putAt(const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    static QByteArray bytesOf(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // One write of a batch table: "k|section|key|value" (WriteIni) or "t|section|key|text"
+    // (writeIniText); what it then reads back of that key (ReadIni, or readIniText for a text).
+    static bool write(const QString& what, const QString& file) {
+        const QStringList f = what.split(QLatin1Char('|'));
+        return f[0] == QLatin1String("t") ? writeIniText(f[1], f[2], f[3], file)
+                                          : WriteIni(f[1], f[2], f[3], file);
+    }
+    static QString readBack(const QString& what, const QString& file) {
+        const QStringList f = what.split(QLatin1Char('|'));
+        return f[0] == QLatin1String("t") ? readIniText(f[1], f[2], file) : ReadIni(f[1], f[2], file);
     }
 
   private slots:
@@ -327,6 +349,172 @@ class TestIniFile : public QObject {
         QVERIFY2(told[1].contains(target) && told[1].size() > target.size() + 20, qPrintable(told[1]));
         if (way == QLatin1String("folder"))
             QVERIFY(QDir().rmdir(target));
+    }
+
+    // The writes of a batch go out as one replacement that leaves the bytes the same writes one by
+    // one leave; inside the batch every read sees the batch's writes, and the file is untouched.
+    void batchLeavesTheBytesOfSeparateWrites_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("writes");
+        QTest::newRow("new keys and a new section, LF")
+            << true << QByteArray("[A]\nX=1\n\n[B]\nY=2\n")
+            << QStringList{"k|A|z|3", "k|C|w|", "k|b|Y|5", "k|A|X|4", "k|C|w|6"};
+        QTest::newRow("changed keys, CRLF")
+            << true
+            << QByteArray("[CommMethod]\r\nREMOTEIP=1.2.3.4\r\nETHERNET=1\r\n[Main]\r\nCLOCKADDR=4\r\n")
+            << QStringList{"k|CommMethod|RemoteIP|127.0.0.2", "k|commmethod|ETHERNET|0", "k|Main|ClockAddr|7",
+                           "k|MAIN|clockaddr|8", "k|DL|FiveChar1|  ab "};
+        QTest::newRow("byte-order mark")
+            << true << QByteArray("\xEF\xBB\xBF[CommMethod]\r\nREMOTEIP=127.0.0.2\r\n")
+            << QStringList{"k|CommMethod|RemoteIP|10.0.0.1", "k|New|K|v", "t|CommMethod|Note|a\nb"};
+        QTest::newRow("no file yet") << false << QByteArray()
+                                     << QStringList{"k|CommMethod|Alarm_Delay|1000",
+                                                    "k|CommMethod|MM_Delay|1000", "k|Main|ClockAddr|0"};
+        QTest::newRow("empty file") << true << QByteArray() << QStringList{"k|S|K|1", "k|T|J|2"};
+        QTest::newRow("only a lone CR: the added lines take CR LF after the first")
+            << true << QByteArray("[s]\r") << QStringList{"k|s|b|1", "k|s|a|2", "k|t|d|3"};
+        QTest::newRow("no line end at all") << true << QByteArray("[s]") << QStringList{"k|s|b|1", "k|t|a|2"};
+        QTest::newRow("mixed line ends")
+            << true << QByteArray("[s]\r\na=1\n[t]\nc=3\n") << QStringList{"k|s|b|1", "k|t|d|4", "k|s|a|5"};
+        QTest::newRow("texts grow and shrink")
+            << true << QByteArray("[MM]\nMESSAGE1=old\nMESSAGE1.2=old\nMESSAGE2=keep\n")
+            << QStringList{"t|MM|Message1|one\r\n two\r\n\r\n\"q\"", "k|MM|Message2|changed",
+                           "t|MM|Message1|a", "t|MM|Message3|x\ny", "t|MM|Message1|  b  \nc"};
+        QTest::newRow("line break cut, high bytes")
+            << true << QByteArray("[DL]\r\nFIVECHAR1=Z\xfcrich\r\n")
+            << QStringList{QStringLiteral("k|DL|FiveChar2|Gen\u00e8ve"), "k|S|K|safe\n[Evil]\nX=1",
+                           "k|DL|FiveChar1|a\rB=2"};
+        QStringList zones; // a closing of many keys, some of them twice
+        for (int zone = 1; zone <= 24; ++zone)
+            zones << QStringLiteral("k|DL|Title%1|zone %1").arg(zone)
+                  << QStringLiteral("k|TZ|Offset%1|-5").arg(zone)
+                  << QStringLiteral("k|TZ|Rule%1|%1").arg(zone % 3);
+        zones << QStringLiteral("k|DL|Title1|again");
+        QTest::newRow("many keys") << true << QByteArray("[Main]\r\nCLOCKADDR=4\r\n[TZ]\r\nOFFSET3=+1\r\n")
+                                   << zones;
+    }
+    void batchLeavesTheBytesOfSeparateWrites() {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, writes);
+        const QString separate = dir.path() + QStringLiteral("/separate.ini");
+        const QString batched = dir.path() + QStringLiteral("/batched.ini");
+        QFile::remove(separate);
+        QFile::remove(batched);
+        if (exists) {
+            putAt(separate, file);
+            putAt(batched, file);
+        }
+        FileEvents events(batched);
+        QVERIFY(events.isWatching());
+        {
+            const IniBatch batch(batched);
+            for (const QString& w : writes) {
+                QVERIFY(write(w, separate));
+                QVERIFY(write(w, batched));
+                QCOMPARE(readBack(w, batched), readBack(w, separate));
+            }
+            QCOMPARE(readBack(writes.front(), batched), readBack(writes.front(), separate));
+            QCOMPARE(QFile::exists(batched), exists);
+            QCOMPARE(bytesOf(batched), file);
+            QCOMPARE(events.take().replacements, 0);
+        }
+        QCOMPARE(events.take().replacements, 1);
+        QCOMPARE(bytesOf(batched), bytesOf(separate));
+    }
+
+    // The file is read once as the batch opens, however many reads follow; outside a batch every
+    // read reads the file as it stands.
+    void batchReadsTheFileOnce() {
+        put("[S]\nK=1\n");
+        FileEvents events(path());
+        {
+            const IniBatch batch(path());
+            QCOMPARE(events.take().openings, 1);
+            for (int i = 0; i < 20; ++i)
+                QCOMPARE(ReadIni(QStringLiteral("S"), QStringLiteral("K"), path()), QStringLiteral("1"));
+            QCOMPARE(readIniText(QStringLiteral("S"), QStringLiteral("K"), path()), QStringLiteral("1"));
+            QCOMPARE(events.take().openings, 0);
+        }
+        QCOMPARE(events.take().openings, 0); // nothing written, nothing read again
+        put("[S]\nK=2\n");
+        QCOMPARE(ReadIni(QStringLiteral("S"), QStringLiteral("K"), path()), QStringLiteral("2"));
+        put("[S]\nK=3\n");
+        QCOMPARE(ReadIni(QStringLiteral("S"), QStringLiteral("K"), path()), QStringLiteral("3"));
+    }
+
+    // Batches nest: the writes go out when the outermost ends.
+    void nestedBatchesWriteAtTheOutermostEnd() {
+        put("[S]\nK=1\n");
+        {
+            const IniBatch outer(path());
+            {
+                const IniBatch inner(path());
+                WriteIni(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2"), path());
+            }
+            QCOMPARE(content(), QByteArray("[S]\nK=1\n"));
+            QCOMPARE(ReadIni(QStringLiteral("S"), QStringLiteral("K"), path()), QStringLiteral("2"));
+            WriteIni(QStringLiteral("S"), QStringLiteral("J"), QStringLiteral("3"), path());
+        }
+        QCOMPARE(content(), QByteArray("[S]\nK=2\nJ=3\n"));
+    }
+
+    // Someone else's change to the file during a batch is kept: the batch's writes are applied to
+    // the file as it stands when the batch ends.
+    void changeMadeDuringABatchIsKept() {
+        put("[S]\r\nK=1\r\n");
+        {
+            const IniBatch batch(path());
+            WriteIni(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2"), path());
+            WriteIni(QStringLiteral("T"), QStringLiteral("J"), QStringLiteral("3"), path());
+            put("[S]\r\nK=1\r\nOTHER=x\r\n");
+        }
+        QCOMPARE(content(), QByteArray("[S]\r\nK=2\r\nOTHER=x\r\n[T]\r\nJ=3\r\n"));
+    }
+
+    // A batch that cannot replace the file says so once, with the path and the reason, and leaves
+    // the file as it was.
+    void failedBatchIsReportedOnce_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("a folder that cannot be made") << "no folder";
+        QTest::newRow("a file that cannot be read") << "unreadable";
+    }
+    void failedBatchIsReportedOnce() {
+        QFETCH(QString, way);
+        QString target = path();
+        if (way == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(target));
+        } else if (way == QLatin1String("no folder")) {
+            put("a file where the folder should be");
+            target = path() + QStringLiteral("/sub/data.ini");
+        } else {
+            if (geteuid() == 0)
+                QSKIP("the super-user reads any file");
+            put("[S]\nK=1\n");
+            QVERIFY(QFile::setPermissions(target, QFileDevice::WriteOwner));
+        }
+        QStringList told;
+        setIniWriteFailureHandler(
+            [&](const QString& file, const QString& description) { told << file << description; });
+        {
+            const IniBatch batch(target);
+            for (int i = 0; i < 5; ++i)
+                WriteIni(QStringLiteral("S"), QStringLiteral("K%1").arg(i), QStringLiteral("v"), target);
+            writeIniText(QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("v\nw"), target);
+            QVERIFY(told.isEmpty());
+        }
+        setIniWriteFailureHandler({});
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told[0], target);
+        QVERIFY2(told[1].contains(target) && told[1].size() > target.size() + 20, qPrintable(told[1]));
+        if (way == QLatin1String("folder"))
+            QVERIFY(QDir().rmdir(target));
+        if (way == QLatin1String("unreadable")) {
+            QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QCOMPARE(content(), QByteArray("[S]\nK=1\n"));
+        }
     }
 
     void failedWriteLeavesTheFileAsItWas() {

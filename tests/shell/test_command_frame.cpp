@@ -93,6 +93,12 @@ class TestCommandFrame : public QObject {
         QTest::newRow("negative waits nothing") << "-500" << 0;
         QTest::newRow("beyond 32 bits held at the top") << "99999999999" << 2147483647;
         QTest::newRow("blank inside stops") << "1 000" << 1;
+        QTest::newRow("tabs and blanks before") << "\t \t40ms" << 40;
+        QTest::newRow("point then exponent") << "5.e2" << 500;
+        QTest::newRow("exponent without digits stops") << "7e+" << 7;
+        QTest::newRow("beyond a double held at the top") << "1e999" << 2147483647;
+        QTest::newRow("too small for a double") << "1e-999" << 0;
+        QTest::newRow("digits of another script") << QStringLiteral("\u0661\u0662") << 0;
     }
     void delayNumbers() {
         QFETCH(QString, text);
