@@ -3,16 +3,9 @@
 // argument, as a later start finds it; without one, a temporary folder whose data.ini holds what a
 // first start writes. Time it beside bench_bare_window (for instance /usr/bin/time -v, several runs
 // each, after one to warm up).
-#include "alarms/catalog.h"
-#include "counters/catalog.h"
-#include "lettering/catalog.h"
-#include "marquee/catalog.h"
-#include "messages/catalog.h"
-#include "network/catalog.h"
-#include "setup/catalog.h"
+#include "app/program_screens.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
-#include "zoneclock/catalog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -37,17 +30,7 @@ int main(int argc, char* argv[]) {
     }
     AppContext context(folder);
 
-    ScreenCatalog screens;
-    addSetupScreens(screens);
-    addLetteringScreens(screens);
-    addCountersScreens(screens);
-    addAlarmsScreens(screens);
-    addMarqueeScreens(screens);
-    addMessagesScreens(screens);
-    addNetworkScreens(screens);
-    addZoneclockScreens(screens);
-
-    MainWindow window(screens);
+    MainWindow window(programScreens());
     window.show();
     QTimer::singleShot(0, &window, &QWidget::close);
     return QApplication::exec();
