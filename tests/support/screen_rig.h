@@ -32,6 +32,10 @@ template <typename T = QWidget> T* child(const QWidget* parent, const QString& n
 class ScreenRig {
   public:
     enum class Switches { None, Serial, Ethernet, Both };
+    static Switches switchesFor(bool serial, bool ethernet) {
+        return serial ? (ethernet ? Switches::Both : Switches::Serial)
+                      : (ethernet ? Switches::Ethernet : Switches::None);
+    }
     enum class Port { Peer, Missing };
     enum class Folder { TestSettings, FirstStart }; // FirstStart: no data.ini but the remote IP
     explicit ScreenRig(Switches switches = Switches::Ethernet, Port port = Port::Peer,
