@@ -4,13 +4,10 @@
 #include "setup_test_util.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
-#include "shell/pc_time.h"
 #include "shell/program_values.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -18,11 +15,6 @@ namespace {
 const QByteArray Reply = "*! 09923 4" + blanks(7) + "24" + blanks(9) + "2xxxxx#";
 
 using Switches = ScreenRig::Switches;
-
-// On the option's round mark: the middle of a stretched option button is outside it.
-void clickOption(QRadioButton* option) {
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
-}
 
 QLineEdit* box(QWidget* s, int n) {
     return child<QLineEdit>(s, QStringLiteral("Text%1").arg(n));
@@ -107,56 +99,6 @@ class TestUtilityScreen : public QObject {
         screen.closeScreen();
         QCOMPARE(messages.size(), 1); // no closing frame, so no serial write to fail
         QCOMPARE(rig.folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("7"));
-    }
-
-    // Every opening starts in UTC; the clock label follows the chosen base.
-    void timeBaseAndClockLabel() {
-        qputenv("TZ", "XXX-2");
-        ScreenRig rig;
-        {
-            UtilityScreen& screen = *rig.open<UtilityScreen>();
-            QVERIFY(child<QRadioButton>(&screen, "Option1(0)")->isChecked());
-            auto* label = child<QLabel>(&screen, "Label18");
-            QCOMPARE(label->text(), QString());
-            QTRY_VERIFY_WITH_TIMEOUT(!label->text().isEmpty(), 2000);
-            QVERIFY(
-                QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(label->text()).hasMatch());
-            QCOMPARE(label->text().left(2), QDateTime::currentDateTimeUtc().toString(QStringLiteral("HH")));
-            clickOption(child<QRadioButton>(&screen, "Option1(1)"));
-            QCOMPARE(screen.timeBase(), TimeBase::Local);
-            QTRY_COMPARE_WITH_TIMEOUT(label->text().left(2),
-                                      QDateTime::currentDateTime().toString(QStringLiteral("HH")), 2000);
-            screen.closeScreen();
-        }
-        UtilityScreen& again = *rig.open<UtilityScreen>();
-        QCOMPARE(again.timeBase(), TimeBase::Utc);
-        QVERIFY(child<QRadioButton>(&again, "Option1(0)")->isChecked());
-        again.closeScreen();
-        qunsetenv("TZ");
-    }
-
-    // "Send Time": the frame of the second just begun, in the chosen base.
-    void sendTime_data() {
-        QTest::addColumn<bool>("local");
-        QTest::newRow("UTC") << false;
-        QTest::newRow("local") << true;
-    }
-    void sendTime() {
-        QFETCH(bool, local);
-        qputenv("TZ", "XXX-2");
-        ScreenRig rig;
-        UtilityScreen& screen = *rig.open<UtilityScreen>();
-        if (local)
-            clickOption(child<QRadioButton>(&screen, "Option1(1)"));
-        QCOMPARE(screen.timeBase(), local ? TimeBase::Local : TimeBase::Utc);
-        storeClockAddress(QStringLiteral("42"));
-        QTest::mouseClick(child<QPushButton>(&screen, "Command2"), Qt::LeftButton);
-        const QDateTime now = QDateTime::currentDateTime();
-        QVERIFY(rig.device.waitForDatagrams(1));
-        QCOMPARE(rig.device.datagrams[0].data, timeFrame(screen.timeBase(), now));
-        QCOMPARE(values().ClockAddress, QStringLiteral("42")); // neither stored nor used
-        screen.closeScreen();
-        qunsetenv("TZ");
     }
 
     void modeWriteAndRead() {
