@@ -247,10 +247,21 @@ RunResult DeviceScreen::runPlanByPasses(const SendPlan& plan, PassRules serialRu
     return ::runPlanByPasses(*m_link, plan, serialRules, udpRules, options);
 }
 
+namespace {
+DeviceScreen::PauseLength& pauseLength() {
+    static DeviceScreen::PauseLength length;
+    return length;
+}
+} // namespace
+
+void DeviceScreen::setPauseLength(PauseLength length) {
+    pauseLength() = std::move(length);
+}
+
 bool DeviceScreen::pause(int ms) {
     if (m_closing)
         return false;
-    WaitMs(std::max(0, ms), m_pauseStop);
+    WaitMs(std::max(0, pauseLength() ? pauseLength()(ms) : ms), m_pauseStop);
     return !m_closing;
 }
 

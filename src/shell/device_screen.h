@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/wait_ms.h"
@@ -100,6 +101,11 @@ class DeviceScreen : public QDialog {
     // WaitMs; false when the screen closed before or during the wait, which then ends at once (the
     // caller stops its sequence).
     bool pause(int ms);
+    // Tests only: every screen's pause asks this for the time it really waits, given the time it
+    // asks (tests record what was asked and wait less). Unset, as the program leaves it, a pause
+    // waits what it asks.
+    using PauseLength = std::function<int(int askedMs)>;
+    static void setPauseLength(PauseLength length);
 
     // Where this screen's datagrams go from now on (dotted-decimal IPv4).
     void setDestination(const QString& host);

@@ -1,12 +1,11 @@
 #pragma once
-// What the alarm editor tests share: a program folder that is also the working folder (the
-// backup lands there), file dialogs answered by the test, and the operator's steps.
+// What the alarm editor tests share: the screen rig, whose program folder is also the working
+// folder (the backup lands there), file dialogs answered by the test, and the operator's steps.
 #include "alarms/alarm_editor.h"
 #include "alarms/alarm_fields.h"
 #include "alarms/alarm_file_dialogs.h"
 #include "shell/controls/date_time_picker.h"
-#include "support/message_recorder.h"
-#include "support/test_folder.h"
+#include "support/screen_rig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,11 +66,12 @@ inline QByteArray schedule(std::initializer_list<const char*> titles) {
     return bytes;
 }
 
-class EditorFixture {
+class EditorFixture : public ScreenRig {
   public:
     explicit EditorFixture(const QByteArray& alarmFile = {},
-                           const QString& name = QStringLiteral("alarms.kwz"))
-        : m_previousDir(QDir::currentPath()) {
+                           const QString& name = QStringLiteral("alarms.kwz"),
+                           Switches switches = Switches::Ethernet)
+        : ScreenRig(switches), m_previousDir(QDir::currentPath()) {
         QDir::setCurrent(folder.path());
         path = folder.path() + QStringLiteral("/") + name;
         if (!alarmFile.isNull()) {
@@ -80,26 +80,17 @@ class EditorFixture {
         }
     }
     ~EditorFixture() {
-        if (editor && !editor->isClosed())
-            editor->closeScreen();
-        editor.reset();
+        if (screen && !screen->isClosed())
+            screen->closeScreen();
+        screen.reset();
         QDir::setCurrent(m_previousDir);
     }
 
     AlarmEditor& open() {
-        editor = std::make_unique<AlarmEditor>();
-        editor->openScreen();
-        editor->show();
-        if (!QTest::qWaitForWindowActive(editor.get()))
+        AlarmEditor* editor = ScreenRig::open<AlarmEditor>();
+        if (!QTest::qWaitForWindowActive(editor))
             qWarning("the editor did not become active");
         return *editor;
-    }
-
-    template <typename T> T* child(const QString& name) const {
-        auto* w = editor->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
     }
     QLineEdit* title() const { return child<QLineEdit>(QStringLiteral("txtCap(0)")); }
     QLineEdit* clockIP() const { return child<QLineEdit>(QStringLiteral("ClockIP")); }
@@ -152,11 +143,8 @@ class EditorFixture {
         QTest::keyClick(box, index > 0 ? Qt::Key_Down : Qt::Key_Up);
     }
 
-    TestFolder folder;
-    MessageRecorder messages;
     AnsweredDialogs dialogs;
     QString path;
-    std::unique_ptr<AlarmEditor> editor;
 
   private:
     QString m_previousDir;

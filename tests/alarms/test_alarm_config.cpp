@@ -8,10 +8,7 @@
 #include "shell/comm_settings.h"
 #include "shell/controls/date_time_picker.h"
 #include "shell/program_values.h"
-#include "support/fake_device.h"
-#include "support/message_recorder.h"
-#include "support/serial_peer.h"
-#include "support/test_folder.h"
+#include "support/screen_rig.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,16 +16,6 @@
 #include <QTest>
 
 namespace {
-QByteArray frame(const QByteArray& head) {
-    return head + QByteArray(34 - head.size(), 'x') + "#";
-}
-
-template <typename T> T* child(QWidget* screen, const char* name) {
-    auto* w = screen->findChild<T*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
 
 // The operator chooses an entry of a list with the keyboard.
 void choose(QComboBox* box, const QString& item) {
@@ -87,7 +74,7 @@ class TestAlarmConfig : public QObject {
         // "Ethernet UDP" clear: the closing save still goes out, as a broadcast whatever the remote IP
         // (the device hears only the broadcast address).
         QVERIFY(device.waitForDatagrams(1));
-        QCOMPARE(device.payloads(), QList<QByteArray>{frame("*!  11")});
+        QCOMPARE(device.payloads(), QList<QByteArray>{expectedSave("  ")});
         QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
                  QStringLiteral("127.0.0.2"));
         QCOMPARE(values().CurrentRemoteIP, QStringLiteral("127.0.0.9"));
@@ -130,15 +117,16 @@ class TestAlarmConfig : public QObject {
         choose(child<QComboBox>(&screen, "DayofWeek"), QStringLiteral("No Alarm"));
 
         QVERIFY(device.waitForDatagrams(7));
-        QCOMPARE(device.payloads(),
-                 (QList<QByteArray>{frame("*! 5420705"), frame("*!054107 530 6"), frame("*!0046 3 4 72010"),
-                                    frame("*!0047 33112201"
-                                          "1"),
-                                    frame("*!12450099"), frame("*!12430000"), frame("*!12420000")}));
+        QCOMPARE(
+            device.payloads(),
+            (QList<QByteArray>{expectedFrame(" 5", "42", "0705"), expectedFrame("05", "41", "07 530 6"),
+                               expectedFrame("00", "46", " 3 4 72010"),
+                               expectedFrame("00", "47", " 331122011"), expectedFrame("12", "45", "0099"),
+                               expectedFrame("12", "43", "0000"), expectedFrame("12", "42", "0000")}));
         QVERIFY(messages.messages.isEmpty());
         screen.closeScreen();
         QVERIFY(device.waitForDatagrams(8));
-        QCOMPARE(device.payloads().last(), frame("*!1211"));
+        QCOMPARE(device.payloads().last(), expectedSave("12"));
         QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber")), QStringLiteral("00"));
         QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("DayofWeek")),
                  QStringLiteral("No Alarm"));
@@ -219,7 +207,8 @@ class TestAlarmConfig : public QObject {
              QDateTime(DateTimePicker::zeroDate(), QTime(6, 30, 5)));
         pick(child<DateTimePicker>(&screen, "DTPicker12"), QDateTime(QDate(2010, 7, 4), QTime()));
         QVERIFY(device.waitForDatagrams(2));
-        QCOMPARE(device.payloads(), (QList<QByteArray>{frame("*!0541 1 530 6"), frame("*!0546 1 4 72010")}));
+        QCOMPARE(device.payloads(), (QList<QByteArray>{expectedFrame("05", "41", " 1 530 6"),
+                                                       expectedFrame("05", "46", " 1 4 72010")}));
         screen.closeScreen();
     }
 
@@ -239,14 +228,14 @@ class TestAlarmConfig : public QObject {
             QVERIFY(device.waitForDatagrams(1));
             QCOMPARE(device.wire.size(), 2);
             QCOMPARE(device.wire[0].kind, WireEvent::Serial);
-            QCOMPARE(device.wire[0].bytes, frame("*!  420008"));
+            QCOMPARE(device.wire[0].bytes, expectedFrame("  ", "42", "0008"));
             screen.closeScreen();
             QVERIFY(device.waitForDatagrams(2));
-            QCOMPARE(device.payloads().last(), frame("*!  11"));
+            QCOMPARE(device.payloads().last(), expectedSave("  "));
             QVERIFY(!folder.context().serial().PortOpen());
             QTest::qWait(50);
             device.drainSerial();
-            QCOMPARE(peer.received, frame("*!  420008")); // the closing save never goes serial
+            QCOMPARE(peer.received, expectedFrame("  ", "42", "0008")); // the closing save never goes serial
         }
         // "Serial Communications" clear: an open port stays open.
         folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("0"));

@@ -409,7 +409,6 @@ class TestAlarmEditor : public QObject {
         QCOMPARE(values().ClockAddress, QStringLiteral("07"));
 
         // Serial not selected, the port open all the same: closing closes it.
-        SerialPeer peer(1);
         QVERIFY(fx.folder.context().serial().open().ok());
         // A title typed and not left is written as the close box closes the screen.
         EditorFixture::typeInto(fx.title(), QStringLiteral("kept"));
@@ -420,8 +419,8 @@ class TestAlarmEditor : public QObject {
         QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), fx.path);
         QCOMPARE(fx.folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("7"));
         QVERIFY(!fx.folder.context().serial().PortOpen());
-        QTest::qWait(20);
-        QVERIFY(peer.takeAvailable().isEmpty()); // nothing is sent as it closes
+        fx.settle(20);
+        QVERIFY(fx.peer->received.isEmpty()); // nothing is sent as it closes
     }
 
     void newAlarmFile() {

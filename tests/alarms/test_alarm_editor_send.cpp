@@ -5,8 +5,6 @@
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
-#include "support/fake_device.h"
-#include "support/serial_peer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,9 +13,6 @@
 #include <QWindow>
 
 namespace {
-QByteArray frame(const QByteArray& head) {
-    return head + QByteArray(34 - head.size(), 'x') + "#";
-}
 
 // The window system's close box: a close event that reaches the widget as a spontaneous one.
 void pressCloseBox(QWidget* window) {
@@ -45,15 +40,12 @@ class TestAlarmEditorSend : public QObject {
     Q_OBJECT
   private slots:
     void scheduleWithItsPauses() {
-        EditorFixture fx(sampleSchedule());
+        EditorFixture fx(sampleSchedule(), QStringLiteral("alarms.kwz"), ScreenRig::Switches::Both);
         fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"),
                         QStringLiteral("127.0.0.3"));
         fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("Alarm_Delay"), QStringLiteral("40"));
-        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
         fx.folder.restart();
-        SerialPeer peer(1);
-        FakeDevice device;
-        device.attachSerial(&peer);
+        const FakeDevice& device = fx.device;
         FakeDevice remoteIP(16000, QHostAddress(QStringLiteral("127.0.0.3")));
         AlarmEditor& editor = fx.open();
         QVERIFY(fx.folder.context().serial().PortOpen()); // opened as the screen opened
@@ -64,7 +56,9 @@ class TestAlarmEditorSend : public QObject {
                  addOn = false;
             bool escKept = false, closeBoxKept = false;
         } during;
-        QTimer::singleShot(20, &editor, [&] {
+        fx.duringPause = [&](int index, int) {
+            if (index != 0)
+                return;
             during.labels = fx.child<QLabel>(QStringLiteral("Label12"))->isVisible() &&
                             fx.child<QLabel>(QStringLiteral("Label15"))->text() == QStringLiteral("01");
             during.sendOff = !fx.button("Command1")->isEnabled();
@@ -75,15 +69,13 @@ class TestAlarmEditorSend : public QObject {
             QTest::keyClick(&editor, Qt::Key_Escape);
             pressCloseBox(&editor);
             during.escKept = during.closeBoxKept = editor.isVisible() && !editor.isClosed();
-        });
-        const qint64 start = testClockMs();
+        };
         QTest::mouseClick(fx.button("Command1"), Qt::LeftButton);
-        QVERIFY(device.waitForDatagrams(5));
-        const QList<QByteArray> frames{frame("*!057301090507050903010010"),
-                                       frame("*!0599"
-                                             "12 3      456        7"),
-                                       frame("*!057303003023010801050000"), frame("*!057404"),
-                                       frame("*!0511")};
+        QVERIFY(fx.device.waitForDatagrams(5));
+        const QList<QByteArray> frames{expectedFrame("05", "73", "01090507050903010010"),
+                                       expectedFrame("05", "99", "12 3      456        7"),
+                                       expectedFrame("05", "73", "03003023010801050000"),
+                                       expectedFrame("05", "74", "04"), expectedSave("05")};
         QCOMPARE(device.payloads(), frames);
         // Each frame over the serial line first, then as a datagram.
         QCOMPARE(device.wire.size(), 10);
@@ -92,10 +84,7 @@ class TestAlarmEditorSend : public QObject {
             QCOMPARE(device.wire[i].bytes, frames[i / 2]);
         }
         // AlarmDelay after every record and after the list end; none after the save.
-        for (int i = 1; i < 5; ++i)
-            QVERIFY2(device.datagrams[i].atMs - device.datagrams[i - 1].atMs >= 38,
-                     qPrintable(QString::number(i)));
-        QVERIFY(testClockMs() - start >= 4 * 38);
+        QCOMPARE(fx.pauses, QList<int>(4, 40));
         QVERIFY(during.labels && during.sendOff && during.exitOff && during.removeOff && during.fileOff &&
                 during.addOn);
         QVERIFY(during.escKept && during.closeBoxKept);
@@ -117,7 +106,7 @@ class TestAlarmEditorSend : public QObject {
         fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"),
                         QStringLiteral("127.0.0.3"));
         fx.folder.restart();
-        FakeDevice clockIP;
+        const FakeDevice& clockIP = fx.device;
         FakeDevice remoteIP(16000, QHostAddress(QStringLiteral("127.0.0.3")));
         fx.open();
         fx.button("cmdRemove")->click();
@@ -127,7 +116,8 @@ class TestAlarmEditorSend : public QObject {
         fx.button("Command1")->click();
         // To the remote IP the screen opened with.
         QVERIFY(remoteIP.waitForDatagrams(2));
-        QCOMPARE(remoteIP.payloads(), (QList<QByteArray>{frame("*! 57401"), frame("*! 511")}));
+        QCOMPARE(remoteIP.payloads(),
+                 (QList<QByteArray>{expectedFrame(" 5", "74", "01"), expectedSave(" 5")}));
         QVERIFY(clockIP.datagrams.isEmpty());
         QCOMPARE(fx.child<QLabel>(QStringLiteral("Label15"))->text(), QString());
     }
@@ -136,23 +126,17 @@ class TestAlarmEditorSend : public QObject {
         EditorFixture fx(sampleSchedule());
         fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("Alarm_Delay"), QStringLiteral("300"));
         fx.folder.restart();
-        FakeDevice device;
         AlarmEditor& editor = fx.open();
-        // Close as soon as the second record has arrived, during the pause after it.
-        qsizetype atClose = -1;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, &editor, [&] {
-            if (atClose < 0 && device.datagrams.size() >= 2) {
-                atClose = device.datagrams.size();
+        // Close in the pause after the second record.
+        fx.duringPause = [&](int index, int) {
+            if (index == 1)
                 editor.close();
-            }
-        });
-        watch.start(2);
+        };
         fx.button("Command1")->click();
         QVERIFY(editor.isClosed());
-        QTest::qWait(400);
-        QCOMPARE(atClose, 2);
-        QCOMPARE(device.datagrams.size(), atClose); // the records before the closing, nothing after
+        QCOMPARE(fx.datagrams(2).size(), 2);
+        fx.settle(100);
+        QCOMPARE(fx.device.datagrams.size(), 2); // the records before the closing, nothing after
         QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), fx.path);
     }
 };

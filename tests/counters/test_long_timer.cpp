@@ -1,4 +1,4 @@
-#include "counter_rig.h"
+#include "counter_steps.h"
 
 #include "counters/long_timer_screen.h"
 #include "platform/serial_port.h"
@@ -13,6 +13,7 @@
 #include <QTimer>
 
 namespace {
+using Switches = ScreenRig::Switches;
 const QString section = QStringLiteral("LongTimer");
 
 void storeTargets(TestFolder& folder, const QString& address) {
@@ -32,7 +33,7 @@ class TestLongTimer : public QObject {
     // A fresh data.ini: the pickers' values written back, an empty address box, ClockAddress " 0",
     // nothing sent until the closing frame (to two blanks).
     void firstOpening() {
-        CounterRig rig(true, false, CounterRig::Port::Peer, false);
+        ScreenRig rig(Switches::Ethernet, ScreenRig::Port::Peer, ScreenRig::Folder::FirstStart);
         auto screen = rig.open<LongTimerScreen>();
         QCOMPARE(rig.folder.read(section, QStringLiteral("TargetTime")), QStringLiteral("23:59:59"));
         QCOMPARE(rig.folder.read(section, QStringLiteral("TargetDate")), QStringLiteral("2002-01-01"));
@@ -41,7 +42,7 @@ class TestLongTimer : public QObject {
         QVERIFY(screen->findChild<QLabel*>("Label9")->isHidden());
         rig.settle();
         QCOMPARE(rig.device.payloads(), QList<QByteArray>{});
-        perform(screen.get(), QStringLiteral("step:DTPicker11(1):hour:down,step:DTPicker12(2):day:up"));
+        perform(screen, QStringLiteral("step:DTPicker11(1):hour:down,step:DTPicker12(2):day:up"));
         rig.settle();
         QCOMPARE(rig.device.payloads(), QList<QByteArray>{}); // pickers send nothing
         screen->closeScreen();
@@ -81,19 +82,19 @@ class TestLongTimer : public QObject {
         QFETCH(QString, steps);
         QFETCH(QString, storedAfterSteps);
         QFETCH(QByteArray, frameAddress);
-        CounterRig rig(true, false);
+        ScreenRig rig(Switches::Ethernet);
         storeTargets(rig.folder, stored);
         auto screen = rig.open<LongTimerScreen>();
-        perform(screen.get(), steps);
+        perform(screen, steps);
         QCOMPARE(values().ClockAddress, storedAfterSteps);
-        perform(screen.get(), QStringLiteral("click:Command3"));
+        perform(screen, QStringLiteral("click:Command3"));
         screen->closeScreen();
         QCOMPARE(rig.datagrams(2),
                  (QList<QByteArray>{expectedFrame(frameAddress, "17"), expectedFrame(frameAddress, "11")}));
     }
 
     void unusableStoredTime() {
-        CounterRig rig(true, false);
+        ScreenRig rig(Switches::Ethernet);
         storeTargets(rig.folder, QStringLiteral("5"));
         rig.folder.write(section, QStringLiteral("TargetTime"), QStringLiteral("noon"));
         auto screen = rig.open<LongTimerScreen>();
@@ -107,10 +108,10 @@ class TestLongTimer : public QObject {
     // alone: the closing frame, then the port closed.
     void transportsAndThePort() {
         {
-            CounterRig rig(true, true);
+            ScreenRig rig(Switches::Both);
             storeTargets(rig.folder, QStringLiteral("5"));
             auto screen = rig.open<LongTimerScreen>();
-            perform(screen.get(), QStringLiteral("click:Command3"));
+            perform(screen, QStringLiteral("click:Command3"));
             rig.datagrams(1);
             screen->closeScreen();
             rig.datagrams(2);
@@ -122,13 +123,13 @@ class TestLongTimer : public QObject {
             QCOMPARE(rig.device.wire[3].bytes, expectedFrame(" 5", "11"));
         }
         {
-            CounterRig rig(false, true);
+            ScreenRig rig(Switches::Serial);
             storeTargets(rig.folder, QStringLiteral("5"));
             auto screen = rig.open<LongTimerScreen>();
             QVERIFY(app().serial().PortOpen());
             screen->closeScreen();
             QVERIFY(!app().serial().PortOpen());
-            QCOMPARE(rig.serialFrames(1), QList<QByteArray>{expectedFrame(" 5", "11")});
+            QCOMPARE(rig.frames(1), QList<QByteArray>{expectedFrame(" 5", "11")});
         }
     }
 
@@ -136,36 +137,26 @@ class TestLongTimer : public QObject {
     // time at the start of a second and 16 with the address Start stored last; each sequence
     // disables only its own button; the waits are 3 s, 3 s, 3 s and 1 s.
     void startDuringSetRealTime() {
-        CounterRig rig(true, true);
+        ScreenRig rig(Switches::Both);
         storeTargets(rig.folder, QString());
         auto screen = rig.open<LongTimerScreen>();
-        perform(screen.get(), QStringLiteral("set:Address1:5 "));
-        QPushButton* start = button(screen.get(), "Command1");
-        QPushButton* setRealTime = button(screen.get(), "Command2");
+        perform(screen, QStringLiteral("set:Address1:5 "));
+        QPushButton* start = button(screen, "Command1");
+        QPushButton* setRealTime = button(screen, "Command2");
         auto* status = screen->findChild<QLabel*>("Label9");
 
-        QList<QDateTime> seenAt; // wall-clock time at which each datagram was seen
-        QTimer watch;
-        watch.setTimerType(Qt::PreciseTimer);
-        watch.setInterval(1);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            while (seenAt.size() < rig.device.datagrams.size())
-                seenAt.append(QDateTime::currentDateTime());
-        });
-        watch.start();
-
+        // Start is clicked in Set Real Time's first wait; the controls are looked at there and in
+        // Start's first wait, inside it.
         QStringList during;
-        QTimer::singleShot(300, screen.get(), [&] {
+        rig.duringPause = [&](int index, int) {
+            if (index > 1)
+                return;
             during << status->text() << QString::number(start->isEnabled())
                    << QString::number(setRealTime->isEnabled());
-            QTimer::singleShot(1500, screen.get(), [&] {
-                during << status->text() << QString::number(start->isEnabled())
-                       << QString::number(setRealTime->isEnabled());
-            });
-            QTest::mouseClick(start, Qt::LeftButton);
-        });
+            if (index == 0)
+                QTest::mouseClick(start, Qt::LeftButton);
+        };
         QTest::mouseClick(setRealTime, Qt::LeftButton);
-        watch.stop();
 
         QCOMPARE(during,
                  (QStringList{"Set Timer to Real Time", "1", "0", "Sending the Target Time", "0", "0"}));
@@ -184,7 +175,7 @@ class TestLongTimer : public QObject {
                                          pc,
                                          expectedFrame("5 ", "16")};
         QCOMPARE(got, expected);
-        QCOMPARE(rig.serialFrames(7), expected);
+        QCOMPARE(rig.frames(7), expected);
         // Serial first: each datagram came after its own serial copy.
         qsizetype serialBytes = 0;
         int datagramCount = 0;
@@ -202,19 +193,19 @@ class TestLongTimer : public QObject {
         const QDateTime sent =
             QDateTime::fromString(QString::fromLatin1(pc.mid(1, 14)), QStringLiteral("ssmmHHddMMyyyy"));
         QVERIFY2(sent.isValid(), pc.constData());
-        QVERIFY2(sent <= seenAt[5] && seenAt[5] < sent.addMSecs(250),
+        const QDateTime seenAt = rig.device.datagrams[5].at;
+        QVERIFY2(sent <= seenAt && seenAt < sent.addMSecs(250),
                  qPrintable(sent.toString(Qt::ISODateWithMs) + QLatin1Char(' ') +
-                            seenAt[5].toString(Qt::ISODateWithMs)));
+                            seenAt.toString(Qt::ISODateWithMs)));
 
+        // Set Real Time's first 3 s wait holds Start's whole run: 3 s after each of 52, 51 and 11,
+        // then 1 s before 16; then Set Real Time goes on with its 3 s after the PC time and 1 s
+        // before its 16.
+        QCOMPARE(rig.pauses, (QList<int>{3000, 3000, 3000, 3000, 1000, 3000, 1000}));
         const auto gap = [&](int from, int to) {
             return rig.device.datagrams[to].atMs - rig.device.datagrams[from].atMs;
         };
-        const int slack = 20;
-        QVERIFY(gap(1, 2) >= 3000 - slack);
-        QVERIFY(gap(2, 3) >= 3000 - slack);
-        QVERIFY(gap(3, 4) >= 4000 - slack);
         QVERIFY(gap(4, 5) <= 1100); // Set Real Time's wait had long passed: only the turn of the second
-        QVERIFY(gap(5, 6) >= 4000 - slack);
         screen->closeScreen();
     }
 
@@ -222,22 +213,24 @@ class TestLongTimer : public QObject {
     // nothing more and leaves the controls as they were. With the port unopened each serial write
     // is reported and the datagrams still go.
     void closingDuringAWait() {
-        CounterRig rig(true, true, CounterRig::Port::Missing);
+        ScreenRig rig(Switches::Both, ScreenRig::Port::Missing);
         storeTargets(rig.folder, QStringLiteral("5"));
         auto screen = rig.open<LongTimerScreen>();
         QCOMPARE(rig.messages.messages.size(), 1);
         bool closed = false;
-        QTimer::singleShot(300, screen.get(), [&] {
-            screen->closeScreen();
-            closed = true;
-        });
-        QTest::mouseClick(button(screen.get(), "Command1"), Qt::LeftButton);
+        rig.duringPause = [&](int index, int) {
+            if (index == 0) { // after the first frame
+                screen->closeScreen();
+                closed = true;
+            }
+        };
+        QTest::mouseClick(button(screen, "Command1"), Qt::LeftButton);
         QVERIFY(closed);
-        rig.settle(200);
+        rig.settle();
         QCOMPARE(rig.device.payloads(),
                  (QList<QByteArray>{expectedFrame(" 5", "52", " 3 2 1"), expectedFrame(" 5", "11")}));
         QCOMPARE(rig.messages.messages.size(), 3);
-        QVERIFY(!button(screen.get(), "Command1")->isEnabled());
+        QVERIFY(!button(screen, "Command1")->isEnabled());
         QCOMPARE(screen->findChild<QLabel*>("Label9")->text(), QStringLiteral("Sending the Target Time"));
         QCOMPARE(rig.folder.read(section, QStringLiteral("TargetDate")), QStringLiteral("2010-06-26"));
         screen->closeScreen();

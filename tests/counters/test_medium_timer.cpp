@@ -1,4 +1,4 @@
-#include "counter_rig.h"
+#include "counter_steps.h"
 
 #include "counters/medium_timer_screen.h"
 #include "platform/serial_port.h"
@@ -10,6 +10,7 @@
 #include <QTest>
 
 namespace {
+using Switches = ScreenRig::Switches;
 const QString section = QStringLiteral("MediumTimer");
 const QByteArray x9 = QByteArray(9, ' ');
 
@@ -55,12 +56,12 @@ class TestMediumTimer : public QObject {
     void actionsSendTheirFrames() {
         QFETCH(QString, steps);
         QFETCH(QList<QByteArray>, frames);
-        CounterRig rig(true, false);
+        ScreenRig rig(Switches::Ethernet);
         storeQuietTimer(rig.folder);
         auto screen = rig.open<MediumTimerScreen>();
         rig.settle();
         QCOMPARE(rig.device.payloads(), QList<QByteArray>{});
-        perform(screen.get(), steps);
+        perform(screen, steps);
         QCOMPARE(rig.datagrams(frames.size()), frames);
         rig.settle();
         QCOMPARE(rig.device.payloads().size(), frames.size());
@@ -84,7 +85,7 @@ class TestMediumTimer : public QObject {
     void openingAndClosing() {
         QFETCH(QStringList, stored);
         QFETCH(QList<QByteArray>, frames);
-        CounterRig rig(true, false);
+        ScreenRig rig(Switches::Ethernet);
         storeQuietTimer(rig.folder);
         const QStringList keys{"UpTimer", "DownTimer", "Reset", "HourReset"};
         for (int i = 0; i < keys.size(); ++i) {
@@ -98,7 +99,7 @@ class TestMediumTimer : public QObject {
         QCOMPARE(rig.datagrams(frames.size()), frames);
         rig.settle();
         QCOMPARE(rig.device.payloads().size(), frames.size());
-        perform(screen.get(), QStringLiteral("set:Min1:9,step:DTPicker11(1):minute:up"));
+        perform(screen, QStringLiteral("set:Min1:9,step:DTPicker11(1):minute:up"));
         screen->closeScreen();
         QCOMPARE(rig.folder.read(section, QStringLiteral("StartingTime")),
                  QStringLiteral("2004-02-17 09:16:12"));
@@ -106,7 +107,7 @@ class TestMediumTimer : public QObject {
     }
 
     void firstOpening() {
-        CounterRig rig(true, false, CounterRig::Port::Peer, false);
+        ScreenRig rig(Switches::Ethernet, ScreenRig::Port::Peer, ScreenRig::Folder::FirstStart);
         auto screen = rig.open<MediumTimerScreen>();
         QCOMPARE(rig.folder.read(section, QStringLiteral("StartingTime")),
                  QStringLiteral("2004-02-17 13:58:12"));
@@ -122,14 +123,14 @@ class TestMediumTimer : public QObject {
     // The port closed (opening it failed): "Start" and Min1 report their serial write, the options and
     // the value boxes skip it silently; every datagram still goes.
     void serialCopyRulesWithAClosedPort() {
-        CounterRig rig(true, true, CounterRig::Port::Missing);
+        ScreenRig rig(Switches::Both, ScreenRig::Port::Missing);
         storeQuietTimer(rig.folder);
         auto screen = rig.open<MediumTimerScreen>();
         QCOMPARE(rig.messages.messages.size(), 1);
-        perform(screen.get(), QStringLiteral("click:Option1,set:Reset:2,set:HourReset:3"));
+        perform(screen, QStringLiteral("click:Option1,set:Reset:2,set:HourReset:3"));
         QCOMPARE(rig.datagrams(3).size(), 3);
         QCOMPARE(rig.messages.messages.size(), 1);
-        perform(screen.get(), QStringLiteral("click:Command1,set:Min1:4"));
+        perform(screen, QStringLiteral("click:Command1,set:Min1:4"));
         QCOMPARE(rig.datagrams(5).size(), 5);
         QCOMPARE(rig.messages.messages.size(), 3);
         screen->closeScreen();
@@ -137,7 +138,7 @@ class TestMediumTimer : public QObject {
 
     // A port left open stays open; typing stops at the box's limit, a longer stored text stays whole.
     void portKeptAndTypingLimits() {
-        CounterRig rig(true, true);
+        ScreenRig rig(Switches::Both);
         storeQuietTimer(rig.folder);
         rig.folder.write(section, QStringLiteral("HourReset"), QStringLiteral("123456789012"));
         QVERIFY(app().serial().open().ok());
@@ -145,14 +146,14 @@ class TestMediumTimer : public QObject {
         QVERIFY(app().serial().PortOpen());
         auto* hours = screen->findChild<QLineEdit*>("HourReset");
         QCOMPARE(hours->text(), QStringLiteral("123456789012"));
-        perform(screen.get(), QStringLiteral("type:HourReset:5,clear:Min1,type:Min1:123"));
+        perform(screen, QStringLiteral("type:HourReset:5,clear:Min1,type:Min1:123"));
         QCOMPARE(hours->text(), QStringLiteral("123456789012"));
         QCOMPARE(screen->findChild<QLineEdit*>("Min1")->text(), QStringLiteral("12"));
         screen->closeScreen();
         QVERIFY(app().serial().PortOpen());
         QCOMPARE(rig.folder.read(section, QStringLiteral("HourReset")), QStringLiteral("123456789012"));
         // The restored hours went over the open port first, then the minutes and the closing frame.
-        QCOMPARE(rig.serialFrames(5).first(), expectedFrame(" 5", "60", "456789012"));
+        QCOMPARE(rig.frames(5).first(), expectedFrame(" 5", "60", "456789012"));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "counter_rig.h"
+#include "counter_steps.h"
 
 #include "counters/short_timer_screen.h"
 #include "platform/serial_port.h"
@@ -12,6 +12,7 @@
 #include <QTest>
 
 namespace {
+using Switches = ScreenRig::Switches;
 const QString section = QStringLiteral("ShortTimer");
 
 void storeQuietTimer(TestFolder& folder) {
@@ -46,12 +47,12 @@ class TestShortTimer : public QObject {
     void actionsSendTheirFrames() {
         QFETCH(QString, steps);
         QFETCH(QList<QByteArray>, frames);
-        CounterRig rig(true, false);
+        ScreenRig rig(Switches::Ethernet);
         storeQuietTimer(rig.folder);
         auto screen = rig.open<ShortTimerScreen>();
         rig.settle();
         QCOMPARE(rig.device.payloads(), QList<QByteArray>{}); // restored pickers send nothing
-        perform(screen.get(), steps);
+        perform(screen, steps);
         QCOMPARE(rig.datagrams(frames.size()), frames);
         rig.settle();
         QCOMPARE(rig.device.payloads().size(), frames.size());
@@ -61,7 +62,7 @@ class TestShortTimer : public QObject {
     // A first opening: the pickers keep 23:59:59 and store it, the options store "False"; an
     // unusable time keeps the picker's value and writes it back; a true option sends its frame.
     void openingRestoresAndWritesBack() {
-        CounterRig rig(true, false);
+        ScreenRig rig(Switches::Ethernet);
         rig.folder.write(section, QStringLiteral("EndingTime"), QStringLiteral("25:00:00"));
         rig.folder.write(section, QStringLiteral("WarningTime"), QStringLiteral("00:10:20"));
         rig.folder.write(section, QStringLiteral("UpTimer"), QStringLiteral("True"));
@@ -72,7 +73,7 @@ class TestShortTimer : public QObject {
         QCOMPARE(rig.folder.read(section, QStringLiteral("DownTimer")), QStringLiteral("False"));
         QCOMPARE(screen->findChild<DateTimePicker*>("DTPicker13(0)")->value().time(), QTime(0, 10, 20));
         QVERIFY(screen->findChild<QRadioButton*>("Option1")->isChecked());
-        perform(screen.get(), QStringLiteral("step:DTPicker13(0):minute:up"));
+        perform(screen, QStringLiteral("step:DTPicker13(0):minute:up"));
         screen->closeScreen();
         QCOMPARE(rig.folder.read(section, QStringLiteral("WarningTime")), QStringLiteral("00:11:20"));
         QCOMPARE(rig.folder.read(section, QStringLiteral("UpTimer")), QStringLiteral("True"));
@@ -82,15 +83,15 @@ class TestShortTimer : public QObject {
     // Serial ticked, the port not to be opened: buttons and pickers report their serial write and
     // still send the datagram, options skip their serial copy silently.
     void serialCopyRulesWithAClosedPort() {
-        CounterRig rig(true, true, CounterRig::Port::Missing);
+        ScreenRig rig(Switches::Both, ScreenRig::Port::Missing);
         storeQuietTimer(rig.folder);
         auto screen = rig.open<ShortTimerScreen>();
         QCOMPARE(rig.messages.messages.size(), 1);
         QVERIFY(screen->findChild<QLineEdit*>("Text1")->isHidden());
-        perform(screen.get(), QStringLiteral("click:Option2"));
+        perform(screen, QStringLiteral("click:Option2"));
         QCOMPARE(rig.datagrams(1).size(), 1);
         QCOMPARE(rig.messages.messages.size(), 1);
-        perform(screen.get(), QStringLiteral("click:Command1,step:DTPicker11(1):second:up"));
+        perform(screen, QStringLiteral("click:Command1,step:DTPicker11(1):second:up"));
         QCOMPARE(rig.datagrams(3).size(), 3);
         QCOMPARE(rig.messages.messages.size(), 3);
         QCOMPARE(rig.messages.messages[2].title, QString::number(ErrorNumber::SerialPortNotOpen));
@@ -111,7 +112,7 @@ class TestShortTimer : public QObject {
         QFETCH(int, baud);
         QFETCH(QByteArray, reply);
         QFETCH(QString, shown);
-        CounterRig rig(false, true);
+        ScreenRig rig(Switches::Serial);
         storeQuietTimer(rig.folder);
         QVERIFY(app().serial().setSettings(QStringLiteral("%1,n,8,1").arg(baud)));
         auto screen = rig.open<ShortTimerScreen>();
@@ -131,13 +132,13 @@ class TestShortTimer : public QObject {
     }
 
     void closingKeepsThePortOpenWithEthernet() {
-        CounterRig rig(true, true);
+        ScreenRig rig(Switches::Both);
         storeQuietTimer(rig.folder);
         auto screen = rig.open<ShortTimerScreen>();
         QVERIFY(app().serial().PortOpen());
         screen->closeScreen();
         QVERIFY(app().serial().PortOpen());
-        QCOMPARE(rig.serialFrames(1), QList<QByteArray>{expectedFrame(" 5", "11")});
+        QCOMPARE(rig.frames(1), QList<QByteArray>{expectedFrame(" 5", "11")});
         QCOMPARE(rig.datagrams(1), QList<QByteArray>{expectedFrame(" 5", "11")});
     }
 };

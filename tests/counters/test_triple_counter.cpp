@@ -1,4 +1,4 @@
-#include "counter_rig.h"
+#include "counter_steps.h"
 
 #include "counters/triple_counter_screen.h"
 #include "counters/updown_counter_screen.h"
@@ -10,6 +10,7 @@
 #include <QTest>
 
 namespace {
+using Switches = ScreenRig::Switches;
 const QByteArray x9 = QByteArray(9, ' ');
 const QStringList boxKeys{"Reset", "Preset", "Reset2", "Preset2", "Reset3", "Preset3"};
 
@@ -53,12 +54,12 @@ class TestTripleCounter : public QObject {
     void controlsSendToTheirCounters() {
         QFETCH(QString, steps);
         QFETCH(QList<QByteArray>, frames);
-        CounterRig rig(true, false);
+        ScreenRig rig(Switches::Ethernet);
         storeZeros(rig.folder);
         auto screen = rig.open<TripleCounterScreen>();
         QVERIFY(!screen->addressBox());
         values().ClockAddress = QStringLiteral("77");
-        perform(screen.get(), steps);
+        perform(screen, steps);
         QCOMPARE(rig.datagrams(frames.size()), frames);
         rig.settle();
         QCOMPARE(rig.device.payloads().size(), frames.size());
@@ -72,7 +73,7 @@ class TestTripleCounter : public QObject {
     // every key "0" sends nothing.
     void openingSendsRestoredBoxes() {
         {
-            CounterRig rig(true, false);
+            ScreenRig rig(Switches::Ethernet);
             auto screen = rig.open<TripleCounterScreen>();
             const QList<QByteArray> expected{expectedFrame(" 1", "56", x9), expectedFrame(" 4", "56", x9),
                                              expectedFrame(" 2", "56", x9), expectedFrame(" 2", "55", x9),
@@ -83,7 +84,7 @@ class TestTripleCounter : public QObject {
                 QCOMPARE(rig.folder.read(QStringLiteral("Counter"), key), QString());
         }
         {
-            CounterRig rig(true, false);
+            ScreenRig rig(Switches::Ethernet);
             storeZeros(rig.folder);
             auto screen = rig.open<TripleCounterScreen>();
             rig.settle();
@@ -95,11 +96,11 @@ class TestTripleCounter : public QObject {
     // The starting and ending counts the up/down counter stores are the daily "Actual Reset" and the
     // goal here, and what this screen stores the up/down counter shows.
     void countsSharedWithTheUpDownCounter() {
-        CounterRig rig(true, false);
+        ScreenRig rig(Switches::Ethernet);
         storeZeros(rig.folder);
         {
             auto counter = rig.open<UpDownCounterScreen>();
-            perform(counter.get(), QStringLiteral("set:Reset:11,set:Preset:22,set:Address1:9"));
+            perform(counter, QStringLiteral("set:Reset:11,set:Preset:22,set:Address1:9"));
             counter->closeScreen();
         }
         rig.datagrams(3);
@@ -108,7 +109,7 @@ class TestTripleCounter : public QObject {
             auto triple = rig.open<TripleCounterScreen>();
             QCOMPARE(rig.datagrams(2), (QList<QByteArray>{expectedFrame(" 1", "56", "       11"),
                                                           expectedFrame(" 4", "56", "       22")}));
-            perform(triple.get(), QStringLiteral("set:Reset:33,set:Reset2:44"));
+            perform(triple, QStringLiteral("set:Reset:33,set:Reset2:44"));
             triple->closeScreen();
         }
         QCOMPARE(rig.folder.read(QStringLiteral("Counter"), QStringLiteral("Reset2")), QStringLiteral("44"));
@@ -124,14 +125,14 @@ class TestTripleCounter : public QObject {
     // it closes writes the serial copy, closes the port, then sends the datagram. A button writes its
     // serial copy without asking, the boxes only while the port is open.
     void portAndSerialCopies() {
-        CounterRig rig(true, true);
+        ScreenRig rig(Switches::Both);
         storeZeros(rig.folder);
         rig.folder.write(QStringLiteral("Counter"), QStringLiteral("Preset3"), QStringLiteral("8"));
         QVERIFY(app().serial().open().ok());
         auto screen = rig.open<TripleCounterScreen>();
         QVERIFY(app().serial().PortOpen());
         rig.datagrams(1);
-        perform(screen.get(), QStringLiteral("click:Command4"));
+        perform(screen, QStringLiteral("click:Command4"));
         rig.datagrams(2);
         screen->closeScreen();
         QVERIFY(!app().serial().PortOpen());
@@ -146,14 +147,14 @@ class TestTripleCounter : public QObject {
     }
 
     void closedPortSkipsTheBoxesSerialCopy() {
-        CounterRig rig(true, true, CounterRig::Port::Missing);
+        ScreenRig rig(Switches::Both, ScreenRig::Port::Missing);
         storeZeros(rig.folder);
         auto screen = rig.open<TripleCounterScreen>();
         QCOMPARE(rig.messages.messages.size(), 1);
         QCOMPARE(rig.messages.messages[0].text, QStringLiteral("Please check your comm settings"));
-        perform(screen.get(), QStringLiteral("set:Reset:1"));
+        perform(screen, QStringLiteral("set:Reset:1"));
         QCOMPARE(rig.messages.messages.size(), 1);
-        perform(screen.get(), QStringLiteral("click:Command1"));
+        perform(screen, QStringLiteral("click:Command1"));
         screen->closeScreen();
         QCOMPARE(rig.datagrams(3).size(), 3);
         QCOMPARE(rig.messages.messages.size(), 3);

@@ -1,4 +1,4 @@
-#include "counter_rig.h"
+#include "counter_steps.h"
 
 #include "counters/updown_counter_screen.h"
 #include "platform/serial_port.h"
@@ -13,6 +13,7 @@
 #include <QTimer>
 
 namespace {
+using Switches = ScreenRig::Switches;
 const QByteArray x9 = QByteArray(9, ' ');
 
 void storeQuietCounter(TestFolder& folder, const QString& address) {
@@ -69,12 +70,12 @@ class TestUpDownCounter : public QObject {
         QFETCH(QString, address);
         QFETCH(QString, steps);
         QFETCH(QList<QByteArray>, frames);
-        CounterRig rig(true, false);
+        ScreenRig rig(Switches::Ethernet);
         storeQuietCounter(rig.folder, address);
         auto screen = rig.open<UpDownCounterScreen>();
         rig.settle();
         QCOMPARE(rig.device.payloads(), QList<QByteArray>{}); // nothing differs from the boxes' "0"
-        perform(screen.get(), steps);
+        perform(screen, steps);
         screen->closeScreen();
         QCOMPARE(rig.datagrams(frames.size()), frames);
         QVERIFY(rig.messages.messages.isEmpty());
@@ -107,7 +108,7 @@ class TestUpDownCounter : public QObject {
         QFETCH(QList<QByteArray>, frames);
         QFETCH(QStringList, keysAfterOpening);
         QFETCH(QString, selected);
-        CounterRig rig(true, false);
+        ScreenRig rig(Switches::Ethernet);
         const QStringList keys{"UpCounter", "DownCounter", "Reset", "Preset"};
         rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
         for (int i = 0; i < keys.size(); ++i)
@@ -132,7 +133,7 @@ class TestUpDownCounter : public QObject {
     // Serial ticked but the port cannot be opened: the buttons and the closing frame report their
     // serial write and still send the datagram; the boxes and options skip the serial copy silently.
     void serialCopyRulesWithAClosedPort() {
-        CounterRig rig(true, true, CounterRig::Port::Missing);
+        ScreenRig rig(Switches::Both, ScreenRig::Port::Missing);
         storeQuietCounter(rig.folder, QStringLiteral("5"));
         auto screen = rig.open<UpDownCounterScreen>();
         QCOMPARE(rig.messages.messages.size(), 1);
@@ -143,10 +144,10 @@ class TestUpDownCounter : public QObject {
         QVERIFY(!screen->findChild<QLabel*>("Label8")->isHidden());
         rig.messages.clear();
 
-        perform(screen.get(), QStringLiteral("set:Reset:9,click:Option2"));
+        perform(screen, QStringLiteral("set:Reset:9,click:Option2"));
         QCOMPARE(rig.datagrams(2).size(), 2);
         QVERIFY(rig.messages.messages.isEmpty());
-        perform(screen.get(), QStringLiteral("click:Command1"));
+        perform(screen, QStringLiteral("click:Command1"));
         screen->closeScreen();
         QCOMPARE(rig.datagrams(4),
                  (QList<QByteArray>{expectedFrame(" 5", "56", "        9"), expectedFrame(" 5", "105"),
@@ -162,7 +163,7 @@ class TestUpDownCounter : public QObject {
     // reopens it, reads back, and as it closes writes the serial copy, closes the port, then sends
     // the datagram.
     void portAtOpeningAndClosing() {
-        CounterRig rig(true, true);
+        ScreenRig rig(Switches::Both);
         storeQuietCounter(rig.folder, QStringLiteral("5"));
         rig.folder.write(QStringLiteral("Counter"), QStringLiteral("Reset"), QStringLiteral("100"));
         SerialPort& port = app().serial();
@@ -199,7 +200,7 @@ class TestUpDownCounter : public QObject {
     }
     void countReadBack() {
         QFETCH(int, baud);
-        CounterRig rig(false, true);
+        ScreenRig rig(Switches::Serial);
         storeQuietCounter(rig.folder, QStringLiteral("1"));
         QVERIFY(app().serial().setSettings(QStringLiteral("%1,n,8,1").arg(baud)));
         auto screen = rig.open<UpDownCounterScreen>();
@@ -230,7 +231,7 @@ class TestUpDownCounter : public QObject {
     // Closing inside the poll's pause: the closing runs once, the poll ends without reading, and
     // what arrives later is read by nobody.
     void closingDuringThePollsPause() {
-        CounterRig rig(false, true);
+        ScreenRig rig(Switches::Serial);
         storeQuietCounter(rig.folder, QStringLiteral("1"));
         auto screen = rig.open<UpDownCounterScreen>();
         auto* poll = screen->findChild<SerialReplyPoll*>();

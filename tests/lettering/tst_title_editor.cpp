@@ -6,64 +6,31 @@
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 #include "shell/program_values.h"
-#include "support/fake_device.h"
-#include "support/message_recorder.h"
 #include "support/screen_driver.h"
-#include "support/serial_peer.h"
-#include "support/test_folder.h"
+#include "support/screen_rig.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
-#include <memory>
 
 namespace {
 
-QByteArray xs(int count) {
-    return QByteArray(count, 'x');
-}
 QByteArray titleFrame5(const QByteArray& address, const QByteArray& zone, const QByteArray& title) {
-    return "*!" + address + "38" + zone + title.leftJustified(5, ' ', true) + xs(21) + "#";
-}
-QByteArray saveFrame(const QByteArray& address) {
-    return "*!" + address + "11" + xs(28) + "#";
-}
-QByteArray resetFrame(const QByteArray& address) {
-    return "*!" + address + "16" + xs(28) + "#";
+    return expectedFrame(address, "38", zone + title.leftJustified(5, ' ', true));
 }
 
-// A program folder, a serial peer on COM1, the fake device, and one open title editor.
-struct Rig {
-    SerialPeer peer{1};
-    TestFolder folder;
-    FakeDevice device;
-    MessageRecorder messages;
-    std::unique_ptr<TitleEditorScreen> screen;
-
-    Rig(bool serial, bool ethernet) {
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"),
-                     serial ? QStringLiteral("1") : QStringLiteral("0"));
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"),
-                     ethernet ? QStringLiteral("1") : QStringLiteral("0"));
-        folder.restart();
-        device.attachSerial(&peer);
-    }
+// The rig with one title editor: its boxes by zone.
+struct Rig : ScreenRig {
+    using ScreenRig::ScreenRig;
     TitleEditorScreen& open(const char* screenName = "frmTZ5") {
-        screen = std::make_unique<TitleEditorScreen>(letteringLayout(QString::fromLatin1(screenName)));
-        screen->openScreen();
-        screen->show();
-        return *screen;
+        return *ScreenRig::open<TitleEditorScreen>(letteringLayout(QString::fromLatin1(screenName)));
     }
-    QLineEdit* box(int zone) const {
-        return screen->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(zone));
-    }
+    QLineEdit* box(int zone) const { return child<QLineEdit>(QStringLiteral("Text%1").arg(zone)); }
     QLineEdit* address() const { return screen->addressBox(); }
     QString dl(int zone) const {
         return folder.read(QStringLiteral("DL"), QStringLiteral("FiveChar%1").arg(zone));
@@ -142,39 +109,34 @@ void TitleEditorTest::liveSend() {
     QFETCH(QString, address);
     QFETCH(QString, text);
     QFETCH(QByteArray, frame);
-    Rig rig(serial, ethernet);
+    Rig rig(ScreenRig::switchesFor(serial, ethernet));
     rig.open();
     const int delay = 60;
     values().LetteringDelay = delay;
     rig.address()->setText(address);
     rig.box(zone)->setText(text); // sends nothing: only a key release does
 
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 startMs = testClockMs();
     QTest::keyClick(rig.box(zone), Qt::Key_End); // a key that changes nothing still sends
-    const qint64 tookMs = clock.elapsed();
 
     QCOMPARE(values().ClockAddress, (QStringLiteral("  ") + address).right(2));
     if (ethernet)
         QVERIFY(rig.device.waitForDatagrams(1));
-    QTest::qWait(20);
-    rig.device.drainSerial();
-    QCOMPARE(rig.peer.received, serial ? frame : QByteArray());
+    rig.settle(20);
+    QCOMPARE(rig.peer->received, serial ? frame : QByteArray());
     QCOMPARE(rig.device.payloads(), ethernet ? QList<QByteArray>{frame} : QList<QByteArray>{});
-    QVERIFY(tookMs >= (int(serial) + int(ethernet)) * delay);
+    // The lettering delay after each transport's frame.
+    QCOMPARE(rig.pauses, QList<int>(int(serial) + int(ethernet), delay));
     if (serial && ethernet) {
-        // Serial first, then the wait, then the datagram.
+        // Serial first, then the datagram.
         QCOMPARE(rig.device.wire.size(), 2);
         QCOMPARE(rig.device.wire[0].kind, WireEvent::Serial);
         QCOMPARE(rig.device.wire[1].kind, WireEvent::Datagram);
-        QVERIFY(rig.device.datagrams[0].atMs - startMs >= delay - 2);
     }
     QVERIFY(rig.messages.messages.isEmpty());
 }
 
 void TitleEditorTest::heldKeySendsOnceAndShiftSendsAgain() {
-    Rig rig(false, true);
+    Rig rig(ScreenRig::Switches::Ethernet);
     rig.open();
     QLineEdit* box = rig.box(5);
     // A held key: one press, auto-repeated release/press pairs, one real release.
@@ -186,7 +148,7 @@ void TitleEditorTest::heldKeySendsOnceAndShiftSendsAgain() {
     sendKey(box, QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a"), false);
     QCOMPARE(box->text(), QStringLiteral("aaaa"));
     QVERIFY(rig.device.waitForDatagrams(1));
-    QTest::qWait(50);
+    rig.settle(50);
     QCOMPARE(rig.device.payloads(), QList<QByteArray>{titleFrame5("  ", "05", "aaaa")});
 
     QTest::keyClick(box, Qt::Key_Shift); // a lone Shift sends the title again
@@ -195,7 +157,7 @@ void TitleEditorTest::heldKeySendsOnceAndShiftSendsAgain() {
 }
 
 void TitleEditorTest::upperCasingVariantKeepsTheCaret() {
-    Rig rig(false, true);
+    Rig rig(ScreenRig::Switches::Ethernet);
     rig.open("frmTZ8");
     rig.address()->setText(QStringLiteral("12"));
     QLineEdit* box = rig.box(1);
@@ -205,14 +167,14 @@ void TitleEditorTest::upperCasingVariantKeepsTheCaret() {
     QCOMPARE(box->text(), QStringLiteral("AAB"));
     QCOMPARE(box->cursorPosition(), 2);
     QVERIFY(rig.device.waitForDatagrams(1));
-    QCOMPARE(rig.device.payloads().first(), QByteArray("*!123101AAB     ") + xs(18) + "#");
+    QCOMPARE(rig.device.payloads().first(), expectedFrame("12", "31", "01AAB     "));
 }
 
 // Both transports: keys let go while a release's send waits after its serial write start no send
 // of their own inside it. Its datagram carries the box as it is then; once it ends, each zone
 // released meanwhile goes out once, in the order first released, with its box as it stands.
 void TitleEditorTest::keysDuringALiveSendAreSentAfterIt() {
-    Rig rig(true, true);
+    Rig rig(ScreenRig::Switches::Both);
     rig.open();
     values().LetteringDelay = 20;
     rig.address()->setText(QStringLiteral("5"));
@@ -232,9 +194,8 @@ void TitleEditorTest::keysDuringALiveSendAreSentAfterIt() {
     const QByteArray abcde = titleFrame5(" 5", "03", "abcde");
     const QByteArray qr = titleFrame5(" 5", "01", "qr");
     QVERIFY(rig.device.waitForDatagrams(3));
-    QTest::qWait(50);
-    rig.device.drainSerial();
-    QCOMPARE(rig.peer.received, a + abcde + qr);
+    rig.settle(50);
+    QCOMPARE(rig.peer->received, a + abcde + qr);
     QCOMPARE(rig.device.payloads(), (QList<QByteArray>{abcde, abcde, qr}));
     QVERIFY(rig.messages.messages.isEmpty());
 }
@@ -242,7 +203,7 @@ void TitleEditorTest::keysDuringALiveSendAreSentAfterIt() {
 // The upper-casing variant: a key let go while a send waits turns its box into capitals at once,
 // the caret after the typed letter; the send that follows carries the capitals.
 void TitleEditorTest::upperCasingAtOnceWhileALiveSendWaits() {
-    Rig rig(false, true);
+    Rig rig(ScreenRig::Switches::Ethernet);
     rig.open("frmTZ8");
     values().LetteringDelay = 20;
     QLineEdit* box = rig.box(2);
@@ -253,14 +214,16 @@ void TitleEditorTest::upperCasingAtOnceWhileALiveSendWaits() {
     QTest::keyClick(box, Qt::Key_A);
     QCOMPARE(seen, (QStringList{QStringLiteral("AB|2"), QStringLiteral("ABC|3")}));
 
-    auto frame = [](const QByteArray& title) { return "*!  3102" + title.leftJustified(8) + xs(18) + "#"; };
+    auto frame = [](const QByteArray& title) {
+        return expectedFrame("  ", "31", "02" + title.leftJustified(8));
+    };
     QVERIFY(rig.device.waitForDatagrams(2));
-    QTest::qWait(50);
+    rig.settle(50);
     QCOMPARE(rig.device.payloads(), (QList<QByteArray>{frame("A"), frame("ABC")}));
 }
 
 void TitleEditorTest::fullSendOverBothTransports() {
-    Rig rig(true, true);
+    Rig rig(ScreenRig::Switches::Both);
     rig.folder.write(QStringLiteral("DL"), QStringLiteral("FiveChar2"), QStringLiteral("ABCDEFG"));
     rig.open();
     rig.address()->setText(QStringLiteral("5 ")); // the title frames keep the blank, the tail trims it
@@ -272,74 +235,57 @@ void TitleEditorTest::fullSendOverBothTransports() {
         const QByteArray title = zone == 2 ? "ABCDE" : zone == 3 ? "AB" : "";
         expected << titleFrame5("5 ", QByteArray::number(zone).rightJustified(2, ' '), title);
     }
-    expected << QByteArray("*!5 3849") + QByteArray(15, ' ') + xs(21) +
-                    "#"; // the 45-character trailing frame
+    expected << "*!5 3849" + blanks(15) + xs(21) + "#"; // the 45-character trailing frame
     QCOMPARE(expected[48].size(), 45);
     // The tail's pauses and frames are the plan's (see the title frame tests): the operator leaves
-    // once the last title frame is out, and the closing saves to the trimmed address.
-    QTimer exitAfterTitles;
-    connect(&exitAfterTitles, &QTimer::timeout, [&] {
-        if (rig.device.datagrams.size() >= 49) {
-            exitAfterTitles.stop();
-            clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
-        }
-    });
-    exitAfterTitles.start(1);
-    expected << saveFrame(" 5");
-
-    // The status names the zone while its frame's pause runs.
+    // in the tail's first pause, once the last title frame is out, and the closing saves to the
+    // trimmed address. The status names the zone while its frame's pause runs.
     QStringList statuses;
-    auto* status = rig.screen->findChild<QLabel*>(QStringLiteral("SendStatus"));
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] {
-        if (statuses.isEmpty() || statuses.last() != status->text())
-            statuses << status->text();
-    });
-    watch.start(0);
+    auto* status = rig.child<QLabel>(QStringLiteral("SendStatus"));
+    rig.duringPause = [&](int index, int) {
+        statuses << status->text();
+        if (index == 48)
+            clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
+    };
+    expected << expectedSave(" 5");
     clickChild(rig.screen.get(), QStringLiteral("Command1"));
-    watch.stop();
 
     QVERIFY(rig.device.waitForDatagrams(expected.size()));
-    QTest::qWait(50);
-    rig.device.drainSerial();
+    rig.settle(50);
     QCOMPARE(rig.device.payloads(), expected);
-    QCOMPARE(rig.peer.received, expected.join());
-    QVERIFY(statuses.contains(QStringLiteral("Sending  1")));
-    QVERIFY(statuses.contains(QStringLiteral("Sending 48")));
+    QCOMPARE(rig.peer->received, expected.join());
+    QCOMPARE(rig.pauses, QList<int>(49, values().LetteringDelay)); // after each title, before the save
+    QCOMPARE(statuses.first(), QStringLiteral("Sending  1"));
+    QCOMPARE(statuses[47], QStringLiteral("Sending 48"));
     QCOMPARE(values().ClockAddress, QStringLiteral(" 5"));
     QVERIFY(rig.messages.messages.isEmpty());
 }
 
 void TitleEditorTest::addressChangedDuringTheLastPauseReachesTheTrailingFrame() {
-    Rig rig(false, true);
+    Rig rig(ScreenRig::Switches::Ethernet);
     rig.open();
     rig.address()->setText(QStringLiteral("5"));
-    auto* status = rig.screen->findChild<QLabel*>(QStringLiteral("SendStatus"));
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] {
-        if (status->text() == QLatin1String("Sending 48") && rig.address()->text() != QLatin1String("7"))
-            rig.address()->setText(QStringLiteral("7")); // during the pause after zone 48
-    });
-    watch.start(0);
-    QTimer exitAfterTitles; // the tail is the plan's; the closing saves to the box as it is now
-    connect(&exitAfterTitles, &QTimer::timeout, [&] {
-        if (rig.device.datagrams.size() >= 49) {
-            exitAfterTitles.stop();
+    auto* status = rig.child<QLabel>(QStringLiteral("SendStatus"));
+    QString statusWhenTyped;
+    rig.duringPause = [&](int index, int) {
+        if (index == 47) { // the pause after zone 48
+            statusWhenTyped = status->text();
+            rig.address()->setText(QStringLiteral("7"));
+        } else if (index == 48) { // the tail is the plan's; the closing saves to the box as it is now
             clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
         }
-    });
-    exitAfterTitles.start(1);
+    };
     clickChild(rig.screen.get(), QStringLiteral("Command1"));
-    watch.stop();
+    QCOMPARE(statusWhenTyped, QStringLiteral("Sending 48"));
     QVERIFY(rig.device.waitForDatagrams(50));
     const QList<QByteArray> sent = rig.device.payloads();
     QCOMPARE(sent[47], titleFrame5(" 5", "48", ""));
-    QCOMPARE(sent[48], QByteArray("*! 73849") + QByteArray(15, ' ') + xs(21) + "#");
-    QCOMPARE(sent[49], saveFrame(" 7"));
+    QCOMPARE(sent[48], "*! 73849" + blanks(15) + xs(21) + "#");
+    QCOMPARE(sent[49], expectedSave(" 7"));
 }
 
 void TitleEditorTest::storedTitlesAndClosing() {
-    Rig rig(false, true);
+    Rig rig(ScreenRig::Switches::Ethernet);
     rig.folder.write(QStringLiteral("DL"), QStringLiteral("FiveChar1"), QStringLiteral(" AB "));
     rig.folder.write(QStringLiteral("DL"), QStringLiteral("FiveChar2"), QStringLiteral("ABCDEFG"));
     rig.folder.write(QStringLiteral("DL"), QStringLiteral("FiveChar5"), QStringLiteral("LONGER1"));
@@ -387,7 +333,7 @@ void TitleEditorTest::storedTitlesAndClosing() {
     QVERIFY(ini.contains("FIVECHAR48="));
     QVERIFY(!ini.contains("ABCDEFGH")); // no stand-in text ever reaches the file
     QVERIFY(rig.device.waitForDatagrams(1));
-    QCOMPARE(rig.device.payloads(), QList<QByteArray>{saveFrame(" 5")});
+    QCOMPARE(rig.device.payloads(), QList<QByteArray>{expectedSave(" 5")});
     QCOMPARE(values().ClockAddress, QStringLiteral(" 5"));
 
     // The next opening shows what the closing stored.
@@ -399,7 +345,7 @@ void TitleEditorTest::storedTitlesAndClosing() {
 }
 
 void TitleEditorTest::closingInTheMiddleOfTheFullSend() {
-    Rig rig(true, true);
+    Rig rig(ScreenRig::Switches::Both);
     rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
     ScreenCatalog screens;
     addLetteringScreens(screens);
@@ -409,37 +355,32 @@ void TitleEditorTest::closingInTheMiddleOfTheFullSend() {
 
     // From the menu: type a title, press "Send", and press "E&xit" while the send waits after
     // its third title frame; the menu step then deletes the screen.
-    QTimer exitLater;
     whenModalShown([&](QWidget* screen) {
         QCOMPARE(screen->objectName(), QStringLiteral("frmTZ5"));
-        screen->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("HELLO"));
-        connect(&exitLater, &QTimer::timeout, [&, screen] {
-            if (rig.device.datagrams.size() >= 3) {
-                exitLater.stop();
+        child<QLineEdit>(screen, QStringLiteral("Text1"))->setText(QStringLiteral("HELLO"));
+        rig.duringPause = [screen](int index, int) {
+            if (index == 2)
                 clickChild(screen, QStringLiteral("cmdOK"));
-            }
-        });
-        exitLater.start(1);
+        };
         clickChild(screen, QStringLiteral("Command1"));
     });
     item->trigger();
-    QTest::qWait(100);
-    rig.device.drainSerial();
+    rig.settle(100);
 
     const QList<QByteArray> got = rig.device.payloads();
     QVERIFY(got.size() >= 4);
     QCOMPARE(got.first(), titleFrame5(" 3", " 1", "HELLO"));
-    QCOMPARE(got.last(), saveFrame(" 3"));   // nothing of the send after the closing's frame
-    QCOMPARE(got.count(saveFrame(" 3")), 1); // the closing ran once
-    QVERIFY(!got.contains(resetFrame(" 3")));
-    QCOMPARE(rig.peer.received, got.join()); // the same frames over serial, nothing more
+    QCOMPARE(got.last(), expectedSave(" 3"));   // nothing of the send after the closing's frame
+    QCOMPARE(got.count(expectedSave(" 3")), 1); // the closing ran once
+    QVERIFY(!got.contains(expectedReset(" 3")));
+    QCOMPARE(rig.peer->received, got.join()); // the same frames over serial, nothing more
     QVERIFY(!app().serial().PortOpen());
     QCOMPARE(rig.folder.read(QStringLiteral("DL"), QStringLiteral("FiveChar1")), QStringLiteral("HELLO"));
     QVERIFY(rig.messages.messages.isEmpty());
 }
 
 void TitleEditorTest::closingInTheMiddleOfALiveSend() {
-    Rig rig(true, true);
+    Rig rig(ScreenRig::Switches::Both);
     rig.open();
     values().LetteringDelay = 20;
     rig.box(7)->setText(QStringLiteral("LIVE"));
@@ -452,15 +393,14 @@ void TitleEditorTest::closingInTheMiddleOfALiveSend() {
     QTest::keyClick(rig.box(7), Qt::Key_End);
     QVERIFY(rig.screen->isClosed());
     QCOMPARE(rig.box(8)->text(), QStringLiteral("q"));
-    QTest::qWait(100);
-    rig.device.drainSerial();
-    QCOMPARE(rig.device.payloads(), QList<QByteArray>{saveFrame("  ")});
-    QCOMPARE(rig.peer.received, titleFrame5("  ", "07", "LIVE") + saveFrame("  "));
+    rig.settle(100);
+    QCOMPARE(rig.device.payloads(), QList<QByteArray>{expectedSave("  ")});
+    QCOMPARE(rig.peer->received, titleFrame5("  ", "07", "LIVE") + expectedSave("  "));
     QVERIFY(!app().serial().PortOpen());
 }
 
 void TitleEditorTest::screenShape() {
-    Rig rig(false, true);
+    Rig rig(ScreenRig::Switches::Ethernet);
     TitleEditorScreen& screen = rig.open();
     QCOMPARE(screen.objectName(), QStringLiteral("frmTZ5"));
     QCOMPARE(screen.windowTitle(), QStringLiteral("Digital Lettering - Five Characters Per Zone"));

@@ -9,30 +9,18 @@
 #include "shell/common_frames.h"
 #include "shell/main_window.h"
 #include "shell/program_values.h"
-#include "support/fake_device.h"
-#include "support/message_recorder.h"
 #include "support/recording_link.h"
 #include "support/screen_driver.h"
-#include "support/serial_peer.h"
-#include "support/test_folder.h"
+#include "support/screen_rig.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
-#include <memory>
 
 namespace {
-
-QByteArray xs(int count) {
-    return QByteArray(count, 'x');
-}
-QByteArray blanks(int count) {
-    return QByteArray(count, ' ');
-}
 
 // `head` (the "*!", address and code), then one frame per zone from `first` to `last` with the
 // blank-padded zone field, the same title field (already W wide) and the fill.
@@ -44,33 +32,15 @@ QList<QByteArray> zoneFrames(const QByteArray& head, int first, int last, const 
     return frames;
 }
 
-// A program folder with the given transports, a serial peer on COM1 and the fake device.
-struct Rig {
-    SerialPeer peer{1};
-    TestFolder folder;
-    FakeDevice device;
-    MessageRecorder messages;
-    std::unique_ptr<TitleEditorScreen> screen;
-
-    Rig(bool serial, bool ethernet) {
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"),
-                     serial ? QStringLiteral("1") : QStringLiteral("0"));
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"),
-                     ethernet ? QStringLiteral("1") : QStringLiteral("0"));
-        folder.restart();
-        device.attachSerial(&peer);
+// The rig with one of the seven screens: its boxes, "Send" and the status.
+struct Rig : ScreenRig {
+    using ScreenRig::ScreenRig;
+    TitleEditorScreen* open(const QString& screenName) {
+        return ScreenRig::open<TitleEditorScreen>(letteringLayout(screenName));
     }
-    TitleEditorScreen& open(const QString& screenName) {
-        screen = std::make_unique<TitleEditorScreen>(letteringLayout(screenName));
-        screen->openScreen();
-        screen->show();
-        return *screen;
-    }
-    QLineEdit* box(int zone) const {
-        return screen->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(zone));
-    }
-    QPushButton* send() const { return screen->findChild<QPushButton*>(QStringLiteral("Command1")); }
-    QLabel* status() const { return screen->findChild<QLabel*>(QStringLiteral("SendStatus")); }
+    QLineEdit* box(int zone) const { return child<QLineEdit>(QStringLiteral("Text%1").arg(zone)); }
+    QPushButton* send() const { return child<QPushButton>(QStringLiteral("Command1")); }
+    QLabel* status() const { return child<QLabel>(QStringLiteral("SendStatus")); }
 };
 
 enum class Frame { Fixed, Sizable, SizableWithMinMax };
@@ -147,9 +117,7 @@ void TitleScreensTest::openedFromItsMenuItem() {
     QFETCH(int, limit1);
     QFETCH(int, limit2);
     QFETCH(Frame, frame);
-    TestFolder folder;
-    FakeDevice device;
-    MessageRecorder messages;
+    ScreenRig rig;
     ScreenCatalog screens;
     addLetteringScreens(screens);
     MainWindow window(screens);
@@ -221,11 +189,11 @@ void TitleScreensTest::openedFromItsMenuItem() {
     QCOMPARE(minMax, frame == Frame::SizableWithMinMax);
     QCOMPARE(seen.minimum == seen.maximum, frame == Frame::Fixed);
 
-    QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QString());
+    QCOMPARE(rig.folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QString());
     for (int zone = 1; zone <= zones; ++zone)
-        QCOMPARE(folder.read(QStringLiteral("DL"), key + QString::number(zone)), QStringLiteral("@"));
-    QTRY_VERIFY(device.payloads().contains(SaveConfigFrame("  ")));
-    QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(rig.folder.read(QStringLiteral("DL"), key + QString::number(zone)), QStringLiteral("@"));
+    QTRY_VERIFY(rig.device.payloads().contains(expectedSave("  ")));
+    QVERIFY(rig.messages.messages.isEmpty());
 }
 
 void TitleScreensTest::fullSendExamples_data() {
@@ -338,7 +306,7 @@ void TitleScreensTest::liveSendAndTheCaret() {
     QFETCH(int, zone);
     QFETCH(bool, capitals);
     QFETCH(QByteArray, abcFrame);
-    Rig rig(false, true);
+    Rig rig(ScreenRig::Switches::Ethernet);
     rig.open(screen);
     values().LetteringDelay = 0;
     rig.screen->addressBox()->setText(QStringLiteral("0"));
@@ -377,7 +345,7 @@ void TitleScreensTest::liveSendAndTheCaret() {
 // The fifteen-character screen: Text1 stops at 15 and its release sends the 15 again; Text5 takes
 // 18, both sends carry its first 15, it is stored whole and comes back as 15.
 void TitleScreensTest::fifteenCharacterBoxes() {
-    Rig rig(false, true);
+    Rig rig(ScreenRig::Switches::Ethernet);
     rig.open(QStringLiteral("frmTZ15"));
     values().LetteringDelay = 0;
     rig.screen->addressBox()->setText(QStringLiteral("1"));
@@ -397,15 +365,12 @@ void TitleScreensTest::fifteenCharacterBoxes() {
     QCOMPARE(rig.device.payloads().last(), "*! 13605abcdefghijklmno" + fill);
     rig.device.clear();
 
-    // "Send": the operator leaves once the trailing frame is out.
-    QTimer exitAfterTitles;
-    connect(&exitAfterTitles, &QTimer::timeout, [&] {
-        if (rig.device.datagrams.size() >= 17) {
-            exitAfterTitles.stop();
+    // "Send": the operator leaves once the trailing frame is out, in the tail's first pause.
+    rig.pauses.clear();
+    rig.duringPause = [&](int index, int) {
+        if (index == 16)
             clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
-        }
-    });
-    exitAfterTitles.start(1);
+    };
     clickChild(rig.screen.get(), QStringLiteral("Command1"));
     QVERIFY(rig.device.waitForDatagrams(18));
     sent = rig.device.payloads();
@@ -413,7 +378,8 @@ void TitleScreensTest::fifteenCharacterBoxes() {
     QCOMPARE(sent[4], "*! 136 5abcdefghijklmno" + fill);
     QCOMPARE(sent[5], "*! 136 6" + blanks(15) + fill); // nothing of zone 5 shifts into zone 6
     QCOMPARE(sent[16], "*! 13617" + blanks(15) + fill);
-    QCOMPARE(sent[17], SaveConfigFrame(" 1"));
+    QCOMPARE(sent[17], expectedSave(" 1"));
+    QCOMPARE(rig.pauses, QList<int>(17, 0)); // the lettering delay after each title and before the save
 
     QCOMPARE(rig.folder.read(QStringLiteral("DL"), QStringLiteral("FifteenChar1")),
              QStringLiteral("@ABCDEFGHIJKLMNO"));
@@ -467,13 +433,13 @@ void TitleScreensTest::restoredTitles() {
     QFETCH(QString, key);
     QFETCH(QString, stored);
     QFETCH(QString, shown);
-    Rig rig(false, true);
+    Rig rig(ScreenRig::Switches::Ethernet);
     if (!stored.isNull())
         rig.folder.write(QStringLiteral("DL"), key, stored);
     rig.open(screen);
     const int zone = key.mid(key.indexOf(QRegularExpression(QStringLiteral("\\d")))).toInt();
     QCOMPARE(rig.box(zone)->text(), shown);
-    QTest::qWait(20);
+    rig.settle(20);
     QVERIFY(rig.device.datagrams.isEmpty()); // restoring sends nothing
     rig.screen->closeScreen();
     QCOMPARE(rig.folder.read(QStringLiteral("DL"), key), "@" + shown);
@@ -492,7 +458,7 @@ void TitleScreensTest::sendIsDisabledDuringItsRun_data() {
 void TitleScreensTest::sendIsDisabledDuringItsRun() {
     QFETCH(QString, screen);
     QFETCH(bool, portOpen);
-    Rig rig(true, false);
+    Rig rig(ScreenRig::Switches::Serial);
     rig.open(screen);
     values().LetteringDelay = 5;
     rig.screen->addressBox()->setText(QStringLiteral("4"));
@@ -504,20 +470,15 @@ void TitleScreensTest::sendIsDisabledDuringItsRun() {
 
     bool disabledInRun = false;
     int secondClicks = 0;
-    QTimer inRun;
-    connect(&inRun, &QTimer::timeout, [&] {
+    rig.duringPause = [&](int, int) {
         if (secondClicks == 0 && rig.status()->text() == QLatin1String("Sending  3")) {
             disabledInRun = !rig.send()->isEnabled();
             ++secondClicks;
             clickChild(rig.screen.get(), QStringLiteral("Command1"));
-            // A release waits: posted, so that it does not run inside this timer's dispatch.
-            QMetaObject::invokeMethod(
-                rig.box(2), [&] { QTest::keyClick(rig.box(2), Qt::Key_Q); }, Qt::QueuedConnection);
+            QTest::keyClick(rig.box(2), Qt::Key_Q);
         }
-    });
-    inRun.start(0);
+    };
     clickChild(rig.screen.get(), QStringLiteral("Command1"));
-    inRun.stop();
 
     QCOMPARE(secondClicks, 1);
     QVERIFY(disabledInRun);
@@ -538,17 +499,13 @@ void TitleScreensTest::sendIsDisabledDuringItsRun() {
     expected.insert(3, live); // after the third zone's frame
 
     if (portOpen) {
-        QTest::qWait(50);
-        rig.device.drainSerial();
-        QByteArray joined;
-        for (const QByteArray& frame : expected)
-            joined += frame;
-        QCOMPARE(rig.peer.received, joined);
+        rig.settle(50);
+        QCOMPARE(rig.peer->received, expected.join());
         QVERIFY(rig.messages.messages.isEmpty());
         QVERIFY(app().serial().PortOpen()); // serial alone leaves the port open
     } else {
         QCOMPARE(rig.messages.messages.size(), expected.size()); // one box per failed write
-        QVERIFY(rig.peer.received.isEmpty());
+        QVERIFY(rig.peer->received.isEmpty());
     }
     rig.screen->closeScreen();
 }
@@ -557,20 +514,17 @@ void TitleScreensTest::sendIsDisabledDuringItsRun() {
 // nothing more and touches no control (Send stays disabled, the status as it was); a key release
 // after the closing does nothing.
 void TitleScreensTest::closingInTheMiddleOfARunOnACapitalsScreen() {
-    Rig rig(true, true);
+    Rig rig(ScreenRig::Switches::Both);
     rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
     rig.open(QStringLiteral("frmTZ16"));
     rig.box(1)->setText(QStringLiteral("hello"));
     QString statusAtExit;
-    QTimer exitLater;
-    connect(&exitLater, &QTimer::timeout, [&] {
-        if (rig.device.datagrams.size() >= 3) {
-            exitLater.stop();
+    rig.duringPause = [&](int index, int) {
+        if (index == 2) { // after the third title frame
             statusAtExit = rig.status()->text();
             clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
         }
-    });
-    exitLater.start(1);
+    };
     clickChild(rig.screen.get(), QStringLiteral("Command1"));
 
     QVERIFY(rig.screen->isClosed());
@@ -578,19 +532,15 @@ void TitleScreensTest::closingInTheMiddleOfARunOnACapitalsScreen() {
     QCOMPARE(rig.status()->text(), statusAtExit);
     QTest::keyClick(rig.box(2), Qt::Key_A);
     QCOMPARE(rig.box(2)->text(), QStringLiteral("a"));
-    QTest::qWait(100);
-    rig.device.drainSerial();
+    rig.settle(100);
 
     const QList<QByteArray> got = rig.device.payloads();
     QVERIFY(got.size() >= 4);
-    QCOMPARE(got.first(), "*! 332 1hello" + blanks(11) + xs(10) + "#"); // "Send" does not upper-case
-    QCOMPARE(got.last(), SaveConfigFrame(" 3"));
-    QCOMPARE(got.count(SaveConfigFrame(" 3")), 1);
-    QVERIFY(!got.contains(ResetClockFrame(" 3")));
-    QByteArray serial;
-    for (const QByteArray& frame : got)
-        serial += frame;
-    QCOMPARE(rig.peer.received, serial);
+    QCOMPARE(got.first(), expectedFrame(" 3", "32", " 1hello" + blanks(11))); // "Send" does not upper-case
+    QCOMPARE(got.last(), expectedSave(" 3"));
+    QCOMPARE(got.count(expectedSave(" 3")), 1);
+    QVERIFY(!got.contains(expectedReset(" 3")));
+    QCOMPARE(rig.peer->received, got.join());
     QVERIFY(!app().serial().PortOpen());
     QCOMPARE(rig.folder.read(QStringLiteral("DL"), QStringLiteral("SixteenChar1")), QStringLiteral("@hello"));
     QVERIFY(rig.messages.messages.isEmpty());

@@ -10,11 +10,8 @@
 #include "shell/program_values.h"
 #include "shell/screen_catalog.h"
 
-#include "support/fake_device.h"
-#include "support/message_recorder.h"
 #include "support/screen_driver.h"
-#include "support/serial_peer.h"
-#include "support/test_folder.h"
+#include "support/screen_rig.h"
 
 #include <QAction>
 #include <QLabel>
@@ -22,65 +19,29 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
-#include <memory>
 
 namespace {
 
 const QString MM = QStringLiteral("MM");
 const QString Comm = QStringLiteral("CommMethod");
+using Switches = ScreenRig::Switches;
 
-// The screen's surroundings: a program folder with the marquee type and switches, the fake
-// device, the serial peer as COM1 (or a COM1 that cannot be opened), the message recorder.
-struct Rig {
-    TestFolder folder;
-    MessageRecorder messages;
-    FakeDevice device;
-    std::unique_ptr<SerialPeer> peer;
-    std::unique_ptr<MMDisplayScreen> screen;
-
-    explicit Rig(const QString& type, bool ethernet = true, bool serial = false, int check3 = 0,
-                 bool portWorks = true) {
+// The rig with the marquee type and the direct switch (Check3) as data.ini holds them.
+struct Rig : ScreenRig {
+    explicit Rig(const QString& type, Switches switches = Switches::Ethernet, int check3 = 0,
+                 Port port = Port::Peer)
+        : ScreenRig(switches, port) {
         folder.write(Comm, QStringLiteral("MMType"), type);
-        folder.write(Comm, QStringLiteral("Ethernet"), ethernet ? QStringLiteral("1") : QStringLiteral("0"));
-        folder.write(Comm, QStringLiteral("Serial"), serial ? QStringLiteral("1") : QStringLiteral("0"));
         folder.write(Comm, QStringLiteral("MMprotocol"), QString::number(check3));
-        if (portWorks) {
-            peer = std::make_unique<SerialPeer>(1);
-            device.attachSerial(peer.get());
-        } else {
-            qputenv("PELLIX_COM1", "/nonexistent/pellix-tty");
-        }
         folder.restart();
     }
-    ~Rig() {
-        screen.reset();
-        device.attachSerial(nullptr);
-        if (!peer)
-            qunsetenv("PELLIX_COM1");
-    }
-    MMDisplayScreen& open() {
-        screen = std::make_unique<MMDisplayScreen>();
-        screen->openScreen();
-        screen->show();
-        return *screen;
-    }
-    template <typename W> W* child(const QString& name) const {
-        W* w = screen->findChild<W*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
+    MMDisplayScreen& open() { return *ScreenRig::open<MMDisplayScreen>(); }
+    MMDisplayScreen* marquee() const { return static_cast<MMDisplayScreen*>(screen.get()); }
     EditableList* list(const char* name) const { return child<EditableList>(QString::fromLatin1(name)); }
     MessageBoxEdit* text(int k) const { return child<MessageBoxEdit>(QStringLiteral("Text%1").arg(k)); }
     QRadioButton* option(int k) const { return child<QRadioButton>(QStringLiteral("Option%1").arg(k)); }
     void click(const char* name) { clickChild(screen.get(), QString::fromLatin1(name)); }
     QString mm(const QString& key) const { return folder.read(MM, key); }
-    // Lets pending arrivals in, so that a frame that should not come has had its chance.
-    void settle(int ms = 60) {
-        QTest::qWait(ms);
-        device.drainSerial();
-    }
 };
 
 const char* const ListNames[] = {"DisplayFormat", "Color",        "TypeFont",
@@ -140,7 +101,7 @@ class TestMMDisplay : public QObject {
         QFETCH(bool, kwzControls);
         QFETCH(bool, blank);
         QFETCH(bool, setTime);
-        Rig rig(type, true, true);
+        Rig rig(type, Switches::Both);
         rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
         MMDisplayScreen& screen = rig.open();
         QCOMPARE(screen.objectName(), QStringLiteral("frmMMDisplay"));
@@ -181,7 +142,7 @@ class TestMMDisplay : public QObject {
         // Closing: the settings, " 5" by the trimmed rule, SaveConfigFrame on both, the port closed.
         screen.closeScreen();
         QVERIFY(rig.device.waitForDatagrams(1));
-        const QByteArray save = "*! 511" + QByteArray(28, 'x') + "#";
+        const QByteArray save = expectedSave(" 5");
         QCOMPARE(rig.device.payloads(), QList<QByteArray>{save});
         QVERIFY(rig.peer->waitForBytes(35));
         QCOMPARE(rig.peer->received, save);
@@ -207,7 +168,7 @@ class TestMMDisplay : public QObject {
         // Two "True": the higher one ends selected; stored number forms are kept as they are.
         QVERIFY(rig.option(6)->isChecked() && !rig.option(3)->isChecked());
         QVERIFY(rig.text(6)->isVisible() && !rig.text(3)->isEnabled());
-        QCOMPARE(rig.screen->selectedMessage(), QStringLiteral("six"));
+        QCOMPARE(rig.marquee()->selectedMessage(), QStringLiteral("six"));
         QCOMPARE(rig.mm(QStringLiteral("Option3")), QStringLiteral("true"));
         QCOMPARE(rig.mm(QStringLiteral("Option1")), QStringLiteral("0"));
         QCOMPARE(rig.list("TypeFont")->selectedIndex(), 0);
@@ -241,14 +202,14 @@ class TestMMDisplay : public QObject {
             QVERIFY(!rig.option(k)->isChecked());
         QCOMPARE(rig.mm(QStringLiteral("Option4")), QStringLiteral("False"));
         QVERIFY(rig.text(1)->isVisible());
-        QCOMPARE(rig.screen->selectedMessage(), QStringLiteral("one"));
+        QCOMPARE(rig.marquee()->selectedMessage(), QStringLiteral("one"));
         rig.screen->closeScreen();
         for (int k = 1; k <= 8; ++k)
             QCOMPARE(rig.mm(QStringLiteral("Option%1").arg(k)), QStringLiteral("False"));
     }
 
     void kwzMessageReachesBothDevicesByteExact() {
-        Rig rig(QStringLiteral("KWZ - All"), true, true);
+        Rig rig(QStringLiteral("KWZ - All"), Switches::Both);
         rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
         rig.open();
         QString message;
@@ -319,7 +280,7 @@ class TestMMDisplay : public QObject {
         QFETCH(QString, address);
         QFETCH(QByteArray, button);
         QFETCH(QList<QByteArray>, serial);
-        Rig rig(type, false, true, check3);
+        Rig rig(type, Switches::Serial, check3);
         rig.open();
         rig.screen->addressBox()->setText(address);
         rig.click(button.constData());
@@ -337,15 +298,14 @@ class TestMMDisplay : public QObject {
     }
 
     void setTimeDateSendsTwoPiecesWithOneWait() {
-        Rig rig(QStringLiteral("KWZ - All"), true, false);
+        Rig rig(QStringLiteral("KWZ - All"));
         rig.folder.write(Comm, QStringLiteral("MM_Delay"), QStringLiteral("150"));
         rig.folder.restart();
         rig.open();
         QCOMPARE(values().MMDelay, 150);
         rig.click("Command4");
         QVERIFY(rig.device.waitForDatagrams(2));
-        const QList<FakeDevice::Datagram>& got = rig.device.datagrams;
-        QVERIFY(got[1].atMs - got[0].atMs >= 140);
+        QCOMPARE(rig.pauses, QList<int>{150});                        // after the first, full piece
         const QByteArray frame = unwrap(rig.device.payloads(), " 0"); // no stored address: " 0"
         QCOMPARE(frame.size(), 60);
         QVERIFY(frame.startsWith(QByteArray(5, '\0') + "\x01"
@@ -354,7 +314,7 @@ class TestMMDisplay : public QObject {
     }
 
     void closedPortShowsOneBoxPerPiece() {
-        Rig rig(QStringLiteral("AMS 7x80"), true, true, 0, false);
+        Rig rig(QStringLiteral("AMS 7x80"), Switches::Both, 0, ScreenRig::Port::Missing);
         rig.open();
         QCOMPARE(rig.messages.messages.size(), 1); // "Please check your comm settings"
         QCOMPARE(rig.messages.messages[0].text, QStringLiteral("Please check your comm settings"));
@@ -423,15 +383,18 @@ class TestMMDisplay : public QObject {
         rig.open();
         rig.text(1)->setText(QString(50, QLatin1Char('m'))); // a frame of 85 bytes: three pieces
         QStringList disabled;
-        QTimer::singleShot(60, rig.screen.get(), [&] {
+        rig.duringPause = [&](int index, int) {
+            if (index != 0)
+                return;
             for (const char* name : {"SendMessage", "Command1", "Command2", "Command3", "Command4"})
                 if (!rig.child<QPushButton>(QString::fromLatin1(name))->isEnabled())
                     disabled << QString::fromLatin1(name);
             rig.click("Command2");                                  // sends nothing
             rig.screen->addressBox()->setText(QStringLiteral("7")); // the next pieces carry it
-        });
+        };
         rig.click("SendMessage");
-        rig.settle(150);
+        rig.settle();
+        QCOMPARE(rig.pauses, QList<int>(3, 120)); // after each piece, all three full
         QCOMPARE(disabled, (QStringList{"SendMessage", "Command1", "Command2", "Command3", "Command4"}));
         const QList<QByteArray> got = rig.device.payloads();
         QCOMPARE(got.size(), 3);
@@ -442,7 +405,7 @@ class TestMMDisplay : public QObject {
     }
 
     void closingMidSendFromTheMenu() {
-        Rig rig(QStringLiteral("KWZ - All"), true, true);
+        Rig rig(QStringLiteral("KWZ - All"), Switches::Both);
         rig.folder.write(Comm, QStringLiteral("MM_Delay"), QStringLiteral("100"));
         rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
         rig.folder.restart();
@@ -451,24 +414,19 @@ class TestMMDisplay : public QObject {
         MainWindow window(screens);
         QAction* item = window.menuItem(QStringLiteral("mnuMMDisplay"));
         QVERIFY(item && item->isEnabled());
-        QTimer exitLater;
         whenModalShown([&](QWidget* screen) {
             QCOMPARE(screen->objectName(), QStringLiteral("frmMMDisplay"));
-            screen->findChild<MessageBoxEdit*>(QStringLiteral("Text1"))
-                ->setText(QString(200, QLatin1Char('m')));
-            connect(&exitLater, &QTimer::timeout, [&, screen] {
-                if (rig.device.datagrams.size() >= 2) {
-                    exitLater.stop();
+            child<MessageBoxEdit>(screen, QStringLiteral("Text1"))->setText(QString(200, QLatin1Char('m')));
+            rig.duringPause = [screen](int index, int) {
+                if (index == 1) // after the second piece
                     clickChild(screen, QStringLiteral("cmdOK"));
-                }
-            });
-            exitLater.start(1);
+            };
             clickChild(screen, QStringLiteral("SendMessage"));
         });
         item->trigger();
-        rig.settle(250);
+        rig.settle(100);
         const QList<QByteArray> got = rig.device.payloads();
-        const QByteArray save = "*! 311" + QByteArray(28, 'x') + "#";
+        const QByteArray save = expectedSave(" 3");
         QCOMPARE(got.size(), 3); // two pieces, then the closing's frame and nothing more
         QCOMPARE(got.last(), save);
         QCOMPARE(rig.peer->received, got.join());

@@ -5,63 +5,33 @@
 #include "shell/main_window.h"
 #include "shell/program_values.h"
 
-#include "support/fake_device.h"
-#include "support/message_recorder.h"
 #include "support/screen_driver.h"
-#include "support/serial_peer.h"
-#include "support/test_folder.h"
+#include "support/screen_rig.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
-#include <memory>
 
 namespace {
 
 const QString DL = QStringLiteral("DL");
-const QString Comm = QStringLiteral("CommMethod");
+using Switches = ScreenRig::Switches;
 
 QByteArray segmentFrame(const QByteArray& address, const QByteArray& segment, const QByteArray& text) {
-    return "*!" + address + "37" + segment + text + QByteArray(16, 'x') + "#";
+    return expectedFrame(address, "37", segment + text);
 }
 
-struct Rig {
-    TestFolder folder;
-    MessageRecorder messages;
-    FakeDevice device;
-    std::unique_ptr<SerialPeer> peer;
-    std::unique_ptr<StatusBoardScreen> screen;
-
-    explicit Rig(bool ethernet = true, bool serial = false) {
-        folder.write(Comm, QStringLiteral("Ethernet"), ethernet ? QStringLiteral("1") : QStringLiteral("0"));
-        folder.write(Comm, QStringLiteral("Serial"), serial ? QStringLiteral("1") : QStringLiteral("0"));
-        peer = std::make_unique<SerialPeer>(1);
-        device.attachSerial(peer.get());
-        folder.restart();
-    }
-    ~Rig() {
-        screen.reset();
-        device.attachSerial(nullptr);
-    }
-    StatusBoardScreen& open() {
-        screen = std::make_unique<StatusBoardScreen>();
-        screen->openScreen();
-        screen->show();
-        return *screen;
-    }
-    QLineEdit* box(int n) const { return screen->box(n); }
+// The rig with the board: its fields, and Enter in one of them.
+struct Rig : ScreenRig {
+    using ScreenRig::ScreenRig;
+    StatusBoardScreen& open() { return *ScreenRig::open<StatusBoardScreen>(); }
+    QLineEdit* box(int n) const { return static_cast<StatusBoardScreen*>(screen.get())->box(n); }
     void enter(int n, Qt::Key key = Qt::Key_Return) {
         box(n)->setFocus();
         QTest::keyClick(box(n), key);
-    }
-    void settle(int ms = 60) {
-        QTest::qWait(ms);
-        device.drainSerial();
     }
 };
 
@@ -97,7 +67,7 @@ class TestStatusBoardScreen : public QObject {
         QFETCH(QString, live);
         QFETCH(QList<QByteArray>, frames);
         QFETCH(QString, clockAddress);
-        Rig rig(true, true);
+        Rig rig(Switches::Both);
         if (address != QLatin1String("-"))
             rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), address);
         if (live != QLatin1String("-"))
@@ -169,37 +139,39 @@ class TestStatusBoardScreen : public QObject {
     // Ethernet only: the two serial-pass pauses come first, then a datagram, 300 ms, the second;
     // a ten-character field goes at once.
     void wideFieldEthernetOnly() {
-        Rig rig(true, false);
+        Rig rig(Switches::Ethernet);
         rig.folder.write(DL, QStringLiteral("Matrix1_12"), QStringLiteral("ABCDE"));
         rig.open();
         rig.box(7)->setText(QStringLiteral("ABCDE"));
-        const qint64 start = testClockMs();
+        rig.pauses.clear();
         rig.enter(7);
         QVERIFY(rig.device.waitForDatagrams(2));
+        QCOMPARE(rig.pauses, QList<int>(4, 300)); // the serial pass's two, then one after each datagram
         const QList<FakeDevice::Datagram>& got = rig.device.datagrams;
-        QVERIFY2(got[0].atMs - start >= 595, qPrintable(QString::number(got[0].atMs - start)));
-        QVERIFY2(got[1].atMs - got[0].atMs >= 295, qPrintable(QString::number(got[1].atMs - got[0].atMs)));
         QCOMPARE(got[0].data, segmentFrame("  ", "05", "        AB"));
         QCOMPARE(got[1].data, segmentFrame("  ", "06", "CDE       "));
 
         rig.device.clear();
-        const qint64 tenStart = testClockMs();
+        rig.pauses.clear();
         rig.enter(11);
         QVERIFY(rig.device.waitForDatagrams(1));
-        QVERIFY(rig.device.datagrams[0].atMs - tenStart < 250);
+        QCOMPARE(rig.pauses, QList<int>{}); // a ten-character field goes at once
         rig.screen->closeScreen();
     }
 
     // Enter in another field during a twenty-character field's pause sends that field at once,
     // each frame whole and to its own segment.
     void enterDuringAPause() {
-        Rig rig(true, false);
+        Rig rig(Switches::Ethernet);
         rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("2"));
         rig.folder.write(DL, QStringLiteral("Matrix1_12"), QStringLiteral("ABCDE"));
         rig.open();
         rig.box(18)->setText(QStringLiteral("mid"));
         rig.box(19)->setText(QStringLiteral("ABCDEFGH"));
-        QTimer::singleShot(100, rig.screen.get(), [&rig] { rig.enter(18); });
+        rig.duringPause = [&rig](int index, int) {
+            if (index == 0)
+                rig.enter(18);
+        };
         rig.enter(19);
         QVERIFY(rig.device.waitForDatagrams(3));
         QCOMPARE(rig.device.payloads(), (QList<QByteArray>{segmentFrame(" 2", "12", "mid       "),
@@ -210,13 +182,12 @@ class TestStatusBoardScreen : public QObject {
 
     // Neither transport: the field still pauses twice, sends nothing, and stores the address.
     void wideFieldNeitherTransport() {
-        Rig rig(false, false);
+        Rig rig(Switches::None);
         rig.open();
         rig.screen->addressBox()->setText(QStringLiteral("7"));
-        QElapsedTimer clock;
-        clock.start();
+        rig.pauses.clear();
         rig.enter(13);
-        QVERIFY(clock.elapsed() >= 595);
+        QCOMPARE(rig.pauses, QList<int>(2, 300));
         QCOMPARE(values().ClockAddress, QStringLiteral(" 7"));
         rig.settle();
         QVERIFY(rig.device.datagrams.isEmpty());
@@ -227,7 +198,7 @@ class TestStatusBoardScreen : public QObject {
     // Closing writes the address and the twenty keys in order before it sends anything, then
     // SaveConfigFrame on each transport, then closes the port.
     void closing() {
-        Rig rig(true, true);
+        Rig rig(Switches::Both);
         rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("7"));
         rig.folder.write(DL, QStringLiteral("FiveChar1"), QStringLiteral("other")); // a neighbour in DL
         rig.open();
@@ -241,7 +212,7 @@ class TestStatusBoardScreen : public QObject {
         rig.screen->closeScreen();
         QVERIFY(rig.device.waitForDatagrams(1));
         rig.settle();
-        const QByteArray save = "*! 711" + QByteArray(28, 'x') + "#";
+        const QByteArray save = expectedSave(" 7");
         QCOMPARE(rig.device.payloads(), QList<QByteArray>{save});
         QCOMPARE(rig.peer->received, save);
         QVERIFY(!app().serial().PortOpen());
@@ -283,7 +254,7 @@ class TestStatusBoardScreen : public QObject {
     // Exit during a twenty-character field's pause: the closing runs at once and once; nothing of
     // the field goes out after the closing's own frame.
     void closingMidFieldFromTheMenu() {
-        Rig rig(true, true);
+        Rig rig(Switches::Both);
         rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
         rig.folder.write(DL, QStringLiteral("Matrix1_12"), QStringLiteral("ABCDE"));
         ScreenCatalog screens;
@@ -293,17 +264,19 @@ class TestStatusBoardScreen : public QObject {
         QVERIFY(item && item->isEnabled());
         whenModalShown([&](QWidget* screen) {
             QCOMPARE(screen->objectName(), QStringLiteral("FrmMatrix1"));
-            QTimer::singleShot(100, screen, [screen] {
+            rig.duringPause = [screen](int index, int) {
+                if (index != 0)
+                    return;
                 clickChild(screen, QStringLiteral("cmdOK"));
                 clickChild(screen, QStringLiteral("cmdOK"));
-            });
-            auto* field = screen->findChild<QLineEdit*>(QStringLiteral("Text1"));
+            };
+            auto* field = child<QLineEdit>(screen, QStringLiteral("Text1"));
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Return);
         });
         item->trigger();
-        rig.settle(700);
-        const QByteArray save = "*! 311" + QByteArray(28, 'x') + "#";
+        rig.settle(100);
+        const QByteArray save = expectedSave(" 3");
         QCOMPARE(rig.peer->received, segmentFrame(" 3", "01", QByteArray(10, ' ')) + save);
         QCOMPARE(rig.device.payloads(), QList<QByteArray>{save});
         QVERIFY(!app().serial().PortOpen());

@@ -6,11 +6,8 @@
 #include "shell/main_window.h"
 #include "shell/program_values.h"
 
-#include "support/fake_device.h"
-#include "support/message_recorder.h"
 #include "support/screen_driver.h"
-#include "support/serial_peer.h"
-#include "support/test_folder.h"
+#include "support/screen_rig.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,13 +15,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
-#include <memory>
 
 namespace {
 
 const QString TZF = QStringLiteral("TZF");
 const QString Comm = QStringLiteral("CommMethod");
+using Switches = ScreenRig::Switches;
 
 const StoredMessageRow& rowOf(const QString& name) {
     for (const StoredMessageRow& row : storedMessageRows())
@@ -33,48 +29,18 @@ const StoredMessageRow& rowOf(const QString& name) {
     qFatal("no row %s", qPrintable(name));
 }
 
-QByteArray fill(int n) {
-    return QByteArray(n, 'x');
-}
-
-// A program folder with the switches, the fake device and the serial peer as COM1 (or a COM1
-// that cannot be opened), the message recorder.
-struct Rig {
-    TestFolder folder;
-    MessageRecorder messages;
-    FakeDevice device;
-    std::unique_ptr<SerialPeer> peer;
-    std::unique_ptr<StoredMessageScreen> screen;
-
-    explicit Rig(bool ethernet = true, bool serial = false, int delay = 5) {
-        folder.write(Comm, QStringLiteral("Ethernet"), ethernet ? QStringLiteral("1") : QStringLiteral("0"));
-        folder.write(Comm, QStringLiteral("Serial"), serial ? QStringLiteral("1") : QStringLiteral("0"));
+// The rig with the lettering delay as data.ini holds it.
+struct Rig : ScreenRig {
+    explicit Rig(Switches switches = Switches::Ethernet, int delay = 5) : ScreenRig(switches) {
         folder.write(Comm, QStringLiteral("DL_Delay"), QString::number(delay));
-        peer = std::make_unique<SerialPeer>(1);
-        device.attachSerial(peer.get());
         folder.restart();
     }
-    ~Rig() {
-        screen.reset();
-        device.attachSerial(nullptr);
-    }
     StoredMessageScreen& open(const QString& name) {
-        screen = std::make_unique<StoredMessageScreen>(rowOf(name));
-        screen->openScreen();
-        screen->show();
-        return *screen;
+        return *ScreenRig::open<StoredMessageScreen>(rowOf(name));
     }
-    MessageBoxEdit* text(int k) const {
-        return screen->findChild<MessageBoxEdit*>(QStringLiteral("Text%1").arg(k));
-    }
-    QRadioButton* option(int k) const {
-        return screen->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(k));
-    }
-    QPushButton* sendButton() const { return screen->findChild<QPushButton*>(QStringLiteral("SendMessage")); }
-    void settle(int ms = 60) {
-        QTest::qWait(ms);
-        device.drainSerial();
-    }
+    MessageBoxEdit* text(int k) const { return child<MessageBoxEdit>(QStringLiteral("Text%1").arg(k)); }
+    QRadioButton* option(int k) const { return child<QRadioButton>(QStringLiteral("Option%1").arg(k)); }
+    QPushButton* sendButton() const { return child<QPushButton>(QStringLiteral("SendMessage")); }
 };
 
 } // namespace
@@ -98,7 +64,7 @@ class TestStoredMessages : public QObject {
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QString, title);
-        Rig rig(true, true);
+        Rig rig(Switches::Both);
         StoredMessageScreen& screen = rig.open(name);
         QCOMPARE(screen.objectName(), name);
         QCOMPARE(screen.windowTitle(), caption);
@@ -121,7 +87,7 @@ class TestStoredMessages : public QObject {
 
         screen.closeScreen();
         QVERIFY(rig.device.waitForDatagrams(1));
-        const QByteArray save = "*!  11" + fill(28) + "#";
+        const QByteArray save = expectedSave("  ");
         QCOMPARE(rig.device.payloads(), QList<QByteArray>{save});
         QVERIFY(rig.peer->waitForBytes(35));
         QCOMPARE(rig.peer->received, save);
@@ -190,18 +156,18 @@ class TestStoredMessages : public QObject {
     void sendOnTheWire() {
         QFETCH(QString, name);
         QFETCH(int, hold);
-        Rig rig(true, true, 20);
+        Rig rig(Switches::Both, 20);
         rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
         rig.open(name);
         rig.text(1)->setText(QStringLiteral("0123456789ABCDE^255G"));
         QTest::mouseClick(rig.sendButton(), Qt::LeftButton);
         rig.settle();
         const QList<QByteArray> frames{
-            "*!0532 10123456789ABCDE\xff" + fill(10) + "#",
-            "*!0532 2G               " + fill(10) + "#",
-            "*! 575 18" + fill(25) + "#",
-            "*! 511" + fill(28) + "#",
-            "*! 516" + fill(28) + "#",
+            expectedFrame("05", "32", " 10123456789ABCDE\xff"),
+            expectedFrame("05", "32", " 2G               "),
+            expectedFrame(" 5", "75", " 18"),
+            expectedSave(" 5"),
+            expectedReset(" 5"),
         };
         QCOMPARE(rig.device.payloads(), frames);
         QCOMPARE(rig.peer->frames(), frames);
@@ -212,10 +178,10 @@ class TestStoredMessages : public QObject {
             order << (e.kind == WireEvent::Serial ? QStringLiteral("S%1") : QStringLiteral("D%1"))
                          .arg(e.bytes.size() / 35);
         QCOMPARE(order.join(QLatin1Char(' ')), QStringLiteral("S1 D1 S1 D1 S2 D1 D1 S1 D1"));
-        const QList<FakeDevice::Datagram>& got = rig.device.datagrams;
-        const qint64 beforeReset = got[4].atMs - got[3].atMs;
-        QVERIFY2(beforeReset >= hold + 2 * 20 - 5 && beforeReset < hold + 1000,
-                 qPrintable(QString::number(beforeReset)));
+        // The lettering delay after each piece and frame, twice that before the reset, and the
+        // standard screen's hold.
+        QCOMPARE(rig.pauses,
+                 QList<int>(5, 20) + QList<int>{2 * 20} + (hold ? QList<int>{hold} : QList<int>{}));
         QVERIFY(!app().serial().PortOpen()); // both ticked: closed after the reset
         QVERIFY(rig.sendButton()->isEnabled());
         QCOMPARE(values().ClockAddress, QStringLiteral(" 5"));
@@ -232,7 +198,7 @@ class TestStoredMessages : public QObject {
     }
 
     void escapeWithoutACodeSendsNothing() {
-        Rig rig(true, true);
+        Rig rig(Switches::Both);
         rig.open(QStringLiteral("frmTZFlex"));
         rig.text(1)->setText(QStringLiteral("AB^9E9"));
         QTest::mouseClick(rig.sendButton(), Qt::LeftButton);
@@ -247,7 +213,7 @@ class TestStoredMessages : public QObject {
     // While a send waits the button is disabled (no second send can start); Exit closes at once,
     // once, and nothing of the send goes out after the closing's own frame.
     void closingMidSendFromTheMenu() {
-        Rig rig(true, true, 100);
+        Rig rig(Switches::Both, 100);
         rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
         ScreenCatalog screens;
         addMessagesScreens(screens);
@@ -256,31 +222,28 @@ class TestStoredMessages : public QObject {
         QVERIFY(item && item->isEnabled());
         bool disabledDuringSend = false;
         int secondSends = 0;
-        QTimer exitLater;
         whenModalShown([&](QWidget* screen) {
             QCOMPARE(screen->objectName(), QStringLiteral("frmStandardMarquee"));
-            screen->findChild<MessageBoxEdit*>(QStringLiteral("Text1"))
-                ->setText(QString(64, QLatin1Char('m')));
-            auto* send = screen->findChild<QPushButton*>(QStringLiteral("SendMessage"));
-            connect(&exitLater, &QTimer::timeout, [&, screen, send] {
-                if (rig.device.datagrams.size() >= 2) {
-                    exitLater.stop();
+            child<MessageBoxEdit>(screen, QStringLiteral("Text1"))->setText(QString(64, QLatin1Char('m')));
+            auto* send = child<QPushButton>(screen, QStringLiteral("SendMessage"));
+            rig.duringPause = [&, screen, send](int index, int) {
+                if (index == 1) { // after the second piece
+
                     disabledDuringSend = !send->isEnabled();
                     QTest::mouseClick(send, Qt::LeftButton); // refused while disabled
                     ++secondSends;
                     clickChild(screen, QStringLiteral("cmdOK"));
                     clickChild(screen, QStringLiteral("cmdOK")); // the closing runs once
                 }
-            });
-            exitLater.start(1);
+            };
             clickChild(screen, QStringLiteral("SendMessage"));
         });
         item->trigger();
-        rig.settle(300);
+        rig.settle(100);
         QVERIFY(disabledDuringSend);
         QCOMPARE(secondSends, 1);
         const QList<QByteArray> got = rig.device.payloads();
-        const QByteArray save = "*! 311" + fill(28) + "#";
+        const QByteArray save = expectedSave(" 3");
         QCOMPARE(got.size(), 3); // two pieces, then the closing's frame and nothing more
         QCOMPARE(got.last(), save);
         QCOMPARE(rig.peer->received, got.join());

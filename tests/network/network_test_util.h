@@ -1,15 +1,8 @@
 #pragma once
-#include "support/test_folder.h"
+#include "support/screen_rig.h"
 
 #include <QLineEdit>
 #include <QWidget>
-
-template <typename T> T* child(QWidget* screen, const QString& name) {
-    T* w = screen->findChild<T*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
 inline QLineEdit* box(QWidget* screen, const QString& name) {
     return child<QLineEdit>(screen, name);
 }

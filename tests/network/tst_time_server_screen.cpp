@@ -16,17 +16,15 @@ namespace {
 
 const QString IP = QStringLiteral("IP");
 
+// The NTP frames: a letter after the fields says what the frame carries.
 QByteArray server(const QByteArray& address, const QByteArray& octets) {
-    return "*!" + address + "90" + octets + "xxxxxxIxxxxxx#";
+    return expectedFrame(address, "90", octets + xs(6) + "I");
 }
 QByteArray listEnd(const QByteArray& address) {
-    return "*!" + address + "90" + QByteArray(21, 'x') + "Kxxxxxx#";
+    return expectedFrame(address, "90", xs(21) + "K");
 }
 QByteArray defaults(const QByteArray& address) {
-    return "*!" + address + "90" + QByteArray(21, 'x') + "Axxxxxx#";
-}
-QByteArray save(const QByteArray& address) {
-    return "*!" + address + "11" + QByteArray(28, 'x') + "#";
+    return expectedFrame(address, "90", xs(21) + "A");
 }
 
 void storeRow(TestFolder& folder, int row, const QStringList& octets) {
@@ -40,21 +38,6 @@ QPushButton* button(QWidget* screen, const char* name) {
 QLabel* progress(QWidget* screen) {
     return child<QLabel>(screen, QStringLiteral("Label5"));
 }
-
-// A message sink that runs `onShow` as each box is shown (what the screen had done by then).
-class SnapshotSink : public MessageSink {
-  public:
-    std::function<QString()> onShow;
-    QStringList taken;
-    SnapshotSink() : m_previous(messageSink()) { setMessageSink(this); }
-    ~SnapshotSink() override { setMessageSink(m_previous); }
-    void show(MessageIcon, const QString& title, const QString&) override {
-        taken << title + QLatin1Char('|') + onShow();
-    }
-
-  private:
-    MessageSink* m_previous;
-};
 
 } // namespace
 
@@ -78,7 +61,7 @@ class TestTimeServerScreen : public QObject {
         QVERIFY(!device.waitForDatagrams(1, 50));
         screen.close();
         QVERIFY(device.waitForDatagrams(1));
-        QCOMPARE(device.payloads(), QList<QByteArray>{save("  ")});
+        QCOMPARE(device.payloads(), QList<QByteArray>{expectedSave("  ")});
         const QByteArray ini = folder.dataIniBytes();
         for (int k = 1; k <= 40; ++k)
             QVERIFY(ini.contains(QStringLiteral("NTPSERVER%1=\n").arg(k).toLatin1()) ||
@@ -164,28 +147,22 @@ class TestTimeServerScreen : public QObject {
     // Closing writes the 41 values before its frame goes out (seen from the serial write's
     // failure box), then the datagram still goes.
     void closingWritesBeforeTheFrame() {
-        TestFolder folder;
-        setSwitches(folder, true, true);
-        qputenv("PELLIX_COM1", "/nonexistent/tty");
-        FakeDevice device;
+        ScreenRig rig(ScreenRig::Switches::Both, ScreenRig::Port::Missing);
         TimeServerScreen screen;
-        {
-            MessageRecorder opening;
-            screen.openScreen();
-        }
-        qunsetenv("PELLIX_COM1");
+        screen.openScreen();
+        rig.messages.clear(); // the opening's
         QTest::keyClicks(box(&screen, QStringLiteral("Text40")), QStringLiteral("42"));
         QTest::keyClicks(screen.addressBox(), QStringLiteral("5 "));
-        SnapshotSink sink;
-        sink.onShow = [&] {
-            return folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")) + QLatin1Char('|') +
-                   folder.read(IP, QStringLiteral("NTPServer40")) + QLatin1Char('|') +
-                   QString::number(device.datagrams.size());
+        rig.messages.whenShown = [&] {
+            return rig.folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")) + QLatin1Char('|') +
+                   rig.folder.read(IP, QStringLiteral("NTPServer40")) + QLatin1Char('|') +
+                   QString::number(rig.device.datagrams.size());
         };
         screen.close();
-        QCOMPARE(sink.taken, QStringList{QStringLiteral("8018|5|42|0")});
-        QVERIFY(device.waitForDatagrams(1));
-        QCOMPARE(device.payloads(), QList<QByteArray>{save(" 5")});
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QCOMPARE(rig.messages.messages[0].title + QLatin1Char('|') + rig.messages.messages[0].seen,
+                 QStringLiteral("8018|5|42|0"));
+        QCOMPARE(rig.datagrams(1), QList<QByteArray>{expectedSave(" 5")});
     }
 
     // The serial port after closing: closed only when both transports are ticked.
@@ -233,7 +210,7 @@ class TestTimeServerScreen : public QObject {
         QVERIFY(!button(screen, "SendMessage")->isEnabled());
         delete screen;
         QVERIFY(!device.waitForDatagrams(3, 400));
-        QCOMPARE(device.payloads(), (QList<QByteArray>{server(" 0", "001.000.000.000"), save("  ")}));
+        QCOMPARE(device.payloads(), (QList<QByteArray>{server(" 0", "001.000.000.000"), expectedSave("  ")}));
     }
 
     // "Copy to All" and "Copy Above" copy the texts unchanged; nothing is sent or stored.

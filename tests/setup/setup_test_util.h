@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/message_box.h"
 #include "shell/controls/editable_list.h"
+#include "support/screen_rig.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -23,42 +23,12 @@ inline bool pickItem(EditableList* list, int index) {
     return QTest::qWaitFor([list] { return !list->view()->isVisible(); }, 2000);
 }
 
-template <typename T> T* child(QWidget* screen, const char* name) {
-    T* w = screen->findChild<T*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
 // Processor time this process has used, in milliseconds.
 inline double processCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
 }
-
-inline QByteArray xs(int n) {
-    return QByteArray(n, 'x');
-}
-inline QByteArray blanks(int n) {
-    return QByteArray(n, ' ');
-}
-
-// Installed as the message sink: takes `snapshot()` of the screen at the moment a box is shown,
-// which tells what the opening had done before it.
-class SnapshotSink : public MessageSink {
-  public:
-    std::function<QString()> snapshot;
-    QStringList taken;
-    SnapshotSink() : m_previous(messageSink()) { setMessageSink(this); }
-    ~SnapshotSink() override { setMessageSink(m_previous); }
-    void show(MessageIcon, const QString&, const QString& text) override {
-        taken << text + QStringLiteral("|") + snapshot();
-    }
-
-  private:
-    MessageSink* m_previous;
-};
 
 // The operator types `text` over a list's text and moves on with Tab, without opening the list.
 inline void typeAndTab(EditableList* list, const QString& text) {

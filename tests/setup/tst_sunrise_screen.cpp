@@ -3,9 +3,6 @@
 #include "setup_test_util.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
-#include "support/fake_device.h"
-#include "support/message_recorder.h"
-#include "support/test_folder.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -65,17 +62,16 @@ class TestSunriseScreen : public QObject {
 
     // The port opens last: its message finds the values restored.
     void portOpensAfterTheValues() {
-        TestFolder folder;
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
-        storeWorkedExample(folder, QStringLiteral("East"));
-        folder.restart();
-        qputenv("PELLIX_COM1", "/nonexistent/tty");
+        ScreenRig rig(ScreenRig::Switches::Both, ScreenRig::Port::Missing);
+        storeWorkedExample(rig.folder, QStringLiteral("East"));
         SunriseScreen screen;
-        SnapshotSink sink;
-        sink.snapshot = [&] { return list(&screen, "NightIntensity")->text() + screen.addressBox()->text(); };
+        rig.messages.whenShown = [&] {
+            return list(&screen, "NightIntensity")->text() + screen.addressBox()->text();
+        };
         screen.openScreen();
-        qunsetenv("PELLIX_COM1");
-        QCOMPARE(sink.taken, QStringList{QStringLiteral("Please check your comm settings|37")});
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QCOMPARE(rig.messages.messages[0].text, QStringLiteral("Please check your comm settings"));
+        QCOMPARE(rig.messages.messages[0].seen, QStringLiteral("37"));
         screen.closeScreen();
     }
 

@@ -6,10 +6,7 @@
 #include "shell/app_context.h"
 #include "shell/program_values.h"
 #include "shell/reply_check.h"
-#include "support/fake_device.h"
-#include "support/message_recorder.h"
-#include "support/serial_peer.h"
-#include "support/test_folder.h"
+#include "support/screen_rig.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,32 +125,24 @@ class TestTzConfigScreen : public QObject {
 
     // The serial port opens last, after the settings are restored.
     void portOpensAfterTheSettings() {
-        TestFolder folder;
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
-        folder.write(Section, QStringLiteral("ZoneNumber"), QStringLiteral("7"));
-        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("4"));
-        folder.restart();
-        qputenv("PELLIX_COM1", "/nonexistent/tty");
+        ScreenRig rig(ScreenRig::Switches::Both, ScreenRig::Port::Missing);
+        rig.folder.write(Section, QStringLiteral("ZoneNumber"), QStringLiteral("7"));
+        rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("4"));
         TzConfigScreen screen;
-        SnapshotSink sink;
-        sink.snapshot = [&] { return list(&screen, "ZoneNumber")->text() + screen.addressBox()->text(); };
+        rig.messages.whenShown = [&] {
+            return list(&screen, "ZoneNumber")->text() + screen.addressBox()->text();
+        };
         screen.openScreen();
-        qunsetenv("PELLIX_COM1");
-        QCOMPARE(sink.taken, QStringList{QStringLiteral("Please check your comm settings|74")});
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QCOMPARE(rig.messages.messages[0].text, QStringLiteral("Please check your comm settings"));
+        QCOMPARE(rig.messages.messages[0].seen, QStringLiteral("74"));
         screen.closeScreen();
     }
 
     // Picks, then "Send": the six frames over serial, then over UDP, 500 ms apart, then the query.
     void sendByPasses() {
-        TestFolder folder;
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
-        folder.restart();
-        SerialPeer peer(1);
-        FakeDevice device;
-        device.attachSerial(&peer);
-        TzConfigScreen screen;
-        screen.openScreen();
-        screen.show();
+        ScreenRig rig(ScreenRig::Switches::Both);
+        TzConfigScreen& screen = *rig.open<TzConfigScreen>();
         screen.addressBox()->setText(QStringLiteral("5"));
         QVERIFY(pickItem(list(&screen, "ZoneNumber"), 6));
         QCOMPARE(list(&screen, "ZoneNumber")->text(), QStringLiteral(" 7"));
@@ -166,26 +155,21 @@ class TestTzConfigScreen : public QObject {
         auto* send = child<QPushButton>(&screen, "Command1");
         auto* status = child<QLabel>(&screen, "SendStatus");
         bool sawSending = false;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this,
-                [&] { sawSending |= status->text() == QStringLiteral("Sending ") && !send->isEnabled(); });
-        watch.start(20);
-        const qint64 start = testClockMs();
-        QTimer::singleShot(0, send, [send] { QTest::mouseClick(send, Qt::LeftButton); });
-        QVERIFY(device.waitForDatagrams(7, 15000));
-        watch.stop();
+        rig.duringPause = [&](int, int) {
+            sawSending |= status->text() == QStringLiteral("Sending ") && !send->isEnabled();
+        };
+        QTest::mouseClick(send, Qt::LeftButton);
+        QVERIFY(rig.device.waitForDatagrams(7));
 
         const QList<QByteArray> frames{
-            "*! 522 7 -6" + xs(23) + "#", "*! 523 7 7" + xs(24) + "#", "*! 521 7 2" + xs(24) + "#",
-            "*! 524 724" + xs(24) + "#",  "*! 525 7 1" + xs(24) + "#", "*! 526 71" + xs(25) + "#",
+            expectedFrame(" 5", "22", " 7 -6"), expectedFrame(" 5", "23", " 7 7"),
+            expectedFrame(" 5", "21", " 7 2"),  expectedFrame(" 5", "24", " 724"),
+            expectedFrame(" 5", "25", " 7 1"),  expectedFrame(" 5", "26", " 71"),
         };
-        QCOMPARE(device.payloads(), frames + QList<QByteArray>{IdentifyQueryFrame()});
-        QCOMPARE(peer.frames(), frames);
-        QCOMPARE(device.wire.first().kind, WireEvent::Serial); // the whole serial pass came first
-        const auto& d = device.datagrams;
-        QVERIFY(d[0].atMs - start >= 6 * 500 - 3);
-        for (int i = 0; i < 6; ++i)
-            QVERIFY(d[i + 1].atMs - d[i].atMs >= 500 - 3);
+        QCOMPARE(rig.device.payloads(), frames + QList<QByteArray>{IdentifyQueryFrame()});
+        QCOMPARE(rig.frames(), frames);
+        QCOMPARE(rig.device.wire.first().kind, WireEvent::Serial); // the whole serial pass came first
+        QCOMPARE(rig.pauses, QList<int>(12, 500));                 // after each frame of either pass
         QVERIFY(sawSending);
         QCOMPARE(status->text(), QString());
         QVERIFY(send->isEnabled());
@@ -195,13 +179,10 @@ class TestTzConfigScreen : public QObject {
     // An offset and a zone typed and left with Tab, both equal to items, are no picks: the frames
     // keep the opening's hours and flag, and the zone pointer stays as stored.
     void typedItemTextsAreNoPicks() {
-        TestFolder folder;
-        folder.write(Section, QStringLiteral("HourOffset"), QStringLiteral("2"));
-        folder.write(Section, QStringLiteral("ZonePointer"), QStringLiteral("9"));
-        FakeDevice device;
-        TzConfigScreen screen;
-        screen.openScreen();
-        screen.show();
+        ScreenRig rig;
+        rig.folder.write(Section, QStringLiteral("HourOffset"), QStringLiteral("2"));
+        rig.folder.write(Section, QStringLiteral("ZonePointer"), QStringLiteral("9"));
+        TzConfigScreen& screen = *rig.open<TzConfigScreen>();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         screen.addressBox()->setText(QString());
         typeAndTab(list(&screen, "HourOffset2"), QStringLiteral("-3.5"));
@@ -212,16 +193,15 @@ class TestTzConfigScreen : public QObject {
         QCOMPARE(values().UtcWholeHours, 2);
         QCOMPARE(values().HalfHourFlag, 0);
 
-        auto* send = child<QPushButton>(&screen, "Command1");
-        QTimer::singleShot(0, send, [send] { QTest::mouseClick(send, Qt::LeftButton); });
-        QVERIFY(device.waitForDatagrams(7, 15000));
-        const QList<QByteArray> sent = device.payloads();
-        QCOMPARE(sent[0], "*!  22 7  2" + xs(23) + "#");
-        QCOMPARE(sent[1], "*!  23 7 9" + xs(24) + "#");
-        QCOMPARE(sent[5], "*!  26 70" + xs(25) + "#");
+        QTest::mouseClick(child<QPushButton>(&screen, "Command1"), Qt::LeftButton);
+        const QList<QByteArray> sent = rig.datagrams(7);
+        QCOMPARE(sent[0], expectedFrame("  ", "22", " 7  2"));
+        QCOMPARE(sent[1], expectedFrame("  ", "23", " 7 9"));
+        QCOMPARE(sent[5], expectedFrame("  ", "26", " 70"));
         screen.closeScreen();
-        QCOMPARE(folder.read(Section, QStringLiteral("HourOffset")), QStringLiteral("-3.5")); // typed, saved
-        QCOMPARE(folder.read(Section, QStringLiteral("ZonePointer")), QStringLiteral("9"));
+        QCOMPARE(rig.folder.read(Section, QStringLiteral("HourOffset")),
+                 QStringLiteral("-3.5")); // typed, saved
+        QCOMPARE(rig.folder.read(Section, QStringLiteral("ZonePointer")), QStringLiteral("9"));
     }
 
     // "Data Received" only for an answer of the clock asked, carrying its address.
@@ -276,7 +256,7 @@ class TestTzConfigScreen : public QObject {
         list(&screen, "DisplayFormat")->setSelectedIndex(-1);
         screen.closeScreen();
         QVERIFY(device.waitForDatagrams(1));
-        QCOMPARE(device.datagrams[0].data, "*! 511" + xs(28) + "#");
+        QCOMPARE(device.datagrams[0].data, expectedSave(" 5"));
         QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("5"));
         QVERIFY(folder.dataIniBytes().contains("ZONENUMBER= 3\n"));
         QCOMPARE(folder.read(Section, QStringLiteral("HourOffset")), QStringLiteral("9.5"));
@@ -286,19 +266,20 @@ class TestTzConfigScreen : public QObject {
 
     // Closing during a send: nothing more goes out, no query, and nothing breaks.
     void closingMidSend() {
-        TestFolder folder;
-        FakeDevice device;
+        ScreenRig rig;
         auto* screen = new TzConfigScreen;
         screen->openScreen();
         auto* send = child<QPushButton>(screen, "Command1");
         QTimer::singleShot(0, send, [send] { QTest::mouseClick(send, Qt::LeftButton); });
-        QTimer::singleShot(1200, screen,
-                           [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
+        rig.duringPause = [screen](int index, int) {
+            if (index == 2) // after the third rule frame
+                QTest::mouseClick(screen->exitButton(), Qt::LeftButton);
+        };
         screen->exec();
-        QTest::qWait(700);
-        const QList<QByteArray> sent = device.payloads();
-        QCOMPARE(sent.size(), 4);                       // three rule frames, then the closing save
-        QCOMPARE(sent.last(), "*!  11" + xs(28) + "#"); // no stored address: an empty box
+        rig.settle(100);
+        const QList<QByteArray> sent = rig.device.payloads();
+        QCOMPARE(sent.size(), 4);                  // three rule frames, then the closing save
+        QCOMPARE(sent.last(), expectedSave("  ")); // no stored address: an empty box
         delete screen;
     }
 };

@@ -4,43 +4,20 @@
 #include "setup_test_util.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
-#include "shell/pc_time.h"
 #include "shell/program_values.h"
-#include "support/fake_device.h"
-#include "support/message_recorder.h"
-#include "support/serial_peer.h"
-#include "support/test_folder.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
 
 const QByteArray Reply = "*! 09923 4" + blanks(7) + "24" + blanks(9) + "2xxxxx#";
 
-struct Setup {
-    explicit Setup(bool serial, bool ethernet = true) {
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QString::number(serial));
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), QString::number(ethernet));
-        folder.restart();
-        device.attachSerial(&peer);
-    }
-    TestFolder folder;
-    SerialPeer peer{1};
-    FakeDevice device;
-    MessageRecorder messages;
-};
-
-// On the option's round mark: the middle of a stretched option button is outside it.
-void clickOption(QRadioButton* option) {
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
-}
+using Switches = ScreenRig::Switches;
 
 QLineEdit* box(QWidget* s, int n) {
-    return child<QLineEdit>(s, QStringLiteral("Text%1").arg(n).toLatin1().constData());
+    return child<QLineEdit>(s, QStringLiteral("Text%1").arg(n));
 }
 
 } // namespace
@@ -54,40 +31,30 @@ class TestUtilityScreen : public QObject {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QByteArray>("frame");
         QTest::newRow("Reset") << "Command1"
-                               << "5"
-                               << "*! 516" + xs(28) + "#";
+                               << "5" << expectedReset(" 5");
         QTest::newRow("Zone Numbers") << "Command3"
-                                      << ""
-                                      << "*!  14" + xs(28) + "#";
+                                      << "" << expectedFrame("  ", "14");
         QTest::newRow("Save") << "Command4"
-                              << "5"
-                              << "*! 511" + xs(28) + "#";
+                              << "5" << expectedSave(" 5");
         QTest::newRow("mode Save") << "Command12"
-                                   << "5"
-                                   << "*! 511" + xs(28) + "#";
+                                   << "5" << expectedSave(" 5");
         QTest::newRow("Restore User") << "Command6"
-                                      << "5 "
-                                      << "*! 513" + xs(28) + "#";
+                                      << "5 " << expectedFrame(" 5", "13");
         QTest::newRow("All On") << "Command7"
-                                << "0"
-                                << "*! 015" + xs(28) + "#";
+                                << "0" << expectedFrame(" 0", "15");
         QTest::newRow("Restore") << "Command8"
-                                 << "5"
-                                 << "*! 571" + xs(28) + "#";
+                                 << "5" << expectedFrame(" 5", "71");
         QTest::newRow("Idle Display") << "Command9"
-                                      << "12"
-                                      << "*!1217" + xs(28) + "#";
+                                      << "12" << expectedFrame("12", "17");
     }
     void fixedCommands() {
         QFETCH(QString, button);
         QFETCH(QString, address);
         QFETCH(QByteArray, frame);
-        Setup s(true);
-        UtilityScreen screen;
-        screen.openScreen();
-        screen.show();
+        ScreenRig s(Switches::Both);
+        UtilityScreen& screen = *s.open<UtilityScreen>();
         screen.addressBox()->setText(address);
-        QTest::mouseClick(child<QPushButton>(&screen, button.toLatin1().constData()), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&screen, button), Qt::LeftButton);
         QVERIFY(s.device.waitForDatagrams(1));
         QCOMPARE(s.device.wire.size(), 2);
         QCOMPARE(s.device.wire[0].kind, WireEvent::Serial);
@@ -99,11 +66,9 @@ class TestUtilityScreen : public QObject {
 
     // Typing an address stores its zero-padded form; closing writes it and sends nothing.
     void addressAndClosing() {
-        Setup s(true);
+        ScreenRig s(Switches::Both);
         s.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
-        UtilityScreen screen;
-        screen.openScreen();
-        screen.show();
+        UtilityScreen& screen = *s.open<UtilityScreen>();
         QCOMPARE(screen.addressBox()->text(), QStringLiteral("3"));
         QCOMPARE(child<QLabel>(&screen, "Label20")->text(), QStringLiteral("Ethernet Active"));
         QCOMPARE(child<QLabel>(&screen, "Label21")->text(), QStringLiteral("Serial Active"));
@@ -113,8 +78,8 @@ class TestUtilityScreen : public QObject {
         QVERIFY(s.folder.context().serial().PortOpen());
         QTest::mouseClick(screen.exitButton(), Qt::LeftButton);
         QVERIFY(!s.device.waitForDatagrams(1, 300));
-        s.peer.takeAvailable();
-        QVERIFY(s.peer.received.isEmpty());
+        s.settle(0);
+        QVERIFY(s.peer->received.isEmpty());
         QVERIFY(!s.folder.context().serial().PortOpen());
         QCOMPARE(s.folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("5"));
     }
@@ -122,92 +87,29 @@ class TestUtilityScreen : public QObject {
     // A port that cannot be opened: the message, and the stored address is still restored, so
     // closing does not overwrite it with "0" (which would address every clock).
     void portFailureKeepsTheStoredAddress() {
-        TestFolder folder;
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
-        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("7"));
-        folder.restart();
-        MessageRecorder messages;
-        qputenv("PELLIX_COM1", "/nonexistent/tty");
+        ScreenRig rig(Switches::Both, ScreenRig::Port::Missing);
+        rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("7"));
+        const QList<MessageRecorder::Message>& messages = rig.messages.messages;
         UtilityScreen screen;
         screen.openScreen();
-        qunsetenv("PELLIX_COM1");
-        QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.messages[0].text, QStringLiteral("Please check your comm settings"));
-        QCOMPARE(messages.messages[0].title, QStringLiteral("ERROR"));
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, QStringLiteral("Please check your comm settings"));
+        QCOMPARE(messages[0].title, QStringLiteral("ERROR"));
         QCOMPARE(screen.addressBox()->text(), QStringLiteral("7"));
         screen.closeScreen();
-        QCOMPARE(messages.messages.size(), 1); // no closing frame, so no serial write to fail
-        QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("7"));
-    }
-
-    // Every opening starts in UTC; the clock label follows the chosen base.
-    void timeBaseAndClockLabel() {
-        qputenv("TZ", "XXX-2");
-        TestFolder folder;
-        FakeDevice device;
-        {
-            UtilityScreen screen;
-            screen.openScreen();
-            screen.show();
-            QVERIFY(child<QRadioButton>(&screen, "Option1(0)")->isChecked());
-            auto* label = child<QLabel>(&screen, "Label18");
-            QCOMPARE(label->text(), QString());
-            QTRY_VERIFY_WITH_TIMEOUT(!label->text().isEmpty(), 2000);
-            QVERIFY(
-                QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(label->text()).hasMatch());
-            QCOMPARE(label->text().left(2), QDateTime::currentDateTimeUtc().toString(QStringLiteral("HH")));
-            clickOption(child<QRadioButton>(&screen, "Option1(1)"));
-            QCOMPARE(screen.timeBase(), TimeBase::Local);
-            QTRY_COMPARE_WITH_TIMEOUT(label->text().left(2),
-                                      QDateTime::currentDateTime().toString(QStringLiteral("HH")), 2000);
-            screen.closeScreen();
-        }
-        UtilityScreen again;
-        again.openScreen();
-        QCOMPARE(again.timeBase(), TimeBase::Utc);
-        QVERIFY(child<QRadioButton>(&again, "Option1(0)")->isChecked());
-        again.closeScreen();
-        qunsetenv("TZ");
-    }
-
-    // "Send Time": the frame of the second just begun, in the chosen base.
-    void sendTime_data() {
-        QTest::addColumn<bool>("local");
-        QTest::newRow("UTC") << false;
-        QTest::newRow("local") << true;
-    }
-    void sendTime() {
-        QFETCH(bool, local);
-        qputenv("TZ", "XXX-2");
-        TestFolder folder;
-        FakeDevice device;
-        UtilityScreen screen;
-        screen.openScreen();
-        screen.show();
-        if (local)
-            clickOption(child<QRadioButton>(&screen, "Option1(1)"));
-        QCOMPARE(screen.timeBase(), local ? TimeBase::Local : TimeBase::Utc);
-        storeClockAddress(QStringLiteral("42"));
-        QTest::mouseClick(child<QPushButton>(&screen, "Command2"), Qt::LeftButton);
-        const QDateTime now = QDateTime::currentDateTime();
-        QVERIFY(device.waitForDatagrams(1));
-        QCOMPARE(device.datagrams[0].data, timeFrame(screen.timeBase(), now));
-        QCOMPARE(values().ClockAddress, QStringLiteral("42")); // neither stored nor used
-        screen.closeScreen();
-        qunsetenv("TZ");
+        QCOMPARE(messages.size(), 1); // no closing frame, so no serial write to fail
+        QCOMPARE(rig.folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("7"));
     }
 
     void modeWriteAndRead() {
-        Setup s(true);
-        UtilityScreen screen;
-        screen.openScreen();
-        screen.show();
+        ScreenRig s(Switches::Both);
+        UtilityScreen& screen = *s.open<UtilityScreen>();
         screen.addressBox()->setText(QStringLiteral("0"));
         QTest::keyClicks(box(&screen, 1), QStringLiteral("23"));
         QTest::keyClicks(box(&screen, 2), QStringLiteral("4"));
         QTest::keyClicks(box(&screen, 3), QStringLiteral("24"));
         QTest::mouseClick(child<QPushButton>(&screen, "Command5"), Qt::LeftButton);
-        const QByteArray write = "*! 09923 4" + blanks(7) + "24" + blanks(9) + "xxxxxx#";
+        const QByteArray write = expectedFrame(" 0", "99", "23 4" + blanks(7) + "24" + blanks(9));
         QVERIFY(s.device.waitForDatagrams(1));
         QCOMPARE(s.device.wire[0].bytes, write);
         QCOMPARE(s.device.datagrams[0].data, write);
@@ -215,7 +117,7 @@ class TestUtilityScreen : public QObject {
         screen.setDestination(QStringLiteral("127.0.0.9")); // the read points it back
         QTest::mouseClick(child<QPushButton>(&screen, "Command11"), Qt::LeftButton);
         QCOMPARE(box(&screen, 3)->text(), QString());
-        const QByteArray read = "*! 09923 4" + blanks(18) + "1xxxxx#";
+        const QByteArray read = expectedFrame(" 0", "99", "23 4" + blanks(18) + "1");
         QVERIFY(s.device.waitForDatagrams(2));
         QCOMPARE(s.device.wire[2].bytes, read);
         QCOMPARE(s.device.datagrams[1].data, read);
@@ -274,11 +176,10 @@ class TestUtilityScreen : public QObject {
     void serialReply() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, shown);
-        Setup s(true, false);
-        UtilityScreen screen;
-        screen.openScreen();
+        ScreenRig s(Switches::Serial);
+        UtilityScreen& screen = *s.open<UtilityScreen>();
         box(&screen, 3)->setText(QStringLiteral("typed"));
-        s.peer.write(bytes);
+        s.peer->write(bytes);
         QTest::qWait(150);
         QCOMPARE(box(&screen, 3)->text(), shown ? fromLatin(blanks(7) + "24") : QStringLiteral("typed"));
         QCOMPARE(s.folder.context().serial().InBufferCount(), 0);

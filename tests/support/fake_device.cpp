@@ -37,7 +37,8 @@ void FakeDevice::readPending() {
         const QNetworkDatagram d = m_socket->receiveDatagram();
         const qint64 now = testClockMs();
         drainSerial();
-        datagrams.append({d.data(), d.senderAddress(), quint16(d.senderPort()), now});
+        datagrams.append(
+            {d.data(), d.senderAddress(), quint16(d.senderPort()), now, QDateTime::currentDateTime()});
         wire.append({WireEvent::Datagram, d.data(), now});
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -32,6 +33,7 @@ class FakeDevice : public QObject {
         QHostAddress from;
         quint16 fromPort;
         qint64 atMs;
+        QDateTime at; // the wall clock, for frames that carry the time
     };
     QList<Datagram> datagrams;
     QList<WireEvent> wire;

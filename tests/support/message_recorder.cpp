@@ -9,5 +9,5 @@ MessageRecorder::~MessageRecorder() {
 }
 
 void MessageRecorder::show(MessageIcon icon, const QString& title, const QString& text) {
-    messages.append({icon, title, text});
+    messages.append({icon, title, text, whenShown ? whenShown() : QString()});
 }

@@ -2,9 +2,21 @@
 #include "platform/ini_file.h"
 #include "shell/program_values.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-TestFolder::TestFolder(bool withSettings) {
+namespace {
+// In memory where the machine has a memory-backed folder: every settings write flushes the file to
+// disk, and the tests look at its bytes, not at the disk.
+QString folderTemplate() {
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    const QString base = memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
+    return base + QStringLiteral("/pellix-test-XXXXXX");
+}
+} // namespace
+
+TestFolder::TestFolder(bool withSettings) : m_dir(folderTemplate()) {
     // No test reads or writes the real user's settings.
     qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
     qputenv("HOME", m_dir.path().toLocal8Bit());

@@ -6,11 +6,8 @@
 #include "shell/controls/editable_list.h"
 #include "shell/main_window.h"
 #include "shell/program_values.h"
-#include "support/fake_device.h"
-#include "support/message_recorder.h"
 #include "support/screen_driver.h"
-#include "support/serial_peer.h"
-#include "support/test_folder.h"
+#include "support/screen_rig.h"
 #include "zoneclock/catalog.h"
 #include "zoneclock/zone_clock_screen.h"
 
@@ -20,57 +17,31 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
-#include <memory>
 
 namespace {
 
-QByteArray x(int n) {
-    return QByteArray(n, 'x');
-}
 QByteArray zoneField(int zone) {
     return QByteArray::number(zone).rightJustified(2, ' ');
 }
 QByteArray titleFrame(const QByteArray& address, const QByteArray& zone, const QByteArray& title) {
-    return "*!" + address + "37" + zone + title.leftJustified(10, ' ') + x(16) + "#";
-}
-QByteArray saveFrame(const QByteArray& address) {
-    return "*!" + address + "11" + x(28) + "#";
-}
-QByteArray resetFrame(const QByteArray& address) {
-    return "*!" + address + "16" + x(28) + "#";
+    return expectedFrame(address, "37", zone + title.leftJustified(10, ' '));
 }
 QList<QByteArray> ruleFrames(const QByteArray& address, int zone, const QByteArray& hours, char flag,
                              const QByteArray& rule) {
-    return {"*!" + address + "22" + zoneField(zone) + hours + x(23) + "#",
-            "*!" + address + "26" + zoneField(zone) + flag + x(25) + "#",
-            "*!" + address + "25" + zoneField(zone) + rule + x(24) + "#"};
+    return {expectedFrame(address, "22", zoneField(zone) + hours),
+            expectedFrame(address, "26", zoneField(zone) + flag),
+            expectedFrame(address, "25", zoneField(zone) + rule)};
+}
+// The frame after the last title: zone 25, fifteen blanks.
+QByteArray trailingFrame(const QByteArray& address) {
+    return "*!" + address + "3725" + blanks(15) + xs(16) + "#";
 }
 
-// A program folder, a serial peer on COM1, the fake device, and the screen.
-struct Rig {
-    SerialPeer peer{1};
-    TestFolder folder;
-    FakeDevice device;
-    MessageRecorder messages;
-    std::unique_ptr<ZoneClockScreen> screen;
-
-    Rig(bool serial, bool ethernet) {
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"),
-                     serial ? QStringLiteral("1") : QStringLiteral("0"));
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"),
-                     ethernet ? QStringLiteral("1") : QStringLiteral("0"));
-        folder.restart();
-        device.attachSerial(&peer);
-    }
-    ZoneClockScreen& open() {
-        screen = std::make_unique<ZoneClockScreen>();
-        screen->openScreen();
-        screen->show();
-        return *screen;
-    }
-    template <class T = QWidget> T* child(const QString& name) const { return screen->findChild<T*>(name); }
+// The rig with the screen: its controls by zone.
+struct Rig : ScreenRig {
+    using ScreenRig::ScreenRig;
+    ZoneClockScreen& open() { return *ScreenRig::open<ZoneClockScreen>(); }
     QLineEdit* title(int zone) const { return child<QLineEdit>(QStringLiteral("Text%1").arg(zone)); }
     EditableList* offset(int zone) const {
         return child<EditableList>(QStringLiteral("HourOffset%1").arg(zone));
@@ -104,7 +75,7 @@ class ZoneClockScreenTest : public QObject {
 };
 
 void ZoneClockScreenTest::window() {
-    Rig rig(false, true);
+    Rig rig(ScreenRig::Switches::Ethernet);
     ZoneClockScreen& screen = rig.open();
     QCOMPARE(screen.objectName(), QStringLiteral("frmTZ3957"));
     QCOMPARE(screen.windowTitle(), QStringLiteral("Model 3957 Time Zone Display"));
@@ -208,7 +179,7 @@ void ZoneClockScreenTest::openingWithNoKeys() {
     QFETCH(QString, locale);
     const QLocale before;
     QLocale::setDefault(QLocale(locale));
-    Rig rig(true, true);
+    Rig rig(ScreenRig::Switches::Both);
     storeClockAddress(QStringLiteral("77")); // another screen's
     for (int opening = 1; opening <= 2; ++opening) {
         rig.open();
@@ -234,13 +205,12 @@ void ZoneClockScreenTest::openingWithNoKeys() {
         QCOMPARE(rig.rule(3)->itemText(24), QStringLiteral("24"));
         QCOMPARE(rig.status()->text(), QString());
         QCOMPARE(rig.child<QLabel>(QStringLiteral("ipandname"))->text(), QStringLiteral("127.0.0.2 - "));
-        QTest::qWait(20);
-        rig.device.drainSerial();
+        rig.settle(20);
         QVERIFY(rig.device.wire.isEmpty()); // the opening sends nothing
         rig.screen->closeScreen();
         QVERIFY(rig.device.waitForDatagrams(1));
         rig.device.clear();
-        rig.peer.received.clear();
+        rig.peer->received.clear();
     }
     QLocale::setDefault(before);
     QVERIFY(rig.messages.messages.isEmpty());
@@ -324,7 +294,7 @@ void ZoneClockScreenTest::restore() {
     QFETCH(QString, control);
     QFETCH(QString, shown);
     QFETCH(QString, clockAddress);
-    Rig rig(false, true);
+    Rig rig(ScreenRig::Switches::Ethernet);
     rig.folder.write(section, key, value);
     storeClockAddress(QStringLiteral("77")); // another screen's: the opening stores its own
     rig.open();
@@ -343,7 +313,7 @@ void ZoneClockScreenTest::restore() {
 }
 
 void ZoneClockScreenTest::closingStoresEveryKeyThenSaves() {
-    Rig rig(true, true);
+    Rig rig(ScreenRig::Switches::Both);
     rig.open();
     QVERIFY(app().serial().PortOpen());
     QTest::keyClicks(rig.screen->addressBox(), QStringLiteral("\b5 "));
@@ -354,8 +324,8 @@ void ZoneClockScreenTest::closingStoresEveryKeyThenSaves() {
     rig.rule(1)->setSelectedIndex(14);
     rig.rule(24)->setText(QStringLiteral("3"));
     rig.device.clear();
-    rig.peer.takeAvailable();
-    rig.peer.received.clear();
+    rig.peer->takeAvailable();
+    rig.peer->received.clear();
     clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
     QVERIFY(!rig.screen->isVisible());
 
@@ -388,12 +358,11 @@ void ZoneClockScreenTest::closingStoresEveryKeyThenSaves() {
 
     // Then the save frame to the trimmed address, serial first, and the port closed.
     QVERIFY(rig.device.waitForDatagrams(1));
-    QTest::qWait(20);
-    rig.device.drainSerial();
+    rig.settle(20);
     QCOMPARE(rig.device.wire.size(), 2);
     QCOMPARE(rig.device.wire[0].kind, WireEvent::Serial);
-    QCOMPARE(rig.device.wire[0].bytes, saveFrame(" 5"));
-    QCOMPARE(rig.device.wire[1].bytes, saveFrame(" 5"));
+    QCOMPARE(rig.device.wire[0].bytes, expectedSave(" 5"));
+    QCOMPARE(rig.device.wire[1].bytes, expectedSave(" 5"));
     QVERIFY(!app().serial().PortOpen());
     QCOMPARE(values().ClockAddress, QStringLiteral(" 5"));
 
@@ -406,7 +375,7 @@ void ZoneClockScreenTest::closingStoresEveryKeyThenSaves() {
 }
 
 void ZoneClockScreenTest::sendOverBothTransports() {
-    Rig rig(true, true);
+    Rig rig(ScreenRig::Switches::Both);
     rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
     rig.dl(QStringLiteral("TenChar1"), QStringLiteral("@ LONDON"));
     rig.dl(QStringLiteral("HourOffset1"), QStringLiteral("0"));
@@ -420,33 +389,29 @@ void ZoneClockScreenTest::sendOverBothTransports() {
     QList<QByteArray> titles;
     for (int zone = 1; zone <= 24; ++zone)
         titles << titleFrame(" 5", zoneField(zone), zone == 1 ? " LONDON" : zone == 24 ? "KABUL" : "");
-    titles << "*! 53725" + QByteArray(15, ' ') + x(16) + "#";
+    titles << trailingFrame(" 5");
 
-    // "Send" stays disabled throughout; the operator leaves once the last title frame is out, so
-    // the closing's save frame follows it and nothing of the send's tail goes out.
+    // "Send" stays disabled throughout; the operator leaves once the last title frame is out (in
+    // the tail's first pause), so the closing's save frame follows it and nothing of the send's
+    // tail goes out.
     QStringList statuses;
     bool enabledMeanwhile = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] {
+    rig.duringPause = [&](int index, int) {
         if (statuses.isEmpty() || statuses.last() != rig.status()->text())
             statuses << rig.status()->text();
         enabledMeanwhile |= rig.send()->isEnabled();
-        if (rig.device.datagrams.size() >= rules.size() + titles.size()) {
-            watch.stop();
+        if (index == 36)
             clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
-        }
-    });
-    watch.start(1);
+    };
     clickChild(rig.screen.get(), QStringLiteral("Command1"));
     QVERIFY(!enabledMeanwhile);
     QVERIFY(!rig.send()->isEnabled()); // closed: left as it was
 
-    const QList<QByteArray> expected = rules + titles + QList<QByteArray>{saveFrame(" 5")};
+    const QList<QByteArray> expected = rules + titles + QList<QByteArray>{expectedSave(" 5")};
     QVERIFY(rig.device.waitForDatagrams(expected.size()));
-    QTest::qWait(20);
-    rig.device.drainSerial();
+    rig.settle(20);
     QCOMPARE(rig.device.payloads(), expected);
-    QCOMPARE(rig.peer.received, expected.join());
+    QCOMPARE(rig.peer->received, expected.join());
     // Every serial rule frame before any rule datagram, then each title serial first.
     QByteArray serialBeforeDatagrams;
     for (const WireEvent& e : rig.device.wire) {
@@ -460,9 +425,9 @@ void ZoneClockScreenTest::sendOverBothTransports() {
         kinds << e.kind;
     QCOMPARE(kinds.mid(0, 6), QList<WireEvent::Kind>(6, WireEvent::Datagram));
     QCOMPARE(kinds.mid(6, 2), (QList<WireEvent::Kind>{WireEvent::Serial, WireEvent::Datagram}));
-    // 500 ms after each rule datagram.
-    for (int i = 1; i < 6; ++i)
-        QVERIFY(rig.device.datagrams[i].atMs - rig.device.datagrams[i - 1].atMs >= 480);
+    // 500 ms after each rule frame of either pass, the lettering delay after each title and before
+    // the save.
+    QCOMPARE(rig.pauses, QList<int>(12, 500) + QList<int>(25, values().LetteringDelay));
     QVERIFY(statuses.contains(QStringLiteral("Sending Zone 1 Rules")));
     QVERIFY(statuses.contains(QStringLiteral("Sending Zone 24 Rules")));
     QVERIFY(statuses.contains(QStringLiteral("Sending Zone Title  1")));
@@ -473,7 +438,7 @@ void ZoneClockScreenTest::sendOverBothTransports() {
 }
 
 void ZoneClockScreenTest::liveTitleAndAddressDuringTheSend() {
-    Rig rig(false, true);
+    Rig rig(ScreenRig::Switches::Ethernet);
     rig.dl(QStringLiteral("TenChar1"), QStringLiteral("@ONE"));
     rig.dl(QStringLiteral("HourOffset1"), QStringLiteral("-3.5"));
     rig.dl(QStringLiteral("DaylightSaving1"), QStringLiteral("1"));
@@ -483,29 +448,26 @@ void ZoneClockScreenTest::liveTitleAndAddressDuringTheSend() {
     rig.open();
     rig.screen->addressBox()->setText(QStringLiteral("5"));
 
-    // After the first rule frame: the address changes and a key is let go in Text3 (its live
-    // frame goes out at once, to the new address); after zone 10's title frame, Text3 and Text12
-    // change and a key is let go in each: the send's own zone 3 frame already carried the earlier
-    // text, its zone 12 frame, still to come, carries the new one.
+    // In the pause after the first rule frame: the address changes and a key is let go in Text3
+    // (its live frame goes out at once, to the new address); in the pause after zone 10's title
+    // frame, Text3 and Text12 change and a key is let go in each: the send's own zone 3 frame
+    // already carried the earlier text, its zone 12 frame, still to come, carries the new one.
     int step = 0;
-    QTimer operatorActs;
-    connect(&operatorActs, &QTimer::timeout, [&] {
-        const qsizetype got = rig.device.datagrams.size();
-        if (step == 0 && got >= 1) {
+    rig.duringPause = [&](int, int) {
+        if (step == 0 && rig.status()->text() == QLatin1String("Sending Zone 1 Rules")) {
             step = 1;
             rig.screen->addressBox()->setText(QStringLiteral("6"));
             QTest::keyClick(rig.title(3), Qt::Key_End);
-        } else if (step == 1 && got >= 17) {
+        } else if (step == 1 && rig.status()->text() == QLatin1String("Sending Zone Title 10")) {
             step = 2;
-            operatorActs.stop();
             rig.title(3)->setText(QStringLiteral("NEW"));
             QTest::keyClick(rig.title(3), Qt::Key_End);
             rig.title(12)->setText(QStringLiteral("TWELVE"));
             QTest::keyClick(rig.title(12), Qt::Key_End);
         }
-    });
-    operatorActs.start(1);
+    };
     clickChild(rig.screen.get(), QStringLiteral("Command1"));
+    QCOMPARE(step, 2);
     QVERIFY(rig.send()->isEnabled()); // the send ran to its end
 
     QList<QByteArray> expected{ruleFrames(" 5", 1, " -4", '1', " 1")[0], titleFrame(" 6", "03", "THREE")};
@@ -519,12 +481,15 @@ void ZoneClockScreenTest::liveTitleAndAddressDuringTheSend() {
         if (zone == 10)
             expected << titleFrame(" 6", "03", "NEW") << titleFrame(" 6", "12", "TWELVE");
     }
-    expected << "*! 63725" + QByteArray(15, ' ') + x(16) + "#" << saveFrame(" 6") << resetFrame(" 6");
+    expected << trailingFrame(" 6") << expectedSave(" 6") << expectedReset(" 6");
     QVERIFY(rig.device.waitForDatagrams(expected.size()));
     QCOMPARE(rig.device.payloads(), expected);
-    // Ethernet: 6000 ms between the save and the reset.
-    const auto& d = rig.device.datagrams;
-    QVERIFY(d[d.size() - 1].atMs - d[d.size() - 2].atMs >= 5950);
+    // The six rule frames 500 ms apart, the first live title's delay inside the first of them; the
+    // lettering delay after each title (the two live ones among them) and before the save; with
+    // Ethernet, 6000 ms between the save and the reset.
+    const int delay = values().LetteringDelay;
+    QCOMPARE(rig.pauses, QList<int>({500, delay, 500, 500, 500, 500, 500}) + QList<int>(24 + 2 + 1, delay) +
+                             QList<int>{6000});
     QCOMPARE(rig.status()->text(), QString());
     QCOMPARE(values().UtcWholeHours, 8);
     QCOMPARE(values().HalfHourFlag, 0);
@@ -534,7 +499,7 @@ void ZoneClockScreenTest::liveTitleAndAddressDuringTheSend() {
 // Keys let go while a live title send waits start no send inside it: once it ends, each zone
 // released meanwhile goes out once, in the order first released, with its box as it stands.
 void ZoneClockScreenTest::keysDuringALiveTitleSendFollowIt() {
-    Rig rig(true, true);
+    Rig rig(ScreenRig::Switches::Both);
     rig.open();
     values().LetteringDelay = 20;
     rig.screen->addressBox()->setText(QStringLiteral("5"));
@@ -551,9 +516,8 @@ void ZoneClockScreenTest::keysDuringALiveTitleSendFollowIt() {
     const QByteArray xz5 = titleFrame(" 5", "05", "xz");
     const QByteArray yw2 = titleFrame(" 5", "02", "yw");
     QVERIFY(rig.device.waitForDatagrams(3));
-    QTest::qWait(50);
-    rig.device.drainSerial();
-    QCOMPARE(rig.peer.received, x5 + yw2 + xz5);
+    rig.settle(50);
+    QCOMPARE(rig.peer->received, x5 + yw2 + xz5);
     QCOMPARE(rig.device.payloads(), (QList<QByteArray>{xz5, yw2, xz5}));
     rig.screen->closeScreen();
 }
@@ -566,7 +530,7 @@ void ZoneClockScreenTest::closingInTheMiddleOfTheSend_data() {
 
 void ZoneClockScreenTest::closingInTheMiddleOfTheSend() {
     QFETCH(QString, closeAt);
-    Rig rig(true, true);
+    Rig rig(ScreenRig::Switches::Both);
     rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("3"));
     rig.dl(QStringLiteral("TenChar1"), QStringLiteral("@HELLO"));
     rig.dl(QStringLiteral("HourOffset1"), QStringLiteral("1"));
@@ -577,30 +541,25 @@ void ZoneClockScreenTest::closingInTheMiddleOfTheSend() {
     QVERIFY(item && item->isEnabled());
 
     // From the menu, so that the screen is deleted once its modal run ends.
-    QTimer exitLater;
     whenModalShown([&](QWidget* screen) {
         QCOMPARE(screen->objectName(), QStringLiteral("frmTZ3957"));
-        auto* status = screen->findChild<QLabel*>(QStringLiteral("SendStatus"));
-        connect(&exitLater, &QTimer::timeout, [&, screen, status] {
-            if (status->text() == closeAt) {
-                exitLater.stop();
+        auto* status = child<QLabel>(screen, QStringLiteral("SendStatus"));
+        rig.duringPause = [&, screen, status](int, int) {
+            if (status->text() == closeAt)
                 clickChild(screen, QStringLiteral("cmdOK"));
-            }
-        });
-        exitLater.start(1);
+        };
         clickChild(screen, QStringLiteral("Command1"));
     });
     item->trigger();
-    QTest::qWait(700); // longer than any pause the send was in
-    rig.device.drainSerial();
+    rig.settle(100); // lets in whatever would still come
 
     const QList<QByteArray> got = rig.device.payloads();
     QVERIFY(!got.isEmpty());
-    QCOMPARE(got.last(), saveFrame(" 3")); // nothing of the send after the closing's frame
-    QCOMPARE(got.count(saveFrame(" 3")), 1);
-    QVERIFY(!got.contains(resetFrame(" 3")));
-    QVERIFY(rig.peer.received.endsWith(saveFrame(" 3")));
-    QCOMPARE(rig.peer.received.count(saveFrame(" 3")), 1);
+    QCOMPARE(got.last(), expectedSave(" 3")); // nothing of the send after the closing's frame
+    QCOMPARE(got.count(expectedSave(" 3")), 1);
+    QVERIFY(!got.contains(expectedReset(" 3")));
+    QVERIFY(rig.peer->received.endsWith(expectedSave(" 3")));
+    QCOMPARE(rig.peer->received.count(expectedSave(" 3")), 1);
     QVERIFY(!app().serial().PortOpen());
     QCOMPARE(rig.folder.read(QStringLiteral("DL"), QStringLiteral("TenChar1")), QStringLiteral("@HELLO"));
     QVERIFY(!QApplication::activeModalWidget());

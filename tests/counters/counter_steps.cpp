@@ -1,4 +1,4 @@
-#include "counter_rig.h"
+#include "counter_steps.h"
 
 #include "shell/app_context.h"
 #include "shell/serial_poll.h"
@@ -11,51 +11,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-
-CounterRig::CounterRig(bool ethernet, bool serial, Port port, bool withSettings) : folder(withSettings) {
-    if (!withSettings)
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.2"));
-    folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"),
-                 ethernet ? QStringLiteral("1") : QStringLiteral("0"));
-    folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"),
-                 serial ? QStringLiteral("1") : QStringLiteral("0"));
-    if (port == Port::Peer) {
-        peer = std::make_unique<SerialPeer>(1);
-        device.attachSerial(peer.get());
-    } else {
-        qputenv("PELLIX_COM1", "/nonexistent/pellix-tty");
-    }
-    folder.restart();
-}
-
-CounterRig::~CounterRig() {
-    device.attachSerial(nullptr);
-    if (!peer)
-        qunsetenv("PELLIX_COM1");
-}
-
-QList<QByteArray> CounterRig::datagrams(int count) {
-    device.waitForDatagrams(count, 3000);
-    return device.payloads();
-}
-
-QList<QByteArray> CounterRig::serialFrames(int count) {
-    if (!peer)
-        return {};
-    peer->waitForBytes(count * 35, 3000);
-    return peer->frames();
-}
-
-void CounterRig::settle(int ms) {
-    QTest::qWait(ms);
-    if (peer)
-        peer->takeAvailable();
-}
-
-QByteArray expectedFrame(const QByteArray& address, const QByteArray& code, const QByteArray& data) {
-    QByteArray f = "*!" + address + code + data;
-    return f + QByteArray(34 - f.size(), 'x') + "#";
-}
 
 void sendReplyAtPace(SerialPeer& peer, SerialReplyPoll* poll, const QByteArray& reply, int baud) {
     const double msPerChar = 10000.0 / baud;

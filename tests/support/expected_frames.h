@@ -1,0 +1,18 @@
+#pragma once
+#include <QByteArray>
+
+// The frames a device expects, written out here apart from the program's own builders, so that a
+// fault in those shows as a difference.
+
+inline QByteArray xs(int count) {
+    return QByteArray(count, 'x');
+}
+inline QByteArray blanks(int count) {
+    return QByteArray(count, ' ');
+}
+
+// The 35-byte envelope: "*!", the address, the code, the data, 'x' up to 34 characters, "#".
+QByteArray expectedFrame(const QByteArray& address, const QByteArray& code, const QByteArray& data = {});
+// The save (11) and reset (16) frames to `address`.
+QByteArray expectedSave(const QByteArray& address);
+QByteArray expectedReset(const QByteArray& address);
