@@ -5,9 +5,10 @@
 #include "alarms/alarm_fields.h"
 #include "alarms/alarm_frames.h"
 #include "alarms/schedule_send.h"
-#include "platform/message_box.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
+#include "support/expected_frames.h"
+#include "support/message_recorder.h"
 #include "support/recording_link.h"
 
 #include <QList>
@@ -15,11 +16,6 @@
 #include <functional>
 
 namespace {
-struct Recorder : MessageSink {
-    QStringList titles;
-    void show(MessageIcon, const QString& title, const QString&) override { titles << title; }
-};
-
 // The recording link with the editor's file: each record read and the destination taken are
 // logged among the link's events ("read:<n>", "destination").
 struct ScheduleLink : RecordingLink {
@@ -53,22 +49,16 @@ QByteArray alarmAt(int hour, const QString& title = {}) {
     f.title = title;
     return recordFromFields(f).bytes();
 }
-
-QString x(int n) {
-    return QString(n, QLatin1Char('x'));
-}
 } // namespace
 
 class ScheduleSendTest : public QObject {
     Q_OBJECT
-    Recorder m_boxes;
+    MessageRecorder m_boxes;
   private slots:
     void init() {
         resetValues();
-        m_boxes.titles.clear();
-        setMessageSink(&m_boxes);
+        m_boxes.clear();
     }
-    void cleanup() { setMessageSink(nullptr); }
 
     // What the steps are, read off the plan itself.
     void stepsOfThePlan() {
@@ -89,19 +79,17 @@ class ScheduleSendTest : public QObject {
             QCOMPARE(bool(step.before), n == 1); // the destination, at the first record only
         }
         // Each record's frame is built from the address its step hands it.
-        QCOMPARE(QString::fromLatin1(plan[1].frame(StepInput{"34", {}})), "*!3473020000070101010000"
-                                                                          "00" +
-                                                                              x(8) + "#");
+        QCOMPARE(plan[1].frame(StepInput{"34", {}}), expectedFrame("34", "73", "02000007010101000000"));
         const SendStep& end = plan[2];
         QVERIFY(!end.status && !end.storeRule);
         QCOMPARE(end.pauseAfter, std::optional<int>(7));
         QCOMPARE(end.via, Via::Both);
-        QCOMPARE(QString::fromLatin1(end.frame(StepInput{"12", {}})), "*!127403" + x(26) + "#");
+        QCOMPARE(end.frame(StepInput{"12", {}}), expectedFrame("12", "74", "03"));
         const SendStep& save = plan[3];
         QVERIFY(!save.status && !save.storeRule);
         QVERIFY(!save.pauseAfter); // nothing waits after the save
         QCOMPARE(save.via, Via::Both);
-        QCOMPARE(QString::fromLatin1(save.frame(StepInput{"12", {}})), "*!1211" + x(28) + "#");
+        QCOMPARE(save.frame(StepInput{"12", {}}), expectedSave("12"));
     }
 
     // The whole send as the screen runs it, with the address stored last before it and after it.
@@ -111,12 +99,14 @@ class ScheduleSendTest : public QObject {
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<QString>("addressAfter");
         QTest::addColumn<int>("boxes");
-        const auto udp = [](const QString& frame) { return recorded::udp(frame.toLatin1()); };
+        const auto udp = [](const QByteArray& address, const QByteArray& code, const QByteArray& data) {
+            return recorded::udp(expectedFrame(address, code, data));
+        };
+        const auto save = [](const QByteArray& address) { return recorded::udp(expectedSave(address)); };
 
         // No record: the address stays as it was, the clock IP box is not read, no number shown.
         QTest::newRow("empty file") << QList<QByteArray>{} << " 5"
-                                    << QStringList{udp("*! 57401" + x(26) + "#"), recorded::pause(7),
-                                                   udp("*! 511" + x(28) + "#")}
+                                    << QStringList{udp(" 5", "74", "01"), recorded::pause(7), save(" 5")}
                                     << " 5" << 0;
         // An empty address is re-padded to " 0" for the first record, and " 0" to "00" for the next;
         // a raw-command title goes as code 99.
@@ -126,27 +116,21 @@ class ScheduleSendTest : public QObject {
                            recorded::address(" 0"),
                            "destination",
                            "read:1",
-                           udp("*! 073010000060101010000"
-                               "00" +
-                               x(8) + "#"),
+                           udp(" 0", "73", "01000006010101000000"),
                            recorded::pause(7),
                            recorded::status("02"),
                            recorded::address("00"),
                            "read:2",
-                           udp("*!0099"
-                               "12 3      456        7" +
-                               x(6) + "#"),
+                           udp("00", "99", "12 3      456        7"),
                            recorded::pause(7),
                            recorded::status("03"),
                            recorded::address("00"),
                            "read:3",
-                           udp("*!0073030000080101010000"
-                               "00" +
-                               x(8) + "#"),
+                           udp("00", "73", "03000008010101000000"),
                            recorded::pause(7),
-                           udp("*!007404" + x(26) + "#"),
+                           udp("00", "74", "04"),
                            recorded::pause(7),
-                           udp("*!0011" + x(28) + "#")}
+                           save("00")}
             << "00" << 0;
         // A record that cannot be read whole is reported and not sent; its number, its address
         // store and its pause still run, and the send goes on.
@@ -156,9 +140,7 @@ class ScheduleSendTest : public QObject {
                            recorded::address("05"),
                            "destination",
                            "read:1",
-                           udp("*!0573010000010101010000"
-                               "00" +
-                               x(8) + "#"),
+                           udp("05", "73", "01000001010101000000"),
                            recorded::pause(7),
                            recorded::status("02"),
                            recorded::address("05"),
@@ -167,13 +149,11 @@ class ScheduleSendTest : public QObject {
                            recorded::status("03"),
                            recorded::address("05"),
                            "read:3",
-                           udp("*!0573030000030101010000"
-                               "00" +
-                               x(8) + "#"),
+                           udp("05", "73", "03000003010101000000"),
                            recorded::pause(7),
-                           udp("*!057404" + x(26) + "#"),
+                           udp("05", "74", "04"),
                            recorded::pause(7),
-                           udp("*!0511" + x(28) + "#")}
+                           save("05")}
             << "05" << 1;
     }
     void send() {
@@ -188,7 +168,7 @@ class ScheduleSendTest : public QObject {
         QVERIFY(link.send().completed);
         QCOMPARE(link.events, events);
         QCOMPARE(link.stored, addressAfter);
-        QCOMPARE(m_boxes.titles.size(), boxes);
+        QCOMPARE(m_boxes.messages.size(), boxes);
     }
 
     // With both transports each frame goes over the serial line first, then as a datagram.
@@ -228,8 +208,7 @@ class ScheduleSendTest : public QObject {
         };
         QVERIFY(link.send().completed);
         QCOMPARE(link.frames().at(0).left(6), "*!0573"); // "5" re-padded to "05"
-        QVERIFY(link.events.contains(
-            recorded::udp(AlarmRecordFrame("07", 2, AlarmRecord::fromBytes(alarmAt(9))))));
+        QVERIFY(link.events.contains(recorded::udp(expectedFrame("07", "73", "02000009010101000000"))));
         QCOMPARE(link.frames().last().left(6), "*!0711");
     }
 

@@ -1,8 +1,7 @@
 #include "counters/counter_frames.h"
 #include "shell/command_frame.h"
-#include "shell/common_frames.h"
-#include "shell/pc_time.h"
 #include "shell/program_values.h"
+#include "support/expected_frames.h"
 #include "support/recording_link.h"
 
 #include <QTest>
@@ -149,13 +148,13 @@ class TestCounterFrames : public QObject {
         QCOMPARE(
             link.events,
             (QStringList{recorded::status(QStringLiteral("Sending the Target Time")), recorded::address(" 5"),
-                         recorded::udp(counterFrame(K::EndingTime, " 5", " 3 2 1")), recorded::pause(3000),
+                         recorded::udp(expectedFrame(" 5", "52", " 3 2 1")), recorded::pause(3000),
                          recorded::status(QStringLiteral("Sending the Target Date")), recorded::address("5 "),
-                         recorded::udp(counterFrame(K::TargetDate, "5 ", "26 62010")), recorded::pause(3000),
+                         recorded::udp(expectedFrame("5 ", "51", "26 62010")), recorded::pause(3000),
                          recorded::status(QStringLiteral("Save Parameters")), recorded::address("5 "),
-                         recorded::udp(SaveConfigFrame("5 ")), recorded::pause(3000),
+                         recorded::udp(expectedSave("5 ")), recorded::pause(3000),
                          recorded::status(QStringLiteral("Restart Timer")), recorded::pause(1000),
-                         recorded::address("5 "), recorded::udp(ResetClockFrame("5 "))}));
+                         recorded::address("5 "), recorded::udp(expectedReset("5 "))}));
     }
 
     // "Set Real Time": set-to-real-time (box trimmed), the PC time right after the next second,
@@ -165,17 +164,19 @@ class TestCounterFrames : public QObject {
         resetValues();
         RecordingLink link;
         link.box = QStringLiteral("5 ");
+        link.nextSecond = QDateTime(QDate(2026, 3, 1), QTime(9, 8, 7));
         link.duringPause = [&](int n) {
             if (n == 0)
                 runPlan(link, ::longTimerStartPlan([] { return QTime(1, 2, 3); },
                                                    [] { return QDate(2010, 6, 26); }));
         };
         QVERIFY(runPlan(link, ::longTimerRealTimePlan()).completed);
-        QCOMPARE(link.frames(), (QList<QByteArray>{counterFrame(K::SetTimerToRealTime, " 5"),
-                                                   counterFrame(K::EndingTime, " 5", " 3 2 1"),
-                                                   counterFrame(K::TargetDate, "5 ", "26 62010"),
-                                                   SaveConfigFrame("5 "), ResetClockFrame("5 "),
-                                                   PcTimeFrame(link.nextSecond), ResetClockFrame("5 ")}));
+        // The PC time frame of that next second: seconds to year, then its fixed tail.
+        const QByteArray pcTime = "*07080901032026         1         #";
+        QCOMPARE(link.frames(),
+                 (QList<QByteArray>{expectedFrame(" 5", "10", "01"), expectedFrame(" 5", "52", " 3 2 1"),
+                                    expectedFrame("5 ", "51", "26 62010"), expectedSave("5 "),
+                                    expectedReset("5 "), pcTime, expectedReset("5 ")}));
         QCOMPARE(link.pauses(), (QList<int>{3000, 3000, 3000, 3000, 1000, 3000, 1000}));
         QCOMPARE(link.statuses(),
                  (QStringList{"Set Timer to Real Time", "Sending the Target Time", "Sending the Target Date",

@@ -233,7 +233,7 @@ void TitleEditorTest::fullSendOverBothTransports() {
     QList<QByteArray> expected;
     for (int zone = 1; zone <= 48; ++zone) {
         const QByteArray title = zone == 2 ? "ABCDE" : zone == 3 ? "AB" : "";
-        expected << titleFrame5("5 ", QByteArray::number(zone).rightJustified(2, ' '), title);
+        expected << titleFrame5("5 ", zoneField(zone), title);
     }
     expected << "*!5 3849" + blanks(15) + xs(21) + "#"; // the 45-character trailing frame
     QCOMPARE(expected[48].size(), 45);

@@ -1,22 +1,15 @@
 // The lettering layouts' frames, title buffer split and stored titles, from the worked examples.
 #include "platform/ini_file.h"
 #include "shell/command_frame.h"
-#include "shell/common_frames.h"
 #include "shell/lettering_layout.h"
 #include "shell/program_values.h"
+#include "support/expected_frames.h"
 #include "support/recording_link.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-QByteArray xs(int count) {
-    return QByteArray(count, 'x');
-}
-QByteArray blanks(int count) {
-    return QByteArray(count, ' ');
-}
 
 // A distinct over-long title per zone, so that every cut and every zone boundary shows.
 QStringList distinctTitles(const LetteringLayout& layout) {
@@ -173,7 +166,7 @@ void TitleFramesTest::titleBufferSplit() {
     for (int zone = 1; zone <= fullFrames; ++zone) {
         const TitleFrameStep& step = plan[zone - 1];
         QCOMPARE(step.zone, zone);
-        QCOMPARE(step.zoneField, QByteArray::number(zone).rightJustified(2, ' '));
+        QCOMPARE(step.zoneField, zoneField(zone));
         QCOMPARE(step.titleField, titles[zone - 1].left(w).toLatin1()); // over-long titles cut, never shifted
         QCOMPARE(step.status,
                  QLatin1StringView(layout.statusPrefix) + QString::number(zone).rightJustified(2));
@@ -302,10 +295,10 @@ void TitleFramesTest::fullSendPlan() {
 
     QStringList expected;
     const auto title = [](const QByteArray& address, const QByteArray& zone, const QByteArray& text) {
-        return "*!" + address + "38" + zone + text.leftJustified(5, ' ', true) + xs(21) + "#";
+        return expectedFrame(address, "38", zone + text.leftJustified(5, ' ', true));
     };
     for (int zone = 1; zone <= 48; ++zone) {
-        const QByteArray field = ZoneNumberBlankPadded(zone);
+        const QByteArray field = zoneField(zone);
         const QByteArray frame = title("5 ", field, zone == 2 ? "ABCDE" : zone == 3 ? "AB" : "");
         expected << recorded::status(QStringLiteral("Sending ") + QString::fromLatin1(field))
                  << recorded::address("5 ") << recorded::serial(frame) << recorded::udp(frame)
@@ -315,9 +308,9 @@ void TitleFramesTest::fullSendPlan() {
     QCOMPARE(trailing.size(), 45);
     expected << recorded::status(QStringLiteral("Sending 49")) << recorded::serial(trailing)
              << recorded::udp(trailing) << recorded::status(QString()) << recorded::pause(25)
-             << recorded::address(" 5") << recorded::serial(SaveConfigFrame(" 5"))
-             << recorded::udp(SaveConfigFrame(" 5")) << recorded::pause(6000) << recorded::address(" 5")
-             << recorded::serial(ResetClockFrame(" 5")) << recorded::udp(ResetClockFrame(" 5"))
+             << recorded::address(" 5") << recorded::serial(expectedSave(" 5"))
+             << recorded::udp(expectedSave(" 5")) << recorded::pause(6000) << recorded::address(" 5")
+             << recorded::serial(expectedReset(" 5")) << recorded::udp(expectedReset(" 5"))
              << recorded::closePort();
     QCOMPARE(link.events, expected);
 }
@@ -344,7 +337,7 @@ void TitleFramesTest::fullSendReadsEachTitleAsItsFrameGoesOut() {
     const QStringList writes = link.writes();
     QCOMPARE(writes.size(), 32 + 2);
     auto frame = [](const QByteArray& zone, const QByteArray& title) {
-        return recorded::udp("*! 531" + zone + title.leftJustified(8) + xs(18) + "#");
+        return recorded::udp(expectedFrame(" 5", "31", zone + title.leftJustified(8)));
     };
     QCOMPARE(writes[0], frame(" 1", "OLD"));
     QCOMPARE(writes[1], frame(" 2", "OLD"));
@@ -399,7 +392,7 @@ void TitleFramesTest::liveSendPlan() {
         }
         const QByteArray frame = recorded::frameOf(e);
         const QString title = QString::fromLatin1(frame.mid(8, 5)).trimmed();
-        QCOMPARE(frame, "*! 53803" + title.toLatin1().leftJustified(5) + xs(21) + "#");
+        QCOMPARE(frame, expectedFrame(" 5", "38", "03" + title.toLatin1().leftJustified(5)));
         seen << (e.startsWith(QStringLiteral("serial:")) ? QStringLiteral("S:") : QStringLiteral("D:")) +
                     title;
     }

@@ -6,7 +6,6 @@
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
-#include "shell/common_frames.h"
 #include "shell/main_window.h"
 #include "shell/program_values.h"
 #include "support/recording_link.h"
@@ -22,13 +21,13 @@
 
 namespace {
 
-// `head` (the "*!", address and code), then one frame per zone from `first` to `last` with the
-// blank-padded zone field, the same title field (already W wide) and the fill.
-QList<QByteArray> zoneFrames(const QByteArray& head, int first, int last, const QByteArray& title,
-                             const QByteArray& fill) {
+// One title frame per zone from `first` to `last`, each with the blank-padded zone field and the
+// same title field (already W wide).
+QList<QByteArray> zoneFrames(const QByteArray& address, const QByteArray& code, int first, int last,
+                             const QByteArray& title) {
     QList<QByteArray> frames;
     for (int zone = first; zone <= last; ++zone)
-        frames << head + QByteArray::number(zone).rightJustified(2, ' ') + title + fill;
+        frames << expectedFrame(address, code, zoneField(zone) + title);
     return frames;
 }
 
@@ -204,13 +203,12 @@ void TitleScreensTest::fullSendExamples_data() {
     QTest::addColumn<QByteArray>("tailAddress");
 
     QList<QByteArray> ten{"*! 537 1ABC       xxxxxxxxxxxxxxxx#"};
-    ten << zoneFrames("*! 537", 2, 24, blanks(10), xs(16) + "#")
-        << "*! 53725               xxxxxxxxxxxxxxxx#";
+    ten << zoneFrames(" 5", "37", 2, 24, blanks(10)) << "*! 53725               xxxxxxxxxxxxxxxx#";
     QTest::newRow("ten, ABC in Text1") << "frmTZ10"
                                        << "5" << QStringList{"ABC"} << ten << QByteArray(" 5");
 
     QList<QByteArray> eight{"*!5 31 1ABC     xxxxxxxxxxxxxxxxxx#"};
-    eight << zoneFrames("*!5 31", 2, 31, "ABCDEFGH", xs(18) + "#") << "*!5 3132ABCDEFG xxxxxxxxxxxxxxxxxx#";
+    eight << zoneFrames("5 ", "31", 2, 31, "ABCDEFGH") << "*!5 3132ABCDEFG xxxxxxxxxxxxxxxxxx#";
     QStringList eightTitles{"ABC"};
     eightTitles << QStringList(31, QStringLiteral("ABCDEFGH"));
     QTest::newRow("eight, full titles, address 5 and a blank")
@@ -218,32 +216,31 @@ void TitleScreensTest::fullSendExamples_data() {
         << "5 " << eightTitles << eight << QByteArray(" 5");
 
     QList<QByteArray> sixteen{"*! 532 1ABC             xxxxxxxxxx#"};
-    sixteen << zoneFrames("*! 532", 2, 15, "ABCDEFGHIJKLMNOP", xs(10) + "#")
-            << "*! 53216ABCDEFGHIJKLMNO xxxxxxxxxx#";
+    sixteen << zoneFrames(" 5", "32", 2, 15, "ABCDEFGHIJKLMNOP") << "*! 53216ABCDEFGHIJKLMNO xxxxxxxxxx#";
     QStringList sixteenTitles{"ABC"};
     sixteenTitles << QStringList(15, QStringLiteral("ABCDEFGHIJKLMNOP"));
     QTest::newRow("sixteen, full titles") << "frmTZ16"
                                           << "5" << sixteenTitles << sixteen << QByteArray(" 5");
 
-    QList<QByteArray> twenty = zoneFrames("*! 535", 1, 12, "ABCDEFGH" + blanks(12), "xxxxxx#");
+    QList<QByteArray> twenty = zoneFrames(" 5", "35", 1, 12, "ABCDEFGH" + blanks(12));
     twenty << "*! 53513" + blanks(20) + "xxxxxx#";
     QTest::newRow("twenty, ABCDEFGH everywhere")
         << "frmTZ20"
         << "5" << QStringList(12, QStringLiteral("ABCDEFGH")) << twenty << QByteArray(" 5");
 
-    QList<QByteArray> fifteen = zoneFrames("*!5 36", 1, 16, "ABCDEFGH" + blanks(7), "xxxxxxxxxxx#");
+    QList<QByteArray> fifteen = zoneFrames("5 ", "36", 1, 16, "ABCDEFGH" + blanks(7));
     fifteen << "*!5 3617" + blanks(15) + "xxxxxxxxxxx#";
     QTest::newRow("fifteen, ABCDEFGH everywhere, address 5 and a blank")
         << "frmTZ15"
         << "5 " << QStringList(16, QStringLiteral("ABCDEFGH")) << fifteen << QByteArray(" 5");
 
     QList<QByteArray> nine{"*!  34 1         xxxxxxxxxxxxxxxxx#"};
-    nine << zoneFrames("*!  34", 2, 28, blanks(9), xs(17) + "#") << "*!  3429" + blanks(9) + xs(17) + "#";
+    nine << zoneFrames("  ", "34", 2, 28, blanks(9)) << "*!  3429" + blanks(9) + xs(17) + "#";
     QTest::newRow("nine, all empty, empty address") << "frmTZ9"
                                                     << "" << QStringList(28) << nine << QByteArray("  ");
 
     QList<QByteArray> twentyFour{"*! 033 1ABCDEFGHIJKLMNOPQRSTUVWXxx#"};
-    twentyFour << zoneFrames("*! 033", 2, 10, blanks(24), "xx#") << "*! 03311" + blanks(24) + "xx#";
+    twentyFour << zoneFrames(" 0", "33", 2, 10, blanks(24)) << "*! 03311" + blanks(24) + "xx#";
     QTest::newRow("twenty-four, 24 characters in Text1")
         << "frmTZ24"
         << "0" << QStringList{"ABCDEFGHIJKLMNOPQRSTUVWX"} << twentyFour << QByteArray(" 0");
@@ -275,9 +272,9 @@ void TitleScreensTest::fullSendExamples() {
             expected << recorded::pause(40);
     }
     expected << recorded::status(QString()) << recorded::pause(40)
-             << recorded::serial(SaveConfigFrame(tailAddress)) << recorded::udp(SaveConfigFrame(tailAddress))
-             << recorded::pause(6000) << recorded::serial(ResetClockFrame(tailAddress))
-             << recorded::udp(ResetClockFrame(tailAddress)) << recorded::closePort();
+             << recorded::serial(expectedSave(tailAddress)) << recorded::udp(expectedSave(tailAddress))
+             << recorded::pause(6000) << recorded::serial(expectedReset(tailAddress))
+             << recorded::udp(expectedReset(tailAddress)) << recorded::closePort();
     QCOMPARE(link.only({"status", "serial", "udp", "pause", "close-port"}), expected);
     QCOMPARE(titleFrames.size(), fullTitleFrameCount(letteringLayout(screen)) + 1);
 }
@@ -349,20 +346,19 @@ void TitleScreensTest::fifteenCharacterBoxes() {
     rig.open(QStringLiteral("frmTZ15"));
     values().LetteringDelay = 0;
     rig.screen->addressBox()->setText(QStringLiteral("1"));
-    const QByteArray fill = xs(11) + "#";
 
     QTest::keyClicks(rig.box(1), QStringLiteral("ABCDEFGHIJKLMNOP"));
     QCOMPARE(rig.box(1)->text(), QStringLiteral("ABCDEFGHIJKLMNO"));
     QVERIFY(rig.device.waitForDatagrams(16));
     QList<QByteArray> sent = rig.device.payloads();
-    QCOMPARE(sent[14], "*! 13601ABCDEFGHIJKLMNO" + fill);
+    QCOMPARE(sent[14], expectedFrame(" 1", "36", "01ABCDEFGHIJKLMNO"));
     QCOMPARE(sent[15], sent[14]);
     rig.device.clear();
 
     QTest::keyClicks(rig.box(5), QStringLiteral("abcdefghijklmnopqr"));
     QCOMPARE(rig.box(5)->text(), QStringLiteral("abcdefghijklmnopqr"));
     QVERIFY(rig.device.waitForDatagrams(18));
-    QCOMPARE(rig.device.payloads().last(), "*! 13605abcdefghijklmno" + fill);
+    QCOMPARE(rig.device.payloads().last(), expectedFrame(" 1", "36", "05abcdefghijklmno"));
     rig.device.clear();
 
     // "Send": the operator leaves once the trailing frame is out, in the tail's first pause.
@@ -374,10 +370,10 @@ void TitleScreensTest::fifteenCharacterBoxes() {
     clickChild(rig.screen.get(), QStringLiteral("Command1"));
     QVERIFY(rig.device.waitForDatagrams(18));
     sent = rig.device.payloads();
-    QCOMPARE(sent[0], "*! 136 1ABCDEFGHIJKLMNO" + fill);
-    QCOMPARE(sent[4], "*! 136 5abcdefghijklmno" + fill);
-    QCOMPARE(sent[5], "*! 136 6" + blanks(15) + fill); // nothing of zone 5 shifts into zone 6
-    QCOMPARE(sent[16], "*! 13617" + blanks(15) + fill);
+    QCOMPARE(sent[0], expectedFrame(" 1", "36", " 1ABCDEFGHIJKLMNO"));
+    QCOMPARE(sent[4], expectedFrame(" 1", "36", " 5abcdefghijklmno"));
+    QCOMPARE(sent[5], expectedFrame(" 1", "36", " 6" + blanks(15))); // nothing of zone 5 shifts into zone 6
+    QCOMPARE(sent[16], expectedFrame(" 1", "36", "17" + blanks(15)));
     QCOMPARE(sent[17], expectedSave(" 1"));
     QCOMPARE(rig.pauses, QList<int>(17, 0)); // the lettering delay after each title and before the save
 

@@ -2,6 +2,7 @@
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
 
+#include "support/expected_frames.h"
 #include "support/recording_link.h"
 
 #include <QTest>
@@ -10,13 +11,13 @@ namespace {
 
 constexpr int LD = 7; // the lettering delay of these cases
 
-QByteArray fill(int n) {
-    return QByteArray(n, 'x');
-}
-
-// The piece frame as the display reads it: "*!", address, "32", piece, 16 characters, 10 'x', "#".
+// The piece frame as the display reads it: the piece number, then its 16 characters.
 QByteArray piece(const QByteArray& address, const QByteArray& number, const QByteArray& text) {
-    return "*!" + address + "32" + number + text + fill(10) + "#";
+    return expectedFrame(address, "32", number + text);
+}
+// The length frame: the message length plus one, in three characters.
+QByteArray expectedLength(const QByteArray& address, int length) {
+    return expectedFrame(address, "75", QByteArray::number(length + 1).rightJustified(3, ' '));
 }
 
 } // namespace
@@ -97,9 +98,9 @@ class TestMessageSend : public QObject {
     void frames() {
         QCOMPARE(MessagePieceFrame("05", 1, "HELLO"), piece("05", " 1", "HELLO           "));
         QCOMPARE(MessagePieceFrame(" 0", 12, "0123456789abcdef"), piece(" 0", "12", "0123456789abcdef"));
-        QCOMPARE(MessageLengthFrame(" 5", 0), "*! 575  1" + fill(25) + "#");
-        QCOMPARE(MessageLengthFrame(" 5", 17), "*! 575 18" + fill(25) + "#");
-        QCOMPARE(MessageLengthFrame("12", 512), "*!1275513" + fill(25) + "#");
+        QCOMPARE(MessageLengthFrame(" 5", 0), "*! 575  1" + xs(25) + "#");
+        QCOMPARE(MessageLengthFrame(" 5", 17), "*! 575 18" + xs(25) + "#");
+        QCOMPARE(MessageLengthFrame("12", 512), "*!1275513" + xs(25) + "#");
         for (const QByteArray& f : {MessagePieceFrame("05", 3, "x"), MessageLengthFrame("05", 99)})
             QCOMPARE(f.size(), FrameLength);
     }
@@ -157,9 +158,9 @@ class TestMessageSend : public QObject {
         }
         if (length == 17)
             bothWays(piece("05", " 2", "Q               ")); // no wait of its own
-        const QByteArray lengthFrame = MessageLengthFrame(" 5", length);
-        const QByteArray save = "*! 511" + fill(28) + "#";
-        const QByteArray reset = "*! 516" + fill(28) + "#";
+        const QByteArray lengthFrame = expectedLength(" 5", length);
+        const QByteArray save = expectedSave(" 5");
+        const QByteArray reset = expectedReset(" 5");
         // w: a wait LD; ww: one of 2 x LD; h: the hold when there is one; N, S, R: length, save,
         // reset over serial (s) or as a datagram (d); C: the serial port closed.
         for (const QByteArray& token : tail.split(' ')) {

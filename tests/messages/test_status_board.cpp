@@ -2,6 +2,7 @@
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
 
+#include "support/expected_frames.h"
 #include "support/recording_link.h"
 
 #include <QTest>
@@ -9,7 +10,7 @@
 namespace {
 
 QByteArray segmentFrame(const QByteArray& address, const QByteArray& segment, const QByteArray& text) {
-    return "*!" + address + "37" + segment + text + QByteArray(16, 'x') + "#";
+    return expectedFrame(address, "37", segment + text);
 }
 
 } // namespace

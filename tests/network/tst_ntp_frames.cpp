@@ -1,3 +1,4 @@
+#include "expected_ntp_frames.h"
 #include "network/ntp_frames.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
@@ -6,18 +7,6 @@
 #include <QtTest>
 
 namespace {
-
-QString x(int n) {
-    return QString(n, QLatin1Char('x'));
-}
-QString server(const char* address, const char* octets) {
-    return QStringLiteral("*!") + QLatin1String(address) + QStringLiteral("90") + QLatin1String(octets) +
-           x(6) + QStringLiteral("I") + x(6) + QStringLiteral("#");
-}
-QString listEnd(const char* address) {
-    return QStringLiteral("*!") + QLatin1String(address) + QStringLiteral("90") + x(21) +
-           QStringLiteral("K") + x(6) + QStringLiteral("#");
-}
 
 using Rows = QList<QStringList>;
 // Ten rows, the given ones first, the rest empty.
@@ -97,25 +86,24 @@ class TestNtpFrames : public QObject {
                      {QStringLiteral("000"), QStringLiteral("1"), {}, {}},
                      {QStringLiteral("a"), {}, {}, {}},
                      {QStringLiteral("-1"), {}, {}, {}}})
-            << "5" << QStringList{QStringLiteral("udp:") + listEnd("05")};
+            << "5" << QStringList{recorded::udp(expectedNtpListEnd("05"))};
         QTest::newRow("mixed list with its pauses")
             << rows({skipped,
                      {QStringLiteral("1a"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
                      skipped,
                      {QStringLiteral("0 1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}})
             << "12"
-            << QStringList{QStringLiteral("udp:") + server("12", "01a.002.003.004"),
-                           QStringLiteral("pause:7"),
-                           QStringLiteral("udp:") + server("12", "0 1.000.000.001"),
-                           QStringLiteral("pause:7"), QStringLiteral("udp:") + listEnd("12")};
+            << QStringList{recorded::udp(expectedNtpServer("12", "01a.002.003.004")), recorded::pause(7),
+                           recorded::udp(expectedNtpServer("12", "0 1.000.000.001")), recorded::pause(7),
+                           recorded::udp(expectedNtpListEnd("12"))};
         Rows tenth = rows({});
         tenth[9] = {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
         QTest::newRow("address 0 gives 00; only row 10")
             << tenth << "0"
-            << QStringList{QStringLiteral("udp:") + server("00", "010.001.002.003"),
-                           QStringLiteral("pause:7"), QStringLiteral("udp:") + listEnd("00")};
+            << QStringList{recorded::udp(expectedNtpServer("00", "010.001.002.003")), recorded::pause(7),
+                           recorded::udp(expectedNtpListEnd("00"))};
         QTest::newRow("empty address gives blank 0")
-            << rows({}) << "" << QStringList{QStringLiteral("udp:") + listEnd(" 0")};
+            << rows({}) << "" << QStringList{recorded::udp(expectedNtpListEnd(" 0"))};
     }
     void listPlan() {
         QFETCH(Rows, given);
@@ -138,15 +126,14 @@ class TestNtpFrames : public QObject {
         RecordingLink both;
         both.serialTicked = true;
         runPlan(both, ntpListPlan([&](int r) { return given[r - 1]; }, 3), NtpListRun);
-        const QString row = server(" 0", "009.000.000.000");
-        QCOMPARE(both.wire(),
-                 (QStringList{QStringLiteral("serial:") + row, QStringLiteral("udp:") + row,
-                              QStringLiteral("pause:3"), QStringLiteral("serial:") + listEnd(" 0"),
-                              QStringLiteral("udp:") + listEnd(" 0")}));
+        const QByteArray row = expectedNtpServer(" 0", "009.000.000.000");
+        QCOMPARE(both.wire(), (QStringList{recorded::serial(row), recorded::udp(row), recorded::pause(3),
+                                           recorded::serial(expectedNtpListEnd(" 0")),
+                                           recorded::udp(expectedNtpListEnd(" 0"))}));
         RecordingLink neither;
         neither.ethernet = false;
         runPlan(neither, ntpListPlan([&](int r) { return given[r - 1]; }, 3), NtpListRun);
-        QCOMPARE(neither.wire(), QStringList{QStringLiteral("pause:3")});
+        QCOMPARE(neither.wire(), QStringList{recorded::pause(3)});
     }
 
     // The first failed send stops the list: nothing more of that frame, no later row, no list end.
@@ -155,18 +142,15 @@ class TestNtpFrames : public QObject {
         QTest::addColumn<int>("failDatagramAt");
         QTest::addColumn<int>("errorNumber");
         QTest::addColumn<QStringList>("wire");
-        const QString first = server(" 0", "001.000.000.000");
-        const QString second = server(" 0", "002.000.000.000");
-        QTest::newRow("serial, first row")
-            << 0 << 1000 << 8018 << QStringList{QStringLiteral("serial:") + first};
+        const QByteArray first = expectedNtpServer(" 0", "001.000.000.000");
+        const QByteArray second = expectedNtpServer(" 0", "002.000.000.000");
+        QTest::newRow("serial, first row") << 0 << 1000 << 8018 << QStringList{recorded::serial(first)};
         QTest::newRow("datagram, second row")
             << -1 << 1 << 10051
-            << QStringList{QStringLiteral("serial:") + first, QStringLiteral("udp:") + first,
-                           QStringLiteral("pause:4"), QStringLiteral("serial:") + second,
-                           QStringLiteral("udp:") + second};
+            << QStringList{recorded::serial(first), recorded::udp(first), recorded::pause(4),
+                           recorded::serial(second), recorded::udp(second)};
         QTest::newRow("126 stops too")
-            << -1 << 0 << 126
-            << QStringList{QStringLiteral("serial:") + first, QStringLiteral("udp:") + first};
+            << -1 << 0 << 126 << QStringList{recorded::serial(first), recorded::udp(first)};
     }
     void stopsAtFirstFailedSend() {
         QFETCH(int, failSerialAt);
@@ -199,11 +183,10 @@ class TestNtpFrames : public QObject {
             link.stored = SpacePaddedAddress(QStringLiteral("4")); // the address box's own change
         };
         runPlan(link, ntpListPlan([&](int r) { return given[r - 1]; }, 1), NtpListRun);
-        QCOMPARE(
-            link.wire(),
-            (QStringList{QStringLiteral("udp:") + server("03", "001.000.000.000"), QStringLiteral("pause:1"),
-                         QStringLiteral("udp:") + server(" 4", "002.077.000.000"), QStringLiteral("pause:1"),
-                         QStringLiteral("udp:") + listEnd(" 4")}));
+        QCOMPARE(link.wire(),
+                 (QStringList{recorded::udp(expectedNtpServer("03", "001.000.000.000")), recorded::pause(1),
+                              recorded::udp(expectedNtpServer(" 4", "002.077.000.000")), recorded::pause(1),
+                              recorded::udp(expectedNtpListEnd(" 4"))}));
 
         RecordingLink closing;
         closing.closeAtPause = 0;

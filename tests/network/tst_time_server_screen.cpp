@@ -1,3 +1,4 @@
+#include "expected_ntp_frames.h"
 #include "network/time_server_screen.h"
 #include "network_test_util.h"
 #include "platform/message_box.h"
@@ -15,17 +16,6 @@
 namespace {
 
 const QString IP = QStringLiteral("IP");
-
-// The NTP frames: a letter after the fields says what the frame carries.
-QByteArray server(const QByteArray& address, const QByteArray& octets) {
-    return expectedFrame(address, "90", octets + xs(6) + "I");
-}
-QByteArray listEnd(const QByteArray& address) {
-    return expectedFrame(address, "90", xs(21) + "K");
-}
-QByteArray defaults(const QByteArray& address) {
-    return expectedFrame(address, "90", xs(21) + "A");
-}
 
 void storeRow(TestFolder& folder, int row, const QStringList& octets) {
     for (int o = 0; o < 4; ++o)
@@ -106,8 +96,9 @@ class TestTimeServerScreen : public QObject {
         button(&screen, "SendMessage")->click();
         QCOMPARE(seen, QStringList{QStringLiteral("0012")});
         QVERIFY(device.waitForDatagrams(4));
-        QCOMPARE(device.payloads(), (QList<QByteArray>{server("05", "010.000.000.001"), defaults("05"),
-                                                       server("05", "192.168.001.002"), listEnd("05")}));
+        QCOMPARE(device.payloads(),
+                 (QList<QByteArray>{expectedNtpServer("05", "010.000.000.001"), expectedNtpDefaults("05"),
+                                    expectedNtpServer("05", "192.168.001.002"), expectedNtpListEnd("05")}));
         QVERIFY(device.datagrams[2].atMs - device.datagrams[0].atMs >= 140);
         QVERIFY(device.datagrams[3].atMs - device.datagrams[2].atMs >= 140);
         QVERIFY(button(&screen, "SendMessage")->isEnabled());
@@ -210,7 +201,8 @@ class TestTimeServerScreen : public QObject {
         QVERIFY(!button(screen, "SendMessage")->isEnabled());
         delete screen;
         QVERIFY(!device.waitForDatagrams(3, 400));
-        QCOMPARE(device.payloads(), (QList<QByteArray>{server(" 0", "001.000.000.000"), expectedSave("  ")}));
+        QCOMPARE(device.payloads(),
+                 (QList<QByteArray>{expectedNtpServer(" 0", "001.000.000.000"), expectedSave("  ")}));
     }
 
     // "Copy to All" and "Copy Above" copy the texts unchanged; nothing is sent or stored.

@@ -19,7 +19,7 @@ namespace {
 QList<QByteArray> eraseFrames(const QByteArray& address) {
     QList<QByteArray> frames;
     for (int zone = 1; zone <= 15; ++zone)
-        frames << expectedFrame(address, "32", QByteArray::number(zone).rightJustified(2, ' ') + blanks(16));
+        frames << expectedFrame(address, "32", zoneField(zone) + blanks(16));
     frames << expectedSave(address) << expectedReset(address);
     return frames;
 }

@@ -5,17 +5,12 @@
 #include "shell/program_values.h"
 #include "shell/reply_check.h"
 #include "shell/zone_rules.h"
+#include "support/expected_frames.h"
 #include "support/recording_link.h"
 
 #include <QtTest>
 
 namespace {
-QByteArray x(int n) {
-    return QByteArray(n, 'x');
-}
-QByteArray blanks(int n) {
-    return QByteArray(n, ' ');
-}
 using FrameFn = QByteArray (*)(const QByteArray&);
 } // namespace
 
@@ -30,14 +25,14 @@ class TestSetupFrames : public QObject {
         QTest::addColumn<QString>("box");
         QTest::addColumn<void*>("build");
         QTest::addColumn<QByteArray>("frame");
-        QTest::newRow("reset, 5") << "5" << (void*)&ResetClockFrame << "*! 516" + x(28) + "#";
-        QTest::newRow("restore factory, 5") << "5" << (void*)&RestoreFactoryFrame << "*! 571" + x(28) + "#";
-        QTest::newRow("save, 5") << "5" << (void*)&SaveConfigFrame << "*! 511" + x(28) + "#";
-        QTest::newRow("idle, 12") << "12" << (void*)&IdleDisplayFrame << "*!1217" + x(28) + "#";
+        QTest::newRow("reset, 5") << "5" << (void*)&ResetClockFrame << "*! 516" + xs(28) + "#";
+        QTest::newRow("restore factory, 5") << "5" << (void*)&RestoreFactoryFrame << "*! 571" + xs(28) + "#";
+        QTest::newRow("save, 5") << "5" << (void*)&SaveConfigFrame << "*! 511" + xs(28) + "#";
+        QTest::newRow("idle, 12") << "12" << (void*)&IdleDisplayFrame << "*!1217" + xs(28) + "#";
         QTest::newRow("restore user, trailing blank")
-            << "5 " << (void*)&RestoreUserFrame << "*! 513" + x(28) + "#";
-        QTest::newRow("zone numbers, empty box") << "" << (void*)&ZoneNumbersFrame << "*!  14" + x(28) + "#";
-        QTest::newRow("all on, 0") << "0" << (void*)&AllOnFrame << "*! 015" + x(28) + "#";
+            << "5 " << (void*)&RestoreUserFrame << "*! 513" + xs(28) + "#";
+        QTest::newRow("zone numbers, empty box") << "" << (void*)&ZoneNumbersFrame << "*!  14" + xs(28) + "#";
+        QTest::newRow("all on, 0") << "0" << (void*)&AllOnFrame << "*! 015" + xs(28) + "#";
     }
     void fixedCommands() {
         QFETCH(QString, box);
@@ -51,10 +46,10 @@ class TestSetupFrames : public QObject {
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("zone");
         QTest::addColumn<QByteArray>("frame");
-        QTest::newRow("0, first") << "0" << 1 << "*! 032 1" + blanks(16) + x(10) + "#";
-        QTest::newRow("0, tenth") << "0" << 10 << "*! 03210" + blanks(16) + x(10) + "#";
-        QTest::newRow("0, fifteenth") << "0" << 15 << "*! 03215" + blanks(16) + x(10) + "#";
-        QTest::newRow("trailing blank kept") << "5 " << 1 << "*!5 32 1" + blanks(16) + x(10) + "#";
+        QTest::newRow("0, first") << "0" << 1 << "*! 032 1" + blanks(16) + xs(10) + "#";
+        QTest::newRow("0, tenth") << "0" << 10 << "*! 03210" + blanks(16) + xs(10) + "#";
+        QTest::newRow("0, fifteenth") << "0" << 15 << "*! 03215" + blanks(16) + xs(10) + "#";
+        QTest::newRow("trailing blank kept") << "5 " << 1 << "*!5 32 1" + blanks(16) + xs(10) + "#";
     }
     void eraseTitleFrames() {
         QFETCH(QString, box);
@@ -129,12 +124,13 @@ class TestSetupFrames : public QObject {
         QTest::addColumn<SunLocation>("location");
         QTest::addColumn<QByteArray>("frame");
         QTest::newRow("worked example") << "7" << SunLocation{"12", "35", "41", 0, "139", "45", 0, 2, "3"}
-                                        << "*! 77012 354101394502 3" + x(11) + "#";
+                                        << "*! 77012 354101394502 3" + xs(11) + "#";
         QTest::newRow("nothing stored")
-            << "" << SunLocation{} << "*!  70" + blanks(7) + "1" + blanks(5) + "11" + blanks(2) + x(11) + "#";
+            << "" << SunLocation{}
+            << "*!  70" + blanks(7) + "1" + blanks(5) + "11" + blanks(2) + xs(11) + "#";
         QTest::newRow("long degrees, short minutes, blanks around")
             << "0" << SunLocation{" 5 ", "1234", "5", 1, " 7", "123", 1, 1, "15"}
-            << "*! 070 5234 51  7231115" + x(11) + "#";
+            << "*! 070 5234 51  7231115" + xs(11) + "#";
     }
     void sunLocation() {
         QFETCH(QString, box);
@@ -222,19 +218,20 @@ class TestSetupFrames : public QObject {
         const auto split = SplitUtcOffset(offset);
         QVERIFY(split);
         const QByteArray zone = " 7";
-        QCOMPARE(UtcHoursFrame(storedAddress(), zone, split->wholeHours), "*! 522 7" + hours + x(23) + "#");
-        QCOMPARE(HalfHourFrame(storedAddress(), zone, split->halfHourFlag), "*! 526 7" + flag + x(25) + "#");
+        QCOMPARE(UtcHoursFrame(storedAddress(), zone, split->wholeHours), "*! 522 7" + hours + xs(23) + "#");
+        QCOMPARE(HalfHourFrame(storedAddress(), zone, split->halfHourFlag), "*! 526 7" + flag + xs(25) + "#");
     }
 
     void zoneFieldFrames() {
         storeClockAddress(TrimmedSpacePaddedAddress(QStringLiteral("5")));
         const QByteArray zone = " 7";
-        QCOMPARE(ZonePointerFrame(storedAddress(), zone, QStringLiteral("7")), "*! 523 7 7" + x(24) + "#");
-        QCOMPARE(DisplayModeFrame(storedAddress(), zone, 1), "*! 521 7 2" + x(24) + "#");
-        QCOMPARE(DisplayModeFrame(storedAddress(), zone, 69), "*! 521 770" + x(24) + "#");
-        QCOMPARE(DisplayModeFrame(storedAddress(), zone, -1), "*! 521 7 0" + x(24) + "#");
-        QCOMPARE(HourFormatFrame(storedAddress(), zone, QStringLiteral(" 24 ")), "*! 524 724" + x(24) + "#");
-        QCOMPARE(DaylightRuleFrame(storedAddress(), zone, QStringLiteral("123")), "*! 525 723" + x(24) + "#");
+        QCOMPARE(ZonePointerFrame(storedAddress(), zone, QStringLiteral("7")), "*! 523 7 7" + xs(24) + "#");
+        QCOMPARE(DisplayModeFrame(storedAddress(), zone, 1), "*! 521 7 2" + xs(24) + "#");
+        QCOMPARE(DisplayModeFrame(storedAddress(), zone, 69), "*! 521 770" + xs(24) + "#");
+        QCOMPARE(DisplayModeFrame(storedAddress(), zone, -1), "*! 521 7 0" + xs(24) + "#");
+        QCOMPARE(HourFormatFrame(storedAddress(), zone, QStringLiteral(" 24 ")), "*! 524 724" + xs(24) + "#");
+        QCOMPARE(DaylightRuleFrame(storedAddress(), zone, QStringLiteral("123")),
+                 "*! 525 723" + xs(24) + "#");
     }
 
     void identifyReply_data() {
@@ -294,16 +291,16 @@ class TestSetupFrames : public QObject {
         QVERIFY(runPlan(link, ::eraseLetteringPlan()).completed);
         QStringList expected;
         for (int zone = 1; zone <= 15; ++zone) {
-            expected << recorded::status(QStringLiteral("Sending ") +
-                                         QString::fromLatin1(ZoneNumberBlankPadded(zone)))
-                     << recorded::address("5 ") << recorded::udp(EraseTitleFrame("5 ", zone))
+            expected << recorded::status(QStringLiteral("Sending ") + QString::fromLatin1(zoneField(zone)))
+                     << recorded::address("5 ")
+                     << recorded::udp(expectedFrame("5 ", "32", zoneField(zone) + blanks(16)))
                      << recorded::pause(300);
         }
         expected << recorded::status(QString()) << recorded::pause(300) << recorded::address(" 5")
-                 << recorded::udp(SaveConfigFrame(" 5")) << recorded::pause(6000) << recorded::address(" 5")
-                 << recorded::udp(ResetClockFrame(" 5"));
+                 << recorded::udp(expectedSave(" 5")) << recorded::pause(6000) << recorded::address(" 5")
+                 << recorded::udp(expectedReset(" 5"));
         QCOMPARE(link.events, expected);
-        QCOMPARE(EraseTitleFrame("5 ", 15), "*!5 3215" + blanks(16) + x(10) + "#");
+        QCOMPARE(EraseTitleFrame("5 ", 15), "*!5 3215" + blanks(16) + xs(10) + "#");
     }
 
     // The identify query after a rules send goes as a datagram whatever the switches say.
@@ -312,7 +309,7 @@ class TestSetupFrames : public QObject {
         link.serialTicked = true;
         link.ethernet = false;
         QVERIFY(runPlan(link, {identifyQueryStep()}).completed);
-        QCOMPARE(link.events, QStringList{recorded::udp(IdentifyQueryFrame())});
+        QCOMPARE(link.events, QStringList{recorded::udp(expectedIdentifyQuery())});
     }
 
     // The six rule frames of a zone to the address stored at the click, 500 ms after each, the
@@ -339,12 +336,12 @@ class TestSetupFrames : public QObject {
         QCOMPARE(link.pauses(), QList<int>(12, 500));
         const QStringList writes = link.writes();
         QCOMPARE(writes.size(), 12);
-        QCOMPARE(writes[0], recorded::serial("*! 522 7 -6" + x(23) + "#"));
-        QCOMPARE(writes[1], recorded::serial("*! 523 7 9" + x(24) + "#"));
-        QCOMPARE(writes[2], recorded::serial("*! 52123 2" + x(24) + "#")); // "123" fitted to "23"
-        QCOMPARE(writes[3], recorded::serial("*! 5242324" + x(24) + "#"));
-        QCOMPARE(writes[4], recorded::serial("*! 52523 3" + x(24) + "#"));
-        QCOMPARE(writes[5], recorded::serial("*! 526231" + x(25) + "#"));
+        QCOMPARE(writes[0], recorded::serial("*! 522 7 -6" + xs(23) + "#"));
+        QCOMPARE(writes[1], recorded::serial("*! 523 7 9" + xs(24) + "#"));
+        QCOMPARE(writes[2], recorded::serial("*! 52123 2" + xs(24) + "#")); // "123" fitted to "23"
+        QCOMPARE(writes[3], recorded::serial("*! 5242324" + xs(24) + "#"));
+        QCOMPARE(writes[4], recorded::serial("*! 52523 3" + xs(24) + "#"));
+        QCOMPARE(writes[5], recorded::serial("*! 526231" + xs(25) + "#"));
         QVERIFY(writes[6].startsWith(QStringLiteral("udp:")));
         for (const QByteArray& frame : link.frames())
             QCOMPARE(frame.size(), 35);

@@ -183,7 +183,7 @@ class TestSunriseScreen : public QObject {
         screen.addressBox()->setText(QStringLiteral("9"));
         screen.closeScreen();
         QVERIFY(device.waitForDatagrams(1));
-        QCOMPARE(device.datagrams[0].data, "*! 911" + xs(28) + "#");
+        QCOMPARE(device.datagrams[0].data, expectedSave(" 9"));
         QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("9"));
         QCOMPARE(folder.read(Section, QStringLiteral("Longdir")), QStringLiteral("West"));
         QCOMPARE(folder.read(Section, QStringLiteral("Indicator")), QStringLiteral("Decimal Point"));

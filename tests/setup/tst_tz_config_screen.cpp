@@ -166,7 +166,7 @@ class TestTzConfigScreen : public QObject {
             expectedFrame(" 5", "21", " 7 2"),  expectedFrame(" 5", "24", " 724"),
             expectedFrame(" 5", "25", " 7 1"),  expectedFrame(" 5", "26", " 71"),
         };
-        QCOMPARE(rig.device.payloads(), frames + QList<QByteArray>{IdentifyQueryFrame()});
+        QCOMPARE(rig.device.payloads(), frames + QList<QByteArray>{expectedIdentifyQuery()});
         QCOMPARE(rig.frames(), frames);
         QCOMPARE(rig.device.wire.first().kind, WireEvent::Serial); // the whole serial pass came first
         QCOMPARE(rig.pauses, QList<int>(12, 500));                 // after each frame of either pass

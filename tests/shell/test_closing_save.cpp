@@ -1,7 +1,7 @@
 // The closing save of each kind of device screen, as a plan over the recording link: its address,
 // its transports and, for the counters, the port closed between its two copies.
-#include "shell/common_frames.h"
 #include "shell/device_screen.h"
+#include "support/expected_frames.h"
 #include "support/recording_link.h"
 
 #include <QTest>
@@ -27,10 +27,10 @@ class TestClosingSave : public QObject {
         QTest::addColumn<bool>("ethernet");
         QTest::addColumn<bool>("portOpen");
         QTest::addColumn<QStringList>("events");
-        const QString boxSave = recorded::serial(SaveConfigFrame(" 7"));
-        const QString boxDatagram = recorded::udp(SaveConfigFrame(" 7"));
-        const QString allSave = recorded::serial(SaveConfigFrame(" 0"));
-        const QString allDatagram = recorded::udp(SaveConfigFrame(" 0"));
+        const QString boxSave = recorded::serial(expectedSave(" 7"));
+        const QString boxDatagram = recorded::udp(expectedSave(" 7"));
+        const QString allSave = recorded::serial(expectedSave(" 0"));
+        const QString allDatagram = recorded::udp(expectedSave(" 0"));
         const QString stored = recorded::address(" 7");
         const QString close = recorded::closePort();
 

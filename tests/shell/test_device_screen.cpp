@@ -7,6 +7,7 @@
 #include "shell/common_frames.h"
 #include "shell/device_screen.h"
 #include "shell/program_values.h"
+#include "support/expected_frames.h"
 #include "support/fake_device.h"
 #include "support/message_recorder.h"
 #include "support/serial_peer.h"
@@ -70,10 +71,6 @@ class SampleScreen : public DeviceScreen {
     int pauseMs = 100;
 };
 
-QByteArray saveFrameTo(const char* address) {
-    return QByteArray("*!") + address + "11" + QByteArray(28, 'x') + "#";
-}
-
 } // namespace
 
 class TestDeviceScreen : public QObject {
@@ -103,7 +100,7 @@ class TestDeviceScreen : public QObject {
         screen.show();
         QTest::mouseClick(screen.exitButton(), Qt::LeftButton);
         QVERIFY(device.waitForDatagrams(1));
-        QCOMPARE(device.datagrams[0].data, saveFrameTo(" 5"));
+        QCOMPARE(device.datagrams[0].data, expectedSave(" 5"));
         QCOMPARE(values().ClockAddress, QStringLiteral(" 5"));
         QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("5"));
         QCOMPARE(folder.read(QStringLiteral("Sample"), QStringLiteral("Value")), QStringLiteral("changed"));
@@ -140,7 +137,7 @@ class TestDeviceScreen : public QObject {
             QVERIFY(folder.context().serial().PortOpen());
             screen.closeScreen();
             QVERIFY(peer.waitForBytes(35));
-            QCOMPARE(peer.received, saveFrameTo("  ")); // no stored address: an empty box
+            QCOMPARE(peer.received, expectedSave("  ")); // no stored address: an empty box
             QVERIFY(!folder.context().serial().PortOpen());
         }
         {
@@ -184,7 +181,7 @@ class TestDeviceScreen : public QObject {
         QVERIFY(screen->batchSteps < 5);
         // The batch frames that went before the closing, then the closing save, and nothing after.
         QVERIFY(sent.size() >= 2);
-        QCOMPARE(sent.last(), saveFrameTo("  "));
+        QCOMPARE(sent.last(), expectedSave("  "));
         for (int i = 0; i + 1 < sent.size(); ++i)
             QVERIFY(sent[i].startsWith("*!  21"));
         delete screen;
@@ -223,14 +220,14 @@ class TestDeviceScreen : public QObject {
         const qint64 start = testClockMs();
         QVERIFY(screen.runPlan(saveAndResetTail({.pauseBeforeSave = 50, .pauseAfterSave = 300})).completed);
         QVERIFY(device.waitForDatagrams(2));
-        QCOMPARE(device.payloads(), (QList<QByteArray>{saveFrameTo(" 7"), ResetClockFrame(" 7")}));
+        QCOMPARE(device.payloads(), (QList<QByteArray>{expectedSave(" 7"), expectedReset(" 7")}));
         QCOMPARE(device.datagrams[0].atMs - start >= 50, true);
         QVERIFY(device.datagrams[1].atMs - device.datagrams[0].atMs >= 290);
         device.drainSerial();
         QCOMPARE(device.wire.size(), 4);
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(device.wire[i].kind, i % 2 == 0 ? WireEvent::Serial : WireEvent::Datagram);
-            QCOMPARE(device.wire[i].bytes, i < 2 ? saveFrameTo(" 7") : ResetClockFrame(" 7"));
+            QCOMPARE(device.wire[i].bytes, i < 2 ? expectedSave(" 7") : expectedReset(" 7"));
         }
         QVERIFY(!folder.context().serial().PortOpen());
         screen.closeScreen();

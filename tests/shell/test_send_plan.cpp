@@ -1,21 +1,17 @@
 #include "shell/command_frame.h"
-#include "shell/common_frames.h"
 #include "shell/program_values.h"
 #include "shell/send_plan.h"
 #include "shell/send_step.h"
+#include "support/expected_frames.h"
 #include "support/message_recorder.h"
 #include "support/recording_link.h"
 
 #include <QTest>
 
 namespace {
-QByteArray frameOf(const char* code, const QByteArray& address) {
-    return CommandFrame(address, code);
-}
-
 SendStep step(const char* code, std::optional<int> pause = std::nullopt) {
     SendStep s;
-    s.frame = [code](const StepInput& in) { return frameOf(code, in.address); };
+    s.frame = [code](const StepInput& in) { return CommandFrame(in.address, code); };
     s.pauseAfter = pause;
     return s;
 }
@@ -79,7 +75,7 @@ class TestSendPlan : public QObject {
                                                             : 'P';
         QCOMPARE(seen, expected);
         for (const QByteArray& frame : link.frames())
-            QCOMPARE(frame, frameOf("16", "  ")); // before any store: two blanks
+            QCOMPARE(frame, expectedFrame("  ", "16")); // before any store: two blanks
     }
 
     // A rule stores ClockAddress through the link as its step begins, from the box as it stands
@@ -100,11 +96,11 @@ class TestSendPlan : public QObject {
         fromStored.storeRule = &ZeroPaddedAddress;
         fromStored.ruleInput = SendStep::RuleInput::StoredAddress;
         QVERIFY(runPlan(link, {first, keeps, again, fromStored}).completed);
-        QCOMPARE(link.events,
-                 (QStringList{recorded::address(" 4"), recorded::udp(frameOf("21", " 4")),
-                              recorded::pause(10), recorded::udp(frameOf("22", " 4")), recorded::pause(10),
-                              recorded::address(" 9"), recorded::udp(frameOf("23", " 9")),
-                              recorded::address("09"), recorded::udp(frameOf("24", "09"))}));
+        QCOMPARE(link.events, (QStringList{recorded::address(" 4"), recorded::udp(expectedFrame(" 4", "21")),
+                                           recorded::pause(10), recorded::udp(expectedFrame(" 4", "22")),
+                                           recorded::pause(10), recorded::address(" 9"),
+                                           recorded::udp(expectedFrame(" 9", "23")), recorded::address("09"),
+                                           recorded::udp(expectedFrame("09", "24"))}));
         QCOMPARE(link.stored, QStringLiteral("09"));
         QCOMPARE(values().ClockAddress, QStringLiteral("77"));
     }
@@ -139,8 +135,8 @@ class TestSendPlan : public QObject {
         empty.frame = [](const StepInput&) { return QByteArray(); };
         const RunResult r = runPlan(link, {step("13", 5), empty, step("14", 5)});
         QVERIFY(!r.completed);
-        QCOMPARE(link.writes(),
-                 (QStringList{recorded::serial(frameOf("13", "  ")), recorded::udp(frameOf("13", "  "))}));
+        QCOMPARE(link.writes(), (QStringList{recorded::serial(expectedFrame("  ", "13")),
+                                             recorded::udp(expectedFrame("  ", "13"))}));
         QCOMPARE(link.pauses(), (QList<int>{5, 5}));
     }
 
@@ -215,8 +211,8 @@ class TestSendPlan : public QObject {
         link.closeAtPause = 1;
         RunResult r = runPlanByPasses(link, {step("13", 300), step("14", 300), step("15", 300)});
         QVERIFY(!r.completed);
-        QCOMPARE(link.writes(),
-                 (QStringList{recorded::serial(frameOf("13", "  ")), recorded::serial(frameOf("14", "  "))}));
+        QCOMPARE(link.writes(), (QStringList{recorded::serial(expectedFrame("  ", "13")),
+                                             recorded::serial(expectedFrame("  ", "14"))}));
 
         RecordingLink perFrame;
         perFrame.serialTicked = true;
@@ -225,7 +221,7 @@ class TestSendPlan : public QObject {
         r = runPlanByPasses(perFrame, {step("13", 300), step("14", 300)},
                             {.switchPerFrame = true, .pausesWhenOff = true});
         QVERIFY(r.completed);
-        QCOMPARE(perFrame.writes(), QStringList{recorded::serial(frameOf("13", "  "))});
+        QCOMPARE(perFrame.writes(), QStringList{recorded::serial(expectedFrame("  ", "13"))});
         QCOMPARE(perFrame.pauses(), (QList<int>{300, 300}));
 
         // A builder that gives no frame skips the pause after it, in a pass.
@@ -264,7 +260,7 @@ class TestSendPlan : public QObject {
         QCOMPARE(link.pauses(), (QList<int>{300, afterSave}));
         const auto copy = serial ? &recorded::serial : &recorded::udp;
         QCOMPARE(link.only({serial ? "serial" : "udp"}),
-                 (QStringList{copy(SaveConfigFrame(" 7")), copy(ResetClockFrame(" 8"))}));
+                 (QStringList{copy(expectedSave(" 7")), copy(expectedReset(" 8"))}));
         QCOMPARE(link.addresses(), (QStringList{" 7", " 8"}));
         QCOMPARE(!link.events.isEmpty() && link.events.last() == recorded::closePort(), closes);
     }
@@ -291,7 +287,7 @@ class TestSendPlan : public QObject {
         QVERIFY(runPlan(link, ::saveAndResetTail({.pauseAfterSave = 1000, .rule = &ZeroPaddedAddress}))
                     .completed);
         QCOMPARE(link.pauses(), (QList<int>{0, 1000}));
-        QCOMPARE(link.frames().last(), ResetClockFrame("03"));
+        QCOMPARE(link.frames().last(), expectedReset("03"));
     }
 };
 

@@ -16,3 +16,7 @@ QByteArray expectedSave(const QByteArray& address) {
 QByteArray expectedReset(const QByteArray& address) {
     return expectedFrame(address, "16");
 }
+
+QByteArray expectedIdentifyQuery() {
+    return expectedFrame("xx", "90", xs(21) + "T");
+}

@@ -1,5 +1,6 @@
 // The multi-zone clock screen itself: its window, what it restores and stores, live titles, one
 // "Send" end to end over the pseudo-terminal and the fake device, and closing in the middle of it.
+#include "expected_zone_frames.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
@@ -20,23 +21,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray zoneField(int zone) {
-    return QByteArray::number(zone).rightJustified(2, ' ');
-}
-QByteArray titleFrame(const QByteArray& address, const QByteArray& zone, const QByteArray& title) {
-    return expectedFrame(address, "37", zone + title.leftJustified(10, ' '));
-}
-QList<QByteArray> ruleFrames(const QByteArray& address, int zone, const QByteArray& hours, char flag,
-                             const QByteArray& rule) {
-    return {expectedFrame(address, "22", zoneField(zone) + hours),
-            expectedFrame(address, "26", zoneField(zone) + flag),
-            expectedFrame(address, "25", zoneField(zone) + rule)};
-}
-// The frame after the last title: zone 25, fifteen blanks.
-QByteArray trailingFrame(const QByteArray& address) {
-    return "*!" + address + "3725" + blanks(15) + xs(16) + "#";
-}
 
 // The rig with the screen: its controls by zone.
 struct Rig : ScreenRig {
@@ -385,11 +369,15 @@ void ZoneClockScreenTest::sendOverBothTransports() {
     rig.dl(QStringLiteral("DaylightSaving24"), QStringLiteral("0"));
     rig.open();
 
-    QList<QByteArray> rules = ruleFrames(" 5", 1, "  0", '0', " 2") + ruleFrames(" 5", 24, "  4", '1', " 0");
+    QList<QByteArray> rules =
+        expectedRuleFrames(" 5", 1, "  0", '0', " 2") + expectedRuleFrames(" 5", 24, "  4", '1', " 0");
     QList<QByteArray> titles;
     for (int zone = 1; zone <= 24; ++zone)
-        titles << titleFrame(" 5", zoneField(zone), zone == 1 ? " LONDON" : zone == 24 ? "KABUL" : "");
-    titles << trailingFrame(" 5");
+        titles << expectedTitleFrame(" 5", zoneField(zone),
+                                     zone == 1    ? " LONDON"
+                                     : zone == 24 ? "KABUL"
+                                                  : "");
+    titles << expectedTrailingTitleFrame(" 5");
 
     // "Send" stays disabled throughout; the operator leaves once the last title frame is out (in
     // the tail's first pause), so the closing's save frame follows it and nothing of the send's
@@ -470,18 +458,20 @@ void ZoneClockScreenTest::liveTitleAndAddressDuringTheSend() {
     QCOMPARE(step, 2);
     QVERIFY(rig.send()->isEnabled()); // the send ran to its end
 
-    QList<QByteArray> expected{ruleFrames(" 5", 1, " -4", '1', " 1")[0], titleFrame(" 6", "03", "THREE")};
-    expected << ruleFrames(" 6", 1, " -4", '1', " 1").mid(1) << ruleFrames(" 6", 3, "  8", '0', "14");
+    QList<QByteArray> expected{expectedRuleFrames(" 5", 1, " -4", '1', " 1")[0],
+                               expectedTitleFrame(" 6", "03", "THREE")};
+    expected << expectedRuleFrames(" 6", 1, " -4", '1', " 1").mid(1)
+             << expectedRuleFrames(" 6", 3, "  8", '0', "14");
     for (int zone = 1; zone <= 24; ++zone) {
-        expected << titleFrame(" 6", zoneField(zone),
-                               zone == 1    ? "ONE"
-                               : zone == 3  ? "THREE"
-                               : zone == 12 ? "TWELVE"
-                                            : "");
+        expected << expectedTitleFrame(" 6", zoneField(zone),
+                                       zone == 1    ? "ONE"
+                                       : zone == 3  ? "THREE"
+                                       : zone == 12 ? "TWELVE"
+                                                    : "");
         if (zone == 10)
-            expected << titleFrame(" 6", "03", "NEW") << titleFrame(" 6", "12", "TWELVE");
+            expected << expectedTitleFrame(" 6", "03", "NEW") << expectedTitleFrame(" 6", "12", "TWELVE");
     }
-    expected << trailingFrame(" 6") << expectedSave(" 6") << expectedReset(" 6");
+    expected << expectedTrailingTitleFrame(" 6") << expectedSave(" 6") << expectedReset(" 6");
     QVERIFY(rig.device.waitForDatagrams(expected.size()));
     QCOMPARE(rig.device.payloads(), expected);
     // The six rule frames 500 ms apart, the first live title's delay inside the first of them; the
@@ -512,9 +502,9 @@ void ZoneClockScreenTest::keysDuringALiveTitleSendFollowIt() {
     keyLater(rig.title(2), Qt::Key_W);
     QTest::keyClick(rig.title(5), Qt::Key_X);
 
-    const QByteArray x5 = titleFrame(" 5", "05", "x");
-    const QByteArray xz5 = titleFrame(" 5", "05", "xz");
-    const QByteArray yw2 = titleFrame(" 5", "02", "yw");
+    const QByteArray x5 = expectedTitleFrame(" 5", "05", "x");
+    const QByteArray xz5 = expectedTitleFrame(" 5", "05", "xz");
+    const QByteArray yw2 = expectedTitleFrame(" 5", "02", "yw");
     QVERIFY(rig.device.waitForDatagrams(3));
     rig.settle(50);
     QCOMPARE(rig.peer->received, x5 + yw2 + xz5);

@@ -1,5 +1,6 @@
 // The multi-zone clock's "Send" as plans over a recording link: the offsets as read, the rules of
 // each titled zone pass by pass, the titles and the tail, what an operator does in the pauses.
+#include "expected_zone_frames.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
 #include "shell/zone_rules.h"
@@ -12,14 +13,7 @@
 
 namespace {
 
-QByteArray x(int n) {
-    return QByteArray(n, 'x');
-}
-QByteArray zoneField(int zone) {
-    return QByteArray::number(zone).rightJustified(2, ' ');
-}
-
-// A zone's rules as the clock must receive them, written out by hand.
+// A zone's rules as the clock must receive them.
 struct ZoneRules {
     int zone;
     QByteArray hours; // three characters
@@ -27,9 +21,7 @@ struct ZoneRules {
     QByteArray rule; // two characters
 };
 QList<QByteArray> ruleFrames(const QByteArray& address, const ZoneRules& z) {
-    return {"*!" + address + "22" + zoneField(z.zone) + z.hours + x(23) + "#",
-            "*!" + address + "26" + zoneField(z.zone) + z.flag + x(25) + "#",
-            "*!" + address + "25" + zoneField(z.zone) + z.rule + x(24) + "#"};
+    return expectedRuleFrames(address, z.zone, z.hours, z.flag, z.rule);
 }
 // One pass over the given zones: each zone's status, then each frame and its 500 ms.
 QStringList rulesPass(bool serial, const QByteArray& address, const QList<ZoneRules>& zones) {
@@ -77,10 +69,6 @@ bool runSend(RecordingLink& link, Zones& zones) {
 RunResult runRules(RecordingLink& link, Zones& zones) {
     zones.link = &link;
     return runPlanByPasses(link, zoneRulesSendPlan(zones.boxes()));
-}
-
-QByteArray titleFrame(const QByteArray& address, int zone, const QByteArray& title) {
-    return "*!" + address + "37" + zoneField(zone) + title.leftJustified(10, ' ') + x(16) + "#";
 }
 
 } // namespace
@@ -143,7 +131,7 @@ class ZoneClockSendTest : public QObject {
             return;
         QCOMPARE(split->wholeHours, hours);
         QCOMPARE(split->halfHourFlag, flag);
-        QCOMPARE(UtcHoursFrame(" 5", " 3", split->wholeHours), "*! 522 3" + field + x(23) + "#");
+        QCOMPARE(UtcHoursFrame(" 5", " 3", split->wholeHours), expectedFrame(" 5", "22", " 3" + field));
     }
 
     // The 49 items in order, each read back as its own value, whatever the locale.
@@ -185,23 +173,19 @@ class ZoneClockSendTest : public QObject {
         QTest::addColumn<int>("flag");
         QTest::addColumn<QList<QByteArray>>("frames"); // hours, half-hour flag, rule
         const QList<QByteArray> none{QByteArray(), QByteArray(), QByteArray()};
-        QTest::newRow("half-hour offset")
-            << "LONDON"
-            << "-3.5"
-            << "1" << true << QStringList{"Sending Zone 5 Rules"} << 0 << 1 << -4 << 1
-            << QList<QByteArray>{"*! 722 5 -4" + x(23) + "#", "*! 726 51" + x(25) + "#",
-                                 "*! 725 5 1" + x(24) + "#"};
+        QTest::newRow("half-hour offset") << "LONDON"
+                                          << "-3.5"
+                                          << "1" << true << QStringList{"Sending Zone 5 Rules"} << 0 << 1
+                                          << -4 << 1 << expectedRuleFrames(" 7", 5, " -4", '1', " 1");
         QTest::newRow("whole offset, the rule's last two characters")
             << " DELHI"
             << " 8 "
             << "123" << true << QStringList{"Sending Zone 5 Rules"} << 0 << 1 << 8 << 0
-            << QList<QByteArray>{"*! 722 5  8" + x(23) + "#", "*! 726 50" + x(25) + "#",
-                                 "*! 725 523" + x(24) + "#"};
+            << expectedRuleFrames(" 7", 5, "  8", '0', "23");
         QTest::newRow("no rule") << "X"
                                  << "0"
                                  << "" << true << QStringList{"Sending Zone 5 Rules"} << 0 << 1 << 0 << 0
-                                 << QList<QByteArray>{"*! 722 5  0" + x(23) + "#", "*! 726 50" + x(25) + "#",
-                                                      "*! 725 5  " + x(24) + "#"};
+                                 << expectedRuleFrames(" 7", 5, "  0", '0', "  ");
         QTest::newRow("blank title: nothing read, shown or stored")
             << "   "
             << "abc"
@@ -318,7 +302,7 @@ class ZoneClockSendTest : public QObject {
         zones.set(9, QStringLiteral("A"), QStringLiteral("2"), rule);
         RecordingLink link;
         runRules(link, zones);
-        QCOMPARE(link.writes().last(), recorded::udp("*!  25 9" + field + x(24) + "#"));
+        QCOMPARE(link.writes().last(), recorded::udp(expectedFrame("  ", "25", " 9" + field)));
     }
 
     // An offset that cannot be read: one box a pass, none of its zone's frames and no pause, the
@@ -398,15 +382,16 @@ class ZoneClockSendTest : public QObject {
         for (int zone = 1; zone <= 24; ++zone) {
             expected << recorded::status(QStringLiteral("Sending Zone Title ") +
                                          QString::fromLatin1(zoneField(zone)))
-                     << recorded::address("5 ") << out(titleFrame("5 ", zone, zone == 2 ? "  PARIS" : ""))
+                     << recorded::address("5 ")
+                     << out(expectedTitleFrame("5 ", zoneField(zone), zone == 2 ? "  PARIS" : ""))
                      << recorded::pause(7);
         }
-        const QByteArray trailing = "*!5 3725" + QByteArray(15, ' ') + x(16) + "#";
+        const QByteArray trailing = expectedTrailingTitleFrame("5 ");
         QCOMPARE(trailing.size(), 40);
         expected << recorded::status(QStringLiteral("Sending 25")) << out(trailing);
         expected << recorded::status(QString()) << recorded::pause(7);
-        expected << recorded::address(" 5") << out("*! 511" + x(28) + "#") << recorded::pause(tailPause);
-        expected << recorded::address(" 5") << out("*! 516" + x(28) + "#");
+        expected << recorded::address(" 5") << out(expectedSave(" 5")) << recorded::pause(tailPause);
+        expected << recorded::address(" 5") << out(expectedReset(" 5"));
         if (serial && ethernet)
             expected << recorded::closePort();
         QCOMPARE(link.events, expected);
@@ -440,8 +425,8 @@ class ZoneClockSendTest : public QObject {
         QCOMPARE(writes[0], ruleFrames(" 3", {1, "  1", '0', " 1"})[0]);
         QCOMPARE(writes[1], ruleFrames(" 4", {1, "  1", '0', " 1"})[1]);
         QCOMPARE(writes[5], ruleFrames(" 4", {2, "  2", '0', " 2"})[2]);
-        QCOMPARE(writes[6], titleFrame(" 4", 1, "UNO"));
-        QCOMPARE(writes[7], titleFrame(" 4", 2, "DOS"));
+        QCOMPARE(writes[6], expectedTitleFrame(" 4", zoneField(1), "UNO"));
+        QCOMPARE(writes[7], expectedTitleFrame(" 4", zoneField(2), "DOS"));
         for (const QByteArray& frame : writes)
             QVERIFY(!frame.contains("EINS"));
     }
