@@ -1,6 +1,5 @@
 #include "support/serial_peer.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <cerrno>
 #include <fcntl.h>
@@ -69,17 +68,5 @@ void SerialPeer::write(const QByteArray& bytes) {
             done += n;
         else if (n < 0 && errno != EINTR && errno != EAGAIN)
             return;
-    }
-}
-
-void SerialPeer::writePaced(const QByteArray& bytes, int baud) {
-    const double msPerChar = 10000.0 / baud;
-    QElapsedTimer clock;
-    clock.start();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const qint64 due = qint64((i + 1) * msPerChar);
-        while (clock.elapsed() < due)
-            QTest::qWait(1);
-        write(bytes.mid(i, 1));
     }
 }
