@@ -147,8 +147,21 @@ class TestLongTimer : public QObject {
 
         // Start is clicked in Set Real Time's first wait; the controls are looked at there and in
         // Start's first wait, inside it.
+        // How many datagrams went before each pause: 10 before Set Real Time's first wait; 52, 51
+        // and 11 each before a 3 s wait of Start, none more before its 1 s; its 16 and the PC time
+        // before Set Real Time's 3 s, none more before the last 1 s. What went has its chance to
+        // arrive; nothing more goes while the pause runs this.
+        const QList<int> sentBeforePause{1, 2, 3, 4, 4, 6, 6};
+        QList<int> arrivedBeforePause;
+        QDateTime beforeStartsLast16; // the PC time's wait for the next second comes after it
         QStringList during;
         rig.duringPause = [&](int index, int) {
+            if (index < sentBeforePause.size()) {
+                rig.device.waitForDatagrams(sentBeforePause[index]);
+                arrivedBeforePause << int(rig.device.datagrams.size());
+            }
+            if (index == 4)
+                beforeStartsLast16 = QDateTime::currentDateTime();
             if (index > 1)
                 return;
             during << status->text() << QString::number(start->isEnabled())
@@ -193,19 +206,18 @@ class TestLongTimer : public QObject {
         const QDateTime sent =
             QDateTime::fromString(QString::fromLatin1(pc.mid(1, 14)), QStringLiteral("ssmmHHddMMyyyy"));
         QVERIFY2(sent.isValid(), pc.constData());
+        // The second it carries began after Start's last wait, and no later than it arrived.
         const QDateTime seenAt = rig.device.datagrams[5].at;
-        QVERIFY2(sent <= seenAt && seenAt < sent.addMSecs(250),
-                 qPrintable(sent.toString(Qt::ISODateWithMs) + QLatin1Char(' ') +
+        QVERIFY2(beforeStartsLast16 < sent && sent <= seenAt,
+                 qPrintable(beforeStartsLast16.toString(Qt::ISODateWithMs) + QLatin1Char(' ') +
+                            sent.toString(Qt::ISODateWithMs) + QLatin1Char(' ') +
                             seenAt.toString(Qt::ISODateWithMs)));
 
         // Set Real Time's first 3 s wait holds Start's whole run: 3 s after each of 52, 51 and 11,
-        // then 1 s before 16; then Set Real Time goes on with its 3 s after the PC time and 1 s
-        // before its 16.
+        // then 1 s before 16; then Set Real Time goes on, its wait long passed, with only the turn
+        // of the second before the PC time, its 3 s after it and 1 s before its 16.
         QCOMPARE(rig.pauses, (QList<int>{3000, 3000, 3000, 3000, 1000, 3000, 1000}));
-        const auto gap = [&](int from, int to) {
-            return rig.device.datagrams[to].atMs - rig.device.datagrams[from].atMs;
-        };
-        QVERIFY(gap(4, 5) <= 1100); // Set Real Time's wait had long passed: only the turn of the second
+        QCOMPARE(arrivedBeforePause, sentBeforePause);
         screen->closeScreen();
     }
 

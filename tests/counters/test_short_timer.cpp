@@ -120,11 +120,15 @@ class TestShortTimer : public QObject {
         QVERIFY(!elapsed->isHidden());
         QVERIFY(screen->findChild<QLabel*>("Label8")->isHidden());
         QCOMPARE(elapsed->text(), QStringLiteral("00:00:00"));
-        sendReplyAtPace(*rig.peer, screen->findChild<SerialReplyPoll*>(), reply, baud);
-        QTRY_COMPARE(elapsed->text(), shown);
+        auto* poll = screen->findChild<SerialReplyPoll*>();
+        QVERIFY(poll);
+        // The poll reads "*" and six characters; the rest of a longer reply is discarded.
+        QVERIFY(sendReplyAtPace(*rig.peer, poll, reply, baud, 7));
+        QCOMPARE(elapsed->text(), shown);
         // Noise first: nothing shown, nothing left waiting.
+        QVERIFY(lineSettles(poll));
         rig.peer->write("x*595923");
-        rig.settle(300);
+        QVERIFY(lineSettles(poll));
         QCOMPARE(elapsed->text(), shown);
         QCOMPARE(app().serial().InBufferCount(), 0);
         screen->closeScreen();

@@ -207,24 +207,18 @@ class TestUpDownCounter : public QObject {
         auto* count = screen->findChild<QLineEdit*>("Text1");
         auto* poll = screen->findChild<SerialReplyPoll*>();
         QVERIFY(poll);
-        // The count shows as received. The pause leaves 5 ms beyond the reply's line time; on a
-        // loaded machine this test's writer, in the same thread, can fall a character behind the
-        // line, so a last character may miss the read. A 35 ms pause would leave the count empty.
-        const auto shows = [&](const QString& expected) {
-            return QTest::qWaitFor([&] {
-                const QString text = count->text();
-                return text.size() >= 7 && expected.startsWith(text);
-            });
-        };
-        sendReplyAtPace(*rig.peer, poll, "*!01xxxxxxxxxxx      123#xxxxxxxxxx", baud);
-        QVERIFY2(shows(QStringLiteral("      123")), qPrintable(count->text()));
-        const QString shown = count->text();
+        // The poll reads "*", 14 characters it does not look at and the count in 9; the rest of a
+        // longer reply is discarded. A 35 ms pause would leave the count empty at 2400 baud.
+        constexpr int read = 24;
+        QVERIFY(sendReplyAtPace(*rig.peer, poll, "*!01xxxxxxxxxxx      123#xxxxxxxxxx", baud, read));
+        QCOMPARE(count->text(), QStringLiteral("      123"));
         // Stray characters ahead of a reply: the whole batch is dropped and the count stays.
+        QVERIFY(lineSettles(poll));
         rig.peer->write("zz*!01xxxxxxxxxxx      456#");
-        rig.settle(400);
-        QCOMPARE(count->text(), shown);
-        sendReplyAtPace(*rig.peer, poll, "*!01xxxxxxxxxxx     -789#", baud);
-        QVERIFY2(shows(QStringLiteral("     -789")), qPrintable(count->text()));
+        QVERIFY(lineSettles(poll));
+        QCOMPARE(count->text(), QStringLiteral("      123"));
+        QVERIFY(sendReplyAtPace(*rig.peer, poll, "*!01xxxxxxxxxxx     -789#", baud, read));
+        QCOMPARE(count->text(), QStringLiteral("     -789"));
         screen->closeScreen();
     }
 
@@ -249,8 +243,8 @@ class TestUpDownCounter : public QObject {
         });
         watch.start();
         rig.peer->write("*");
-        QTRY_VERIFY(closedInPause);
-        QTRY_VERIFY(!poll->isPolling());
+        QTRY_VERIFY_WITH_TIMEOUT(closedInPause, PatientWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!poll->isPolling(), PatientWaitMs);
         rig.peer->write("!01xxxxxxxxxxx      123#");
         rig.settle(200);
         QCOMPARE(count->text(), QStringLiteral("0"));

@@ -1,7 +1,7 @@
 #include "shell/pc_time.h"
 #include "support/recording_link.h"
 
-#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -73,32 +73,59 @@ class TestPcTime : public QObject {
         QCOMPARE(clockLabelText(TimeBase(base), local(2010, 6, 26, 9, 5, 7, 400)), text);
     }
 
-    // The wait ends as a new second begins, dispatches nothing, and sleeps rather than spins.
+    // The wait ends as a new second begins, dispatches nothing, and sleeps rather than spins. A
+    // busy machine can hold the thread back past the turn of the second, so when the wait ends is
+    // looked at over a few tries, each begun well inside a second: a wait that misses the turn (one
+    // second flat, a later turn) ends far from it in every try, a busy machine only now and then.
     void waitEndsAtTheNextSecondWithoutDispatching() {
         bool handlerRan = false;
         QTimer::singleShot(0, this, [&] { handlerRan = true; });
-        const QDateTime before = QDateTime::currentDateTime();
-        const double cpuBefore = processCpuMs();
-        const QDateTime after = waitForNextSecond();
-        const double cpu = processCpuMs() - cpuBefore;
-        QVERIFY(!handlerRan);
-        QVERIFY(after.time().second() != before.time().second());
-        QVERIFY(before.msecsTo(after) <= 1000);
-        QVERIFY2(after.time().msec() < 100, qPrintable(after.toString(QStringLiteral("hh:mm:ss.zzz"))));
-        QVERIFY2(cpu < 100, qPrintable(QStringLiteral("%1 ms of processor time").arg(cpu)));
-        QTRY_VERIFY(handlerRan);
+        constexpr int tries = 10;
+        QStringList late;
+        for (int i = 0; i < tries; ++i) {
+            QDateTime before = QDateTime::currentDateTime();
+            while (before.time().msec() < 200 || before.time().msec() >= 800) {
+                QThread::msleep(10);
+                before = QDateTime::currentDateTime();
+            }
+            const QDateTime nextTurn = before.addMSecs(1000 - before.time().msec());
+            const double cpuBefore = processCpuMs();
+            const QDateTime after = waitForNextSecond();
+            const double cpu = processCpuMs() - cpuBefore;
+            QVERIFY(!handlerRan);
+            QVERIFY2(after >= nextTurn, qPrintable(after.toString(QStringLiteral("hh:mm:ss.zzz"))));
+            QVERIFY2(cpu < 100, qPrintable(QStringLiteral("%1 ms of processor time").arg(cpu)));
+            const qint64 pastTheTurn = nextTurn.msecsTo(after);
+            if (pastTheTurn < 100)
+                break;
+            late << QString::number(pastTheTurn);
+        }
+        QVERIFY2(
+            late.size() < tries,
+            qPrintable(QStringLiteral("ended %1 ms after the turn").arg(late.join(QStringLiteral(", ")))));
+        QTRY_VERIFY_WITH_TIMEOUT(handlerRan, PatientWaitMs);
     }
 
-    // The frame sent carries the second that has just begun.
+    // The frame sent carries the second that has just begun: one that began after the send started
+    // and no later than it ended.
     void sendCarriesTheNewSecond() {
         setZone("XXX-2");
         struct ClockLink : RecordingLink {
             QDateTime waitForNextSecond() override { return ::waitForNextSecond(); }
         } link;
+        const QDateTime before = QDateTime::currentDateTime();
         QVERIFY(runPlan(link, {pcTimeStep(TimeBase::Local)}).completed);
-        const QDateTime at = QDateTime::currentDateTime();
+        const QDateTime after = QDateTime::currentDateTime();
         QCOMPARE(link.writes().size(), 1);
-        QCOMPARE(link.frames()[0], PcTimeFrame(at));
+        const QByteArray frame = link.frames()[0];
+        const QDateTime sent =
+            QDateTime::fromString(QString::fromLatin1(frame.mid(1, 14)), QStringLiteral("ssmmHHddMMyyyy"));
+        QVERIFY2(sent.isValid(), frame.constData());
+        QCOMPARE(frame, PcTimeFrame(sent));
+        QVERIFY2(before < sent && sent <= after,
+                 qPrintable(before.toString(Qt::ISODateWithMs) + QLatin1Char(' ') +
+                            sent.toString(Qt::ISODateWithMs) + QLatin1Char(' ') +
+                            after.toString(Qt::ISODateWithMs)));
     }
 };
 

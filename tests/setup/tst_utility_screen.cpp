@@ -5,9 +5,12 @@
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
+#include "shell/serial_poll.h"
 
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -15,6 +18,21 @@ namespace {
 const QByteArray Reply = "*! 09923 4" + blanks(7) + "24" + blanks(9) + "2xxxxx#";
 
 using Switches = ScreenRig::Switches;
+
+// Waits until the poll has dealt with `count` bytes just written to the line: first until they
+// are at the port (nothing is dispatched meanwhile, so the poll cannot take them first), then
+// until nothing waits there and no look is under way.
+bool pollHasDealtWith(SerialReplyPoll* poll, qsizetype count) {
+    SerialPort& port = app().serial();
+    QDeadlineTimer arrival(PatientWaitMs);
+    while (port.InBufferCount() < count) {
+        if (arrival.hasExpired())
+            return false;
+        QThread::usleep(100);
+    }
+    return QTest::qWaitFor(
+        [&] { return port.InBufferCount() == 0 && !poll->isPolling() && !poll->isTicking(); }, PatientWaitMs);
+}
 
 QLineEdit* box(QWidget* s, int n) {
     return child<QLineEdit>(s, QStringLiteral("Text%1").arg(n));
@@ -155,10 +173,13 @@ class TestUtilityScreen : public QObject {
         screen.openScreen();
         box(&screen, 3)->setText(QStringLiteral("typed"));
         device.sendTo(reply, QHostAddress(QStringLiteral("127.0.0.1")), 16000);
-        QTest::qWait(100);
-        QCOMPARE(box(&screen, 3)->text(), shown ? fromLatin(blanks(7) + "24") : QStringLiteral("typed"));
-        if (shown)
+        if (shown) {
+            QTRY_COMPARE_WITH_TIMEOUT(box(&screen, 3)->text(), fromLatin(blanks(7) + "24"), PatientWaitMs);
             QCOMPARE(box(&screen, 4)->text(), QString(9, QLatin1Char(' ')));
+        } else {
+            QTest::qWait(100); // its chance to arrive
+            QCOMPARE(box(&screen, 3)->text(), QStringLiteral("typed"));
+        }
         screen.closeScreen();
     }
 
@@ -179,8 +200,9 @@ class TestUtilityScreen : public QObject {
         ScreenRig s(Switches::Serial);
         UtilityScreen& screen = *s.open<UtilityScreen>();
         box(&screen, 3)->setText(QStringLiteral("typed"));
+        auto* poll = child<SerialReplyPoll>(&screen, "Timer2");
         s.peer->write(bytes);
-        QTest::qWait(150);
+        QVERIFY(pollHasDealtWith(poll, bytes.size()));
         QCOMPARE(box(&screen, 3)->text(), shown ? fromLatin(blanks(7) + "24") : QStringLiteral("typed"));
         QCOMPARE(s.folder.context().serial().InBufferCount(), 0);
         screen.closeScreen();

@@ -217,7 +217,7 @@ class TestMainWindow : public QObject {
         QVERIFY(!folder.context().serial().PortOpen());
         QCOMPARE(folder.read(QStringLiteral("DL"), QStringLiteral("FiveChar1")), QStringLiteral("NEW"));
         const QByteArray save = "*! 311" + QByteArray(28, 'x') + "#";
-        QTRY_VERIFY(device.payloads().contains(save));
+        QTRY_VERIFY_WITH_TIMEOUT(device.payloads().contains(save), PatientWaitMs);
         QCOMPARE(device.payloads().last(), save);
         QVERIFY(peer.waitForBytes(2 * 35)); // the first title frame, then the save
         QCOMPARE(peer.frames().size(), 2);
@@ -301,7 +301,7 @@ class TestMainWindow : public QObject {
                 shownTitle = modal->windowTitle();
                 exitScreen(modal);
             },
-            screen.isEmpty() ? 50 : 5000);
+            screen.isEmpty() ? 50 : PatientWaitMs);
         action->trigger();
         if (screen.isEmpty())
             QTest::qWait(100); // the look-out for a screen has given up
@@ -309,7 +309,8 @@ class TestMainWindow : public QObject {
         QCOMPARE(shownTitle, title);
         QVERIFY(!QApplication::activeModalWidget());
         if (saves)
-            QTRY_VERIFY(device.payloads().contains("*! 011" + QByteArray(28, 'x') + "#"));
+            QTRY_VERIFY_WITH_TIMEOUT(device.payloads().contains("*! 011" + QByteArray(28, 'x') + "#"),
+                                     PatientWaitMs);
         window.close();
     }
 

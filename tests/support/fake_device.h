@@ -11,6 +11,11 @@ class SerialPeer;
 // Milliseconds on one monotonic clock shared by the fake device and the serial peer.
 qint64 testClockMs();
 
+// How long a helper waits for what should come before it gives up. A passing test goes on as soon
+// as its condition holds, so this only bounds how long a failing one takes: it is generous, since
+// a busy machine (parallel builds, a sanitizer build) can be slow by seconds.
+inline constexpr int PatientWaitMs = 30'000;
+
 // What reached the devices, in order: serial bytes and datagrams.
 struct WireEvent {
     enum Kind { Serial, Datagram } kind;
@@ -40,7 +45,7 @@ class FakeDevice : public QObject {
     void attachSerial(SerialPeer* peer) { m_serial = peer; }
 
     // Runs the event loop until `count` datagrams have arrived (true) or the time is up.
-    bool waitForDatagrams(int count, int timeoutMs = 5000);
+    bool waitForDatagrams(int count, int timeoutMs = PatientWaitMs);
     QList<QByteArray> payloads() const;
     // Answers to the sender of the last datagram (or to the given address and port).
     void reply(const QByteArray& data);

@@ -8,34 +8,91 @@
 #include <QTest>
 #include <QTimer>
 
-void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs, int watchdogMs) {
-    auto* poll = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, clock, action, timeoutMs, watchdogMs] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            poll->stop();
-            QPointer<QWidget> watched = modal;
-            QTimer::singleShot(watchdogMs, [watched] {
-                if (watched && watched->isVisible()) {
-                    qWarning("watchdog: closing a modal dialog left open");
-                    if (auto* d = qobject_cast<QDialog*>(watched.data()))
-                        d->done(0);
-                    else
-                        watched->close();
-                }
-            });
-            action(modal);
-            poll->deleteLater();
-            delete clock;
-        } else if (clock->elapsed() > timeoutMs) {
-            poll->stop();
-            poll->deleteLater();
-            delete clock;
+namespace {
+
+// The test function and data row running now.
+QByteArray currentTest() {
+    const char* function = QTest::currentTestFunction();
+    const char* tag = QTest::currentDataTag();
+    return QByteArray(function ? function : "") + '/' + QByteArray(tag ? tag : "");
+}
+
+// Closes a modal as its close box would: a device screen runs its closing, which also ends a pause
+// its send sits in (ending the dialog alone would leave that pause, and so exec(), running). A
+// dialog that refuses the close is ended directly.
+void closeModal(QWidget* modal) {
+    const QPointer<QWidget> watched = modal;
+    watched->close();
+    if (watched && watched->isVisible())
+        if (auto* dialog = qobject_cast<QDialog*>(watched.data()))
+            dialog->done(0);
+}
+
+class ModalLookout : public QObject {
+  public:
+    ModalLookout(std::function<void(QWidget*)> action, int timeoutMs, int watchdogMs)
+        : m_action(std::move(action)), m_timeoutMs(timeoutMs), m_watchdogMs(watchdogMs),
+          m_test(currentTest()) {
+        m_clock.start();
+        connect(&m_tick, &QTimer::timeout, this, &ModalLookout::look);
+        m_tick.start(10);
+    }
+
+  private:
+    void look() {
+        if (currentTest() != m_test) { // its test is over
+            end();
+            return;
         }
-    });
-    poll->start(10);
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool inTime = m_clock.elapsed() <= m_timeoutMs;
+        if (!modal || !modal->isVisible()) {
+            // Looking on past the time given, so that a late modal is closed rather than left open.
+            if (m_clock.elapsed() > std::max(m_timeoutMs, m_watchdogMs))
+                end();
+            return;
+        }
+        m_tick.stop();
+        if (inTime) {
+            armWatchdog(modal, m_watchdogMs);
+            const std::function<void(QWidget*)> action = std::move(m_action);
+            action(modal);
+        } else {
+            QTest::qFail(qPrintable(QStringLiteral("modal dialog %1 shown after the look-out for it ended")
+                                        .arg(modal->objectName())),
+                         __FILE__, __LINE__);
+            closeModal(modal);
+        }
+        end();
+    }
+
+    static void armWatchdog(QWidget* modal, int watchdogMs) {
+        const QPointer<QWidget> watched = modal;
+        QTimer::singleShot(watchdogMs, modal, [watched] {
+            if (watched && watched->isVisible()) {
+                qWarning("watchdog: closing a modal dialog left open");
+                closeModal(watched);
+            }
+        });
+    }
+
+    void end() {
+        m_tick.stop();
+        deleteLater();
+    }
+
+    std::function<void(QWidget*)> m_action;
+    const int m_timeoutMs;
+    const int m_watchdogMs;
+    const QByteArray m_test;
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+};
+
+} // namespace
+
+void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs, int watchdogMs) {
+    new ModalLookout(std::move(action), timeoutMs, watchdogMs);
 }
 
 void clickChild(QWidget* parent, const QString& name) {

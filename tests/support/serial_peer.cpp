@@ -1,14 +1,44 @@
 #include "support/serial_peer.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Lines whose peer has gone while the program still holds them open. A line goes back to the
+// system only once the program has closed it too: the serial layer removes its lock file only
+// after closing the line, so a line given back earlier can reach a test running beside this one
+// while the lock still stands, and that test's open fails.
+std::vector<int>& heldMasters() {
+    static std::vector<int> masters;
+    return masters;
+}
+
+// No end of the line open on the program's side (nor ours) any more.
+bool programHasClosed(int master) {
+    pollfd look{master, 0, 0}; // a hang-up is reported whatever is asked
+    return ::poll(&look, 1, 0) == 1 && (look.revents & POLLHUP);
+}
+
+void releaseClosedLines() {
+    std::erase_if(heldMasters(), [](int master) {
+        if (!programHasClosed(master))
+            return false;
+        ::close(master);
+        return true;
+    });
+}
+
+} // namespace
 
 SerialPeer::SerialPeer(int port) : m_port(port) {
+    releaseClosedLines();
     char name[256] = {};
     if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
         qFatal("serial peer: openpty failed");
@@ -24,8 +54,12 @@ SerialPeer::SerialPeer(int port) : m_port(port) {
 
 SerialPeer::~SerialPeer() {
     qunsetenv(qPrintable(QStringLiteral("PELLIX_COM%1").arg(m_port)));
-    ::close(m_master);
     ::close(m_slave);
+    if (programHasClosed(m_master))
+        ::close(m_master);
+    else
+        heldMasters().push_back(m_master); // the program's port stays as it was, no hang-up
+    releaseClosedLines();
 }
 
 QByteArray SerialPeer::takeAvailable() {
@@ -69,17 +103,5 @@ void SerialPeer::write(const QByteArray& bytes) {
             done += n;
         else if (n < 0 && errno != EINTR && errno != EAGAIN)
             return;
-    }
-}
-
-void SerialPeer::writePaced(const QByteArray& bytes, int baud) {
-    const double msPerChar = 10000.0 / baud;
-    QElapsedTimer clock;
-    clock.start();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const qint64 due = qint64((i + 1) * msPerChar);
-        while (clock.elapsed() < due)
-            QTest::qWait(1);
-        write(bytes.mid(i, 1));
     }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "support/fake_device.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,11 +16,9 @@ class SerialPeer {
     QByteArray takeAvailable(); // what arrived since the last take, without waiting
     QByteArray received;        // everything taken so far
     // Runs the event loop until `count` bytes in all have been received.
-    bool waitForBytes(int count, int timeoutMs = 5000);
+    bool waitForBytes(int count, int timeoutMs = PatientWaitMs);
     QList<QByteArray> frames(int length = 35) const; // `received` cut into frames
     void write(const QByteArray& bytes);
-    // Writes at the line's pace (10 bits a character at `baud`), keeping the event loop running.
-    void writePaced(const QByteArray& bytes, int baud);
 
   private:
     int m_master = -1;
