@@ -145,8 +145,6 @@ class TestLongTimer : public QObject {
         QPushButton* setRealTime = button(screen, "Command2");
         auto* status = screen->findChild<QLabel*>("Label9");
 
-        // Start is clicked in Set Real Time's first wait; the controls are looked at there and in
-        // Start's first wait, inside it.
         // How many datagrams went before each pause: 10 before Set Real Time's first wait; 52, 51
         // and 11 each before a 3 s wait of Start, none more before its 1 s; its 16 and the PC time
         // before Set Real Time's 3 s, none more before the last 1 s. What went has its chance to
@@ -154,6 +152,8 @@ class TestLongTimer : public QObject {
         const QList<int> sentBeforePause{1, 2, 3, 4, 4, 6, 6};
         QList<int> arrivedBeforePause;
         QDateTime beforeStartsLast16; // the PC time's wait for the next second comes after it
+        // Start is clicked in Set Real Time's first wait; the controls are looked at there and in
+        // Start's first wait, inside it.
         QStringList during;
         rig.duringPause = [&](int index, int) {
             if (index < sentBeforePause.size()) {

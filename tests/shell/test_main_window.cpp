@@ -304,7 +304,7 @@ class TestMainWindow : public QObject {
             screen.isEmpty() ? 50 : PatientWaitMs);
         action->trigger();
         if (screen.isEmpty())
-            QTest::qWait(100); // the look-out for a screen has given up
+            QTest::qWait(100); // past the look-out's time: a screen shown now fails the test
         QCOMPARE(shown, screen);
         QCOMPARE(shownTitle, title);
         QVERIFY(!QApplication::activeModalWidget());
