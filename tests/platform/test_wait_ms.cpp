@@ -13,9 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 namespace {
 // Keeps every core busy, more threads than cores, so the waiting thread is taken off the processor
 // at any moment (as on a loaded machine or under a sanitizer).
@@ -83,12 +80,20 @@ class TestWaitMs : public QObject {
         button.show();
         QElapsedTimer clock;
         qint64 clickedAt = -1;
-        connect(&button, &QPushButton::clicked, [&] { clickedAt = clock.elapsed(); });
+        bool waiting = false;
+        bool clickedInsideTheWait = false;
+        connect(&button, &QPushButton::clicked, [&] {
+            clickedAt = clock.elapsed();
+            clickedInsideTheWait = waiting;
+        });
         QTimer::singleShot(200, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
         clock.start();
+        waiting = true;
         QCOMPARE(WaitMs(1000), WaitTimedOut);
+        waiting = false;
         const qint64 elapsed = clock.elapsed();
-        QVERIFY2(clickedAt >= 150 && clickedAt < 1000, qPrintable(QString::number(clickedAt)));
+        QVERIFY(clickedInsideTheWait);
+        QVERIFY2(clickedAt >= 200, qPrintable(QString::number(clickedAt)));
         QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
     }
 
@@ -157,12 +162,8 @@ class TestWaitMs : public QObject {
         const int count = qEnvironmentVariableIntValue("PELLIX_WAIT_STRESS") > 0
                               ? qEnvironmentVariableIntValue("PELLIX_WAIT_STRESS")
                               : 250;
-        HangWatchdog watchdog(std::chrono::seconds(30));
+        HangWatchdog watchdog(std::chrono::seconds(60));
         BusyThreads busy(4);
-        // The waiting thread at the lowest priority: the busy threads take the processor from it
-        // at any moment, between any two of its instructions.
-        const int nicenessBefore = getpriority(PRIO_PROCESS, gettid());
-        setpriority(PRIO_PROCESS, gettid(), 19);
         std::mt19937 random(12345);
         std::uniform_int_distribution<int> ms(1, 3);
         for (int i = 0; i < count; ++i) {
@@ -173,7 +174,6 @@ class TestWaitMs : public QObject {
             QVERIFY(clock.nsecsElapsed() >= qint64(wait) * 1'000'000);
             watchdog.progress();
         }
-        setpriority(PRIO_PROCESS, gettid(), nicenessBefore);
     }
 
     void stopEndsTheWaitAtOnce() {

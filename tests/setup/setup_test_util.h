@@ -20,7 +20,7 @@ inline bool pickItem(EditableList* list, int index) {
     const QModelIndex item = view->model()->index(index, 0);
     view->scrollTo(item);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
-    return QTest::qWaitFor([list] { return !list->view()->isVisible(); }, 2000);
+    return QTest::qWaitFor([list] { return !list->view()->isVisible(); }, PatientWaitMs);
 }
 
 // Processor time this process has used, in milliseconds.

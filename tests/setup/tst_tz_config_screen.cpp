@@ -240,7 +240,7 @@ class TestTzConfigScreen : public QObject {
         QTest::qWait(100);
         QCOMPARE(status->text(), shown ? QStringLiteral("Data Received") : QString());
         if (shown)
-            QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString(), 2500);
+            QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString(), PatientWaitMs);
         screen.closeScreen();
     }
 

@@ -33,14 +33,15 @@ class TestUtilityTime : public QObject {
             QVERIFY(child<QRadioButton>(&screen, "Option1(0)")->isChecked());
             auto* label = child<QLabel>(&screen, "Label18");
             QCOMPARE(label->text(), QString());
-            QTRY_VERIFY_WITH_TIMEOUT(!label->text().isEmpty(), 2000);
+            QTRY_VERIFY_WITH_TIMEOUT(!label->text().isEmpty(), PatientWaitMs);
             QVERIFY(
                 QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(label->text()).hasMatch());
             QCOMPARE(label->text().left(2), QDateTime::currentDateTimeUtc().toString(QStringLiteral("HH")));
             clickOption(child<QRadioButton>(&screen, "Option1(1)"));
             QCOMPARE(screen.timeBase(), TimeBase::Local);
             QTRY_COMPARE_WITH_TIMEOUT(label->text().left(2),
-                                      QDateTime::currentDateTime().toString(QStringLiteral("HH")), 2000);
+                                      QDateTime::currentDateTime().toString(QStringLiteral("HH")),
+                                      PatientWaitMs);
             screen.closeScreen();
         }
         UtilityScreen& again = *rig.open<UtilityScreen>();

@@ -54,7 +54,7 @@ QList<QByteArray> ScreenRig::frames(int count) {
             device.drainSerial();
             return peer->received.size() >= 35 * count;
         },
-        5000);
+        PatientWaitMs);
     Q_UNUSED(all) // the caller compares what came
     return peer->frames();
 }
