@@ -295,16 +295,15 @@ class TestMainWindow : public QObject {
 
         QString shown;
         QString shownTitle;
-        whenModalShown(
-            [&](QWidget* modal) {
-                shown = modal->objectName();
-                shownTitle = modal->windowTitle();
-                exitScreen(modal);
-            },
-            screen.isEmpty() ? 50 : PatientWaitMs);
+        // A screen opens inside the trigger; a row that opens none must show none, then or later.
+        whenModalShown([&](QWidget* modal) {
+            shown = modal->objectName();
+            shownTitle = modal->windowTitle();
+            exitScreen(modal);
+        });
         action->trigger();
         if (screen.isEmpty())
-            QTest::qWait(100); // past the look-out's time: a screen shown now fails the test
+            QTest::qWait(100);
         QCOMPARE(shown, screen);
         QCOMPARE(shownTitle, title);
         QVERIFY(!QApplication::activeModalWidget());

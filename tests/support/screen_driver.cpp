@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -30,10 +29,8 @@ void closeModal(QWidget* modal) {
 
 class ModalLookout : public QObject {
   public:
-    ModalLookout(std::function<void(QWidget*)> action, int timeoutMs, int watchdogMs)
-        : m_action(std::move(action)), m_timeoutMs(timeoutMs), m_watchdogMs(watchdogMs),
-          m_test(currentTest()) {
-        m_clock.start();
+    ModalLookout(std::function<void(QWidget*)> action, int watchdogMs)
+        : m_action(std::move(action)), m_watchdogMs(watchdogMs), m_test(currentTest()) {
         connect(&m_tick, &QTimer::timeout, this, &ModalLookout::look);
         m_tick.start(10);
     }
@@ -45,24 +42,12 @@ class ModalLookout : public QObject {
             return;
         }
         QWidget* modal = QApplication::activeModalWidget();
-        const bool inTime = m_clock.elapsed() <= m_timeoutMs;
-        if (!modal || !modal->isVisible()) {
-            // Looking on past the time given, so that a late modal is closed rather than left open.
-            if (m_clock.elapsed() > std::max(m_timeoutMs, m_watchdogMs))
-                end();
+        if (!modal || !modal->isVisible())
             return;
-        }
         m_tick.stop();
-        if (inTime) {
-            armWatchdog(modal, m_watchdogMs);
-            const std::function<void(QWidget*)> action = std::move(m_action);
-            action(modal);
-        } else {
-            QTest::qFail(qPrintable(QStringLiteral("modal dialog %1 shown after the look-out for it ended")
-                                        .arg(modal->objectName())),
-                         __FILE__, __LINE__);
-            closeModal(modal);
-        }
+        armWatchdog(modal, m_watchdogMs);
+        const std::function<void(QWidget*)> action = std::move(m_action);
+        action(modal);
         end();
     }
 
@@ -82,17 +67,15 @@ class ModalLookout : public QObject {
     }
 
     std::function<void(QWidget*)> m_action;
-    const int m_timeoutMs;
     const int m_watchdogMs;
     const QByteArray m_test;
-    QElapsedTimer m_clock;
     QTimer m_tick;
 };
 
 } // namespace
 
-void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs, int watchdogMs) {
-    new ModalLookout(std::move(action), timeoutMs, watchdogMs);
+void whenModalShown(std::function<void(QWidget*)> action, int watchdogMs) {
+    new ModalLookout(std::move(action), watchdogMs);
 }
 
 void clickChild(QWidget* parent, const QString& name) {

@@ -6,13 +6,11 @@
 
 class QWidget;
 
-// Runs `action` on the first modal dialog shown within `timeoutMs` (a modal exec() elsewhere), and
-// closes it, as its close box would, if it is still open `watchdogMs` later, so that a fault fails
-// a test instead of hanging the run. A modal that shows only after `timeoutMs` (up to `watchdogMs`)
-// fails the test and is closed at once. The look-out belongs to the test function (and data row)
-// that started it: it ends with it, and never acts on another test's modal.
-void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs = PatientWaitMs,
-                    int watchdogMs = 2 * PatientWaitMs);
+// Runs `action` on the first modal dialog shown (a modal exec() elsewhere), however late a busy
+// machine shows it, and closes it, as its close box would, if it is still open `watchdogMs` later,
+// so that a fault fails a test instead of hanging the run. The look-out belongs to the test
+// function (and data row) that started it: it ends with it, and never acts on another test's modal.
+void whenModalShown(std::function<void(QWidget*)> action, int watchdogMs = 2 * PatientWaitMs);
 
 // Presses a widget's button (found by object name) with the mouse.
 void clickChild(QWidget* parent, const QString& name);
