@@ -6,6 +6,7 @@
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
+#include "support/patience.h"
 #include "support/serial_peer.h"
 
 #include <QAction>
@@ -432,7 +433,7 @@ class TestAlarmEditor : public QObject {
         // A field holding the focus is disabled by the new record: that is no operator leaving it.
         QApplication::setActiveWindow(&editor);
         fx.box("IndivPulse")->setFocus();
-        QTRY_VERIFY(fx.box("IndivPulse")->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(fx.box("IndivPulse")->hasFocus(), PatientWaitMs);
         fx.child<QAction>(QStringLiteral("mnuNewFile"))->trigger();
         QCOMPARE(fileBytes(fx.path), other);
         QCOMPARE(fileBytes(newFile), recordBytes(newRecordFields(QStringLiteral("127.0.0.2"))));
@@ -560,14 +561,14 @@ class TestAlarmEditor : public QObject {
         auto* model = open->findChild<QFileSystemModel*>();
         QVERIFY(model);
         const QModelIndex root = model->index(dir.path());
-        QTRY_COMPARE(model->rowCount(root), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(root), 2, PatientWaitMs);
         QStringList shown;
         for (int r = 0; r < 2; ++r)
             shown << model->index(r, 0, root).data().toString();
         shown.sort();
         QCOMPARE(shown, (QStringList{QStringLiteral("B.KWZ"), QStringLiteral("a.kwz")}));
         open->selectNameFilter(QStringLiteral("All Files (*)"));
-        QTRY_COMPARE(model->rowCount(root), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(root), 4, PatientWaitMs);
 
         std::unique_ptr<QFileDialog> save(
             makeAlarmFileDialog(nullptr, true, dir.filePath(QStringLiteral("a.kwz"))));

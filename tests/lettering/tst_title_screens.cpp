@@ -191,7 +191,7 @@ void TitleScreensTest::openedFromItsMenuItem() {
     QCOMPARE(rig.folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QString());
     for (int zone = 1; zone <= zones; ++zone)
         QCOMPARE(rig.folder.read(QStringLiteral("DL"), key + QString::number(zone)), QStringLiteral("@"));
-    QTRY_VERIFY(rig.device.payloads().contains(expectedSave("  ")));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.device.payloads().contains(expectedSave("  ")), PatientWaitMs);
     QVERIFY(rig.messages.messages.isEmpty());
 }
 

@@ -29,7 +29,7 @@ class TestDiscoveryBroadcast : public QObject {
         clock.sendTo("*$ 0012AB34CD56 127.000.000.002 Hall clock          ",
                      QHostAddress(QStringLiteral("127.0.0.1")), 16001);
         auto* list = child<QListWidget>(&screen, QStringLiteral("List1"));
-        QTRY_COMPARE(list->count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, PatientWaitMs);
         QVERIFY(list->item(0)->text().startsWith(QLatin1String("IP: 127.000.000.002")));
         QVERIFY(messages.messages.isEmpty());
         screen.closeScreen();

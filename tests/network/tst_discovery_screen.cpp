@@ -157,7 +157,7 @@ class TestDiscoveryScreen : public QObject {
         two.reply(reply("127.000.000.002").left(19));   // short
         three.reply(reply("127.000.000.002"));          // markup stays text
         three.reply(reply("010.001.000.200").left(24)); // shortest accepted: fields end with it
-        QTRY_COMPARE(list(&screen)->count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(list(&screen)->count(), 2, PatientWaitMs);
         QCOMPARE(
             list(&screen)->item(0)->text(),
             QStringLiteral("IP: 127.000.000.002\t   MAC: 00-12-AB-34-CD-56     NAME: Hall clock <i>7</i> "));
@@ -178,7 +178,7 @@ class TestDiscoveryScreen : public QObject {
         QCOMPARE(two.datagrams.size(), 1);
         values().ClockName = QStringLiteral("kept");
         old.reply(reply("127.000.000.002"));
-        QTRY_COMPARE(list(&screen)->count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(list(&screen)->count(), 1, PatientWaitMs);
         QCOMPARE(list(&screen)->item(0)->text().size(), 45);
         QCOMPARE(values().ClockName, QStringLiteral("kept"));
         screen.closeScreen();
@@ -199,7 +199,7 @@ class TestDiscoveryScreen : public QObject {
         QVERIFY(device.waitForDatagrams(1));
         device.reply(reply("010.001.000.200", "North hall <b>x</b> "));
         device.reply(reply("127.000.000.002", "South               "));
-        QTRY_COMPARE(list(&screen)->count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(list(&screen)->count(), 2, PatientWaitMs);
         QCOMPARE(box(&screen, QStringLiteral("Text1"))->text(), QStringLiteral("127.0.0.2"));
 
         QListWidget* lines = list(&screen);
@@ -223,7 +223,7 @@ class TestDiscoveryScreen : public QObject {
         box(&screen, QStringLiteral("Text1"))->setText(QStringLiteral("127.0.0.9"));
         click(&screen, "Command5");
         device.reply(reply("010.001.000.200"));
-        QTRY_COMPARE(lines->count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(lines->count(), 1, PatientWaitMs);
         QCOMPARE(box(&screen, QStringLiteral("Text1"))->text(), QStringLiteral("127.0.0.9"));
         QCOMPARE(values().CurrentRemoteIP, QStringLiteral("127.0.0.9"));
 
@@ -378,7 +378,7 @@ class TestDiscoveryScreen : public QObject {
             QTest::qWait(200);
             QVERIFY(!QFile::exists(record));
         } else {
-            QTRY_VERIFY(QFile::exists(record));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), PatientWaitMs);
             QFile f(record);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(

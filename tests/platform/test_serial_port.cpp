@@ -1,4 +1,5 @@
 #include "platform/serial_port.h"
+#include "support/patience.h"
 #include "support/serial_peer.h"
 
 #include <QSignalSpy>
@@ -52,7 +53,7 @@ class TestSerialPort : public QObject {
         QCOMPARE(peer.received, frame);
 
         peer.write("*123456789");
-        QTRY_COMPARE(port.InBufferCount(), 10);
+        QTRY_COMPARE_WITH_TIMEOUT(port.InBufferCount(), 10, PatientWaitMs);
         port.setInputLen(1);
         QCOMPARE(port.Input(), QByteArray("*"));
         port.setInputLen(4);
@@ -76,7 +77,7 @@ class TestSerialPort : public QObject {
         QCOMPARE(arrivals.count(), 0);
         peer.write("*12");
         QVERIFY(arrivals.wait(2000));
-        QTRY_COMPARE(port.InBufferCount(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(port.InBufferCount(), 3, PatientWaitMs);
         const int signalled = arrivals.count();
         QTest::qWait(20);
         QCOMPARE(arrivals.count(), signalled);

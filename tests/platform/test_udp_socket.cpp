@@ -51,7 +51,7 @@ class TestUdpSocket : public QObject {
         QSignalSpy arrivals(&socket, &UdpSocket::dataArrived);
         device.reply("first");
         device.reply("second");
-        QTRY_COMPARE(arrivals.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 2, PatientWaitMs);
         QCOMPARE(arrivals[1][0].toByteArray(), QByteArray("second"));
         QCOMPARE(arrivals[0][1].value<QHostAddress>(), QHostAddress(QStringLiteral("127.0.0.2")));
     }

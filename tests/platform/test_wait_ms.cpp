@@ -86,8 +86,8 @@ class TestWaitMs : public QObject {
             clickedAt = clock.elapsed();
             clickedInsideTheWait = waiting;
         });
+        clock.start(); // before the timer: a busy machine may hold the thread between the two
         QTimer::singleShot(200, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
-        clock.start();
         waiting = true;
         QCOMPARE(WaitMs(1000), WaitTimedOut);
         waiting = false;
@@ -99,8 +99,8 @@ class TestWaitMs : public QObject {
 
     void handlerThatOutlastsTheWaitEndsIt() {
         QElapsedTimer clock;
-        QTimer::singleShot(10, [] { QTest::qSleep(150); });
         clock.start();
+        QTimer::singleShot(10, [] { QTest::qSleep(150); });
         WaitMs(50);
         QVERIFY(clock.elapsed() >= 150);
     }
@@ -179,10 +179,10 @@ class TestWaitMs : public QObject {
     void stopEndsTheWaitAtOnce() {
         WaitStop stop;
         bool lateTimerFired = false;
-        QTimer::singleShot(20, &stop, &WaitStop::raise);
-        QTimer::singleShot(30'000, [&] { lateTimerFired = true; });
         QElapsedTimer clock;
         clock.start();
+        QTimer::singleShot(20, &stop, &WaitStop::raise);
+        QTimer::singleShot(30'000, [&] { lateTimerFired = true; });
         QVERIFY(!WaitMs(60'000, &stop));
         QVERIFY(clock.elapsed() >= 20);
         QVERIFY(!lateTimerFired);

@@ -1,5 +1,6 @@
 #include "shell/about_box.h"
 #include "support/message_recorder.h"
+#include "support/patience.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ class TestAboutBox : public QObject {
         qputenv("PATH", bin.path().toLocal8Bit());
         StartSysInfo();
         qputenv("PATH", path);
-        QTRY_VERIFY(QFile::exists(marker));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), PatientWaitMs);
         QVERIFY(messages.messages.isEmpty());
     }
 };

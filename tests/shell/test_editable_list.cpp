@@ -1,4 +1,5 @@
 #include "shell/controls/editable_list.h"
+#include "support/patience.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,7 +49,7 @@ class TestEditableList : public QObject {
         Rig rig;
         QVERIFY(QTest::qWaitForWindowActive(&rig.window));
         rig.list->setFocus();
-        QTRY_VERIFY(rig.list->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.list->hasFocus(), PatientWaitMs);
         const int indexBefore = rig.list->currentIndex();
         QSignalSpy picked(rig.list, &EditableList::picked);
         rig.list->lineEdit()->selectAll();
@@ -70,7 +71,7 @@ class TestEditableList : public QObject {
             QApplication::sendEvent(rig.list, &out);
         }
         if (way != QLatin1String("window deactivated"))
-            QTRY_VERIFY(!rig.list->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.list->hasFocus(), PatientWaitMs);
         QApplication::processEvents();
 
         QCOMPARE(picked.count(), 0);
@@ -103,7 +104,7 @@ class TestEditableList : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(view->window()));
         const QModelIndex item = view->model()->index(1, 0);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
-        QTRY_COMPARE(picked.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(picked.count(), 1, PatientWaitMs);
         QCOMPARE(picked.takeFirst().at(0).toInt(), 1);
         QCOMPARE(rig.list->selectedIndex(), 1);
         QCOMPARE(rig.list->text(), QStringLiteral("Monday"));
@@ -112,7 +113,7 @@ class TestEditableList : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(view->window()));
         view->setCurrentIndex(view->model()->index(3, 0));
         QTest::keyClick(view, Qt::Key_Return);
-        QTRY_COMPARE(picked.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(picked.count(), 1, PatientWaitMs);
         QCOMPARE(picked.takeFirst().at(0).toInt(), 3);
         QCOMPARE(rig.list->text(), QStringLiteral("7"));
     }

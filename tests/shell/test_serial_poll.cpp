@@ -1,6 +1,7 @@
 #include "platform/serial_port.h"
 #include "platform/wait_ms.h"
 #include "shell/serial_poll.h"
+#include "support/patience.h"
 #include "support/serial_peer.h"
 
 #include <QElapsedTimer>
@@ -75,7 +76,7 @@ class TestSerialPoll : public QObject {
         SerialReplyPoll poll(*m_port, modeReadPlan());
         poll.start();
         m_peer->write("ab" + Reply + "tail");
-        QTRY_COMPARE(m_read.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_read.size(), 1, PatientWaitMs);
         QCOMPARE(m_read.first(), Reply);
         QCOMPARE(m_port->InBufferCount(), 0);
     }
@@ -85,9 +86,9 @@ class TestSerialPoll : public QObject {
     void readsReplyWaitingBeforeStart() {
         SerialReplyPoll poll(*m_port, modeReadPlan());
         m_peer->write(Reply);
-        QTRY_COMPARE(m_port->InBufferCount(), int(Reply.size()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_port->InBufferCount(), int(Reply.size()), PatientWaitMs);
         poll.start();
-        QTRY_COMPARE(m_read.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_read.size(), 1, PatientWaitMs);
         QCOMPARE(m_read.first(), Reply);
     }
 
@@ -99,12 +100,12 @@ class TestSerialPoll : public QObject {
         WaitMs(30);
         QVERIFY(!poll.isTicking());
         m_peer->write("a" + Reply);
-        QTRY_COMPARE(m_read.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_read.size(), 1, PatientWaitMs);
         QCOMPARE(m_read.first(), Reply);
-        QTRY_VERIFY(!poll.isTicking());
+        QTRY_VERIFY_WITH_TIMEOUT(!poll.isTicking(), PatientWaitMs);
         m_peer->write(Reply); // a second reply wakes it again
-        QTRY_COMPARE(m_read.size(), 2);
-        QTRY_VERIFY(!poll.isTicking());
+        QTRY_COMPARE_WITH_TIMEOUT(m_read.size(), 2, PatientWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!poll.isTicking(), PatientWaitMs);
         m_port->close();
         m_peer->write(Reply);
         WaitMs(30);
@@ -116,7 +117,7 @@ class TestSerialPoll : public QObject {
     void dropsOneStrayCharacterPerTick() {
         SerialReplyPoll poll(*m_port, modeReadPlan());
         m_peer->write("ab*");
-        QTRY_COMPARE(m_port->InBufferCount(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(m_port->InBufferCount(), 3, PatientWaitMs);
         poll.start();
         poll.pollOnce(); // before any tick can run
         QCOMPARE(m_port->InBufferCount(), 2);
@@ -129,7 +130,7 @@ class TestSerialPoll : public QObject {
         plan.stray = SerialReadPlan::Stray::DiscardAll;
         SerialReplyPoll poll(*m_port, plan);
         m_peer->write("a" + Reply);
-        QTRY_COMPARE(m_port->InBufferCount(), int(Reply.size()) + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_port->InBufferCount(), int(Reply.size()) + 1, PatientWaitMs);
         poll.start();
         poll.pollOnce();
         QCOMPARE(m_port->InBufferCount(), 0);
@@ -149,7 +150,7 @@ class TestSerialPoll : public QObject {
                 WaitMs(60); // several ticks inside the pause
                 readDuringPause = !m_read.isEmpty();
             });
-        QTRY_COMPARE(m_read.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_read.size(), 1, PatientWaitMs);
         QVERIFY(!readDuringPause);
         QCOMPARE(m_read.first(), Reply);
         QVERIFY(!poll.isPolling());
@@ -161,7 +162,7 @@ class TestSerialPoll : public QObject {
         SerialReplyPoll poll(*m_port, modeReadPlan());
         poll.start();
         m_peer->write(Reply.left(20));
-        QTRY_COMPARE(m_read.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_read.size(), 1, PatientWaitMs);
         QCOMPARE(m_read.first(), Reply.left(20));
     }
 
@@ -188,8 +189,8 @@ class TestSerialPoll : public QObject {
                     poll.stop();
                 closed = true;
             });
-        QTRY_VERIFY(closed);
-        QTRY_VERIFY(!poll.isPolling());
+        QTRY_VERIFY_WITH_TIMEOUT(closed, PatientWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!poll.isPolling(), PatientWaitMs);
         WaitMs(50);
         QVERIFY(m_read.isEmpty());
         if (!closePort)
@@ -234,9 +235,9 @@ class TestSerialPoll : public QObject {
         SerialReplyPoll poll(*m_port, plan);
         poll.start();
         m_peer->write("*051201#xxxx");
-        QTRY_COMPARE(m_read.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_read.size(), 1, PatientWaitMs);
         QCOMPARE(m_read.first(), reply);
-        QTRY_COMPARE(m_port->InBufferCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_port->InBufferCount(), 0, PatientWaitMs);
         QVERIFY(!poll.isPolling());
     }
 

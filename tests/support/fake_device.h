@@ -1,4 +1,6 @@
 #pragma once
+#include "support/patience.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHostAddress>
@@ -11,11 +13,6 @@ class SerialPeer;
 // Milliseconds on one monotonic clock shared by the fake device and the serial peer.
 qint64 testClockMs();
 
-// How long a helper waits for what should come before it gives up. A passing test goes on as soon
-// as its condition holds, so this only bounds how long a failing one takes: it is generous, since
-// a busy machine (parallel builds, a sanitizer build) can be slow by seconds.
-inline constexpr int PatientWaitMs = 30'000;
-
 // What reached the devices, in order: serial bytes and datagrams.
 struct WireEvent {
     enum Kind { Serial, Datagram } kind;
@@ -23,9 +20,9 @@ struct WireEvent {
     qint64 atMs;
 };
 
-// A device on 127.0.0.2:16000 (address sharing on): records every datagram with its arrival time
-// and can answer. With a serial peer attached, the serial bytes waiting at each arrival are taken
-// first, so `wire` shows the order in which the two transports were used.
+// A device on 127.0.0.2:16000 (address sharing on): records every datagram with the time the
+// kernel queued it and can answer. With a serial peer attached, the serial bytes waiting at each arrival are
+// taken first, so `wire` shows the order in which the two transports were used.
 class FakeDevice : public QObject {
     Q_OBJECT
   public:

@@ -130,7 +130,7 @@ void ZoneClockScreenTest::window() {
     for (int zone = 5; zone <= 24; ++zone)
         order << rig.rule(zone);
     QApplication::setActiveWindow(&screen);
-    QTRY_COMPARE(QApplication::focusWidget(), rig.title(1));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), rig.title(1), PatientWaitMs);
     auto focused = [](QWidget* w) { // a list's own edit box stands for the list
         QWidget* f = QApplication::focusWidget();
         return f == w || (f && w->isAncestorOf(f));
