@@ -9,11 +9,7 @@
 namespace {
 
 QString name(FuzzedDataProvider& in) {
-    QString s;
-    const int length = in.ConsumeIntegralInRange(1, 4);
-    for (int i = 0; i < length; ++i)
-        s += QLatin1Char("aAb12. "[in.ConsumeIntegralInRange(0, 6)]);
-    return s;
+    return fuzzName(in, "aAb12. ", 4);
 }
 
 } // namespace

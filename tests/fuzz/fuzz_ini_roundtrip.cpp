@@ -85,11 +85,7 @@ QList<Line> notOwn(const QList<Line>& all, const QString& section, const QString
 }
 
 QString name(FuzzedDataProvider& in) {
-    QString s;
-    const int length = in.ConsumeIntegralInRange(1, 6);
-    for (int i = 0; i < length; ++i)
-        s += QLatin1Char("abcABC12._"[in.ConsumeIntegralInRange(0, 9)]);
-    return s;
+    return fuzzName(in, "abcABC12._", 6);
 }
 
 } // namespace

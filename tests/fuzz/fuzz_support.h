@@ -1,12 +1,14 @@
 #pragma once
-// What the fuzz targets share: a scratch file of their own, and a check that aborts (so the fuzzer
-// keeps the input) with a readable reason.
+// What the fuzz targets share: a scratch file of their own, a check that aborts (so the fuzzer
+// keeps the input) with a readable reason, and short names from a small alphabet.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
+#include <string_view>
 #include <unistd.h>
 
 #define FUZZ_CHECK(condition)                                                                                \
@@ -32,4 +34,14 @@ inline void putBytes(const QString& path, const QByteArray& bytes) {
 inline QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A name of 1 to `maxLength` characters from `alphabet`: a small alphabet makes names collide, and
+// collisions are what the settings file targets look for.
+inline QString fuzzName(FuzzedDataProvider& in, std::string_view alphabet, int maxLength) {
+    QString s;
+    const int length = in.ConsumeIntegralInRange(1, maxLength);
+    for (int i = 0; i < length; ++i)
+        s += QLatin1Char(alphabet[in.ConsumeIntegralInRange<size_t>(0, alphabet.size() - 1)]);
+    return s;
 }

@@ -50,18 +50,6 @@ void sendKey(QWidget* to, QEvent::Type type, Qt::Key key, const QString& text, b
     QApplication::sendEvent(to, &event);
 }
 
-// A key let go in `box` once the event loop next runs: inside the pause of a send under way.
-void keyLater(QLineEdit* box, Qt::Key key, std::function<void()> after = {}) {
-    QMetaObject::invokeMethod(
-        box,
-        [box, key, after] {
-            QTest::keyClick(box, key);
-            if (after)
-                after();
-        },
-        Qt::QueuedConnection);
-}
-
 } // namespace
 
 class TitleEditorTest : public QObject {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -83,4 +84,15 @@ void clickChild(QWidget* parent, const QString& name) {
     if (!button)
         qFatal("no button %s", qPrintable(name));
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void keyLater(QLineEdit* box, Qt::Key key, std::function<void()> after) {
+    QMetaObject::invokeMethod(
+        box,
+        [box, key, after] {
+            QTest::keyClick(box, key);
+            if (after)
+                after();
+        },
+        Qt::QueuedConnection);
 }

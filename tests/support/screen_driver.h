@@ -2,8 +2,10 @@
 #include "support/fake_device.h"
 
 #include <QString>
+#include <Qt>
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 
 // Runs `action` on the first modal dialog shown (a modal exec() elsewhere), however late a busy
@@ -14,3 +16,7 @@ void whenModalShown(std::function<void(QWidget*)> action, int watchdogMs = 2 * P
 
 // Presses a widget's button (found by object name) with the mouse.
 void clickChild(QWidget* parent, const QString& name);
+
+// A key let go in `box` once the event loop next runs (inside the pause of a send under way, say),
+// then `after`, if given.
+void keyLater(QLineEdit* box, Qt::Key key, std::function<void()> after = {});

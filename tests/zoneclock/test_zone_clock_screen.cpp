@@ -493,10 +493,6 @@ void ZoneClockScreenTest::keysDuringALiveTitleSendFollowIt() {
     rig.open();
     values().LetteringDelay = 20;
     rig.screen->addressBox()->setText(QStringLiteral("5"));
-    auto keyLater = [](QLineEdit* box, Qt::Key key) {
-        QMetaObject::invokeMethod(
-            box, [box, key] { QTest::keyClick(box, key); }, Qt::QueuedConnection);
-    };
     keyLater(rig.title(2), Qt::Key_Y);
     keyLater(rig.title(5), Qt::Key_Z);
     keyLater(rig.title(2), Qt::Key_W);
