@@ -148,14 +148,23 @@ void DeviceScreen::openScreen() {
     }
     prepareControls();
 
+    // The port's message box lets the main window's shut-down close this screen mid-opening; a
+    // closed screen's opening goes no further.
     if (m_policy.portStep == ScreenPolicy::PortStep::BeforeRestore)
         openSerialPort();
+    if (m_closing)
+        return;
     // A port that cannot open still lets the address be restored: closing would otherwise store "0".
     if (m_address)
         m_address->setText(app().read(QStringLiteral("Main"), QStringLiteral("ClockAddr")));
     restoreSettings();
+    if (m_closing)
+        return;
+    m_restored = true;
     if (m_policy.portStep == ScreenPolicy::PortStep::Last)
         openSerialPort();
+    if (m_closing)
+        return;
     afterOpening();
 }
 
@@ -338,7 +347,10 @@ void DeviceScreen::closeScreen() {
     if (m_readBack)
         m_readBack->stop(); // and no poll reads the port
 
-    {
+    // Closed before its opening restored the boxes (the main window shut down while the opening's
+    // message was up): their texts are not the stored values, so no key is written from them and
+    // no save goes to an address the screen never showed.
+    if (m_restored) {
         // The closing's keys in one replacement of data.ini, before anything goes out.
         const IniBatch settings(app().dataIni());
         if (m_address)
@@ -346,7 +358,7 @@ void DeviceScreen::closeScreen() {
         saveSettings();
     }
 
-    if (closingSaveWanted()) {
+    if (m_restored && closingSaveWanted()) {
         Link closing(*this, true);
         ::runPlan(closing, closingSavePlan(m_policy));
     }

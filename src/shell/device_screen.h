@@ -175,7 +175,8 @@ class DeviceScreen : public QDialog {
     QLabel* m_ipAndName = nullptr;
     QPushButton* m_exit = nullptr;
     bool m_closing = false;
-    WaitStop* m_pauseStop; // raised as the screen closes: its pauses end at once
+    bool m_restored = false; // the opening has restored the boxes from data.ini
+    WaitStop* m_pauseStop;   // raised as the screen closes: its pauses end at once
     std::unique_ptr<Link> m_link;
     QPointer<SerialReplyPoll> m_readBack;
 };

@@ -224,6 +224,49 @@ class TestMainWindow : public QObject {
         QCOMPARE(peer.frames().last(), save);
     }
 
+    // The main window closed while a screen's opening still shows "Please check your comm
+    // settings", before it restored its boxes: that closing writes none of their (empty) texts over
+    // the stored keys and sends no save frame to an address the screen never showed; the opening
+    // goes no further, and the program quits.
+    void closingTheMainWindowWhileAScreenOpensKeepsItsKeys() {
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
+        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("7"));
+        folder.write(QStringLiteral("DL"), QStringLiteral("TwentyChar1"), QStringLiteral("@Lima"));
+        qputenv("PELLIX_COM1", "/nonexistent/pellix-tty");
+        folder.restart();
+        FakeDevice device;
+        MessageRecorder messages;
+        MainWindow window(programScreens());
+        window.show();
+        int boxesShown = 0;
+        messages.whenShown = [&] {
+            if (boxesShown++ == 0) // the opening's box, before the operator answers it
+                window.close();
+            return QString();
+        };
+        bool shown = false;
+        whenModalShown([&](QWidget* modal) {
+            shown = true;
+            modal->close();
+        });
+        window.openScreen(QStringLiteral("frmTZ20"));
+        qunsetenv("PELLIX_COM1");
+        QVERIFY(!shown); // the screen closed before it showed
+        QVERIFY(!window.isVisible());
+        QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("7"));
+        QCOMPARE(folder.read(QStringLiteral("DL"), QStringLiteral("TwentyChar1")), QStringLiteral("@Lima"));
+        QCOMPARE(folder.read(QStringLiteral("DL"), QStringLiteral("TwentyChar2")), QString());
+        // No save frame, so no failed serial write to tell of.
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].text, QStringLiteral("Please check your comm settings"));
+        // The rest of the shut-down ran.
+        QVERIFY(QFile::exists(folder.path() + QStringLiteral("/pellix.conf")));
+        QVERIFY(!folder.context().serial().PortOpen());
+        QTest::qWait(50);
+        QVERIFY(device.payloads().isEmpty());
+    }
+
     void minimizedExitKeepsTheStoredPlace() {
         TestFolder folder;
         UserStore(folder.path()).writeInt(QStringLiteral("MainLeft"), 4500);
