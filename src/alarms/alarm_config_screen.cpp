@@ -54,6 +54,7 @@ AlarmConfigScreen::AlarmConfigScreen(QWidget* parent)
     : DeviceScreen(QStringLiteral("frmAlarm"), QStringLiteral("Alarm Configuration"),
                    ScreenPolicy{.remoteHost = ScreenPolicy::RemoteHost::AllClocks,
                                 .hasIpAndName = false,
+                                .addressLabels = {"Label3(0)", "Label6"},
                                 .portStep = ScreenPolicy::PortStep::Last,
                                 .closingSave = ScreenPolicy::ClosingSave::UdpOnly,
                                 .portClosing = ScreenPolicy::PortClosing::WhenSerialSelected},

@@ -11,7 +11,8 @@
 
 LongTimerScreen::LongTimerScreen(QWidget* parent)
     : CounterScreen(QStringLiteral("frmLongTimer"), QStringLiteral("Long Duration Timer"),
-                    ScreenPolicy{.portOpening = ScreenPolicy::PortOpening::OpenIfClosed,
+                    ScreenPolicy{.addressLabels = {"Label2", "Label6"},
+                                 .portOpening = ScreenPolicy::PortOpening::OpenIfClosed,
                                  .portStep = ScreenPolicy::PortStep::Last,
                                  .portClosing = ScreenPolicy::PortClosing::KeepWhenEthernet},
                     parent) {

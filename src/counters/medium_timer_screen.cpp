@@ -10,7 +10,8 @@
 
 MediumTimerScreen::MediumTimerScreen(QWidget* parent)
     : CounterScreen(QStringLiteral("frmMediumTimer"), QStringLiteral("Medium Duration Timer"),
-                    ScreenPolicy{.portOpening = ScreenPolicy::PortOpening::OpenIfClosed,
+                    ScreenPolicy{.addressLabels = {},
+                                 .portOpening = ScreenPolicy::PortOpening::OpenIfClosed,
                                  .portStep = ScreenPolicy::PortStep::Last,
                                  .portClosing = ScreenPolicy::PortClosing::KeepWhenEthernet},
                     parent) {

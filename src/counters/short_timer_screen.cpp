@@ -10,7 +10,8 @@
 
 ShortTimerScreen::ShortTimerScreen(QWidget* parent)
     : CounterScreen(QStringLiteral("frmShortTimer"), QStringLiteral("Short Duration Timer"),
-                    ScreenPolicy{.portOpening = ScreenPolicy::PortOpening::CloseAndReopen,
+                    ScreenPolicy{.addressLabels = {},
+                                 .portOpening = ScreenPolicy::PortOpening::CloseAndReopen,
                                  .portStep = ScreenPolicy::PortStep::Last,
                                  .portClosing = ScreenPolicy::PortClosing::KeepWhenEthernet},
                     parent) {

@@ -12,7 +12,8 @@
 
 UpDownCounterScreen::UpDownCounterScreen(QWidget* parent)
     : CounterScreen(QStringLiteral("frmCounter"), QStringLiteral("Up/Down Counter"),
-                    ScreenPolicy{.portOpening = ScreenPolicy::PortOpening::CloseAndReopen,
+                    ScreenPolicy{.addressLabels = {"Label2", "Label6"},
+                                 .portOpening = ScreenPolicy::PortOpening::CloseAndReopen,
                                  .portStep = ScreenPolicy::PortStep::Last,
                                  .portClosing = ScreenPolicy::PortClosing::BeforeSaveDatagram},
                     parent) {

@@ -102,11 +102,6 @@ StatusBoardScreen::StatusBoardScreen(QWidget* parent)
             ++row;
     }
 
-    const QList<QLabel*> addressLabels = addressRow()->findChildren<QLabel*>();
-    if (addressLabels.size() == 2) {
-        addressLabels[0]->setObjectName(QStringLiteral("Label3"));
-        addressLabels[1]->setObjectName(QStringLiteral("Label6"));
-    }
     addressBox()->setMaxLength(2); // a longer stored address opens cut, too
     setTextFont(addressBox(), {12, false, QStringLiteral("MS Sans Serif")});
     auto* instruction = makeLabel(content, QStringLiteral("Label1"),

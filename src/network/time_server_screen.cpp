@@ -30,8 +30,10 @@ const char* const RowButtons[NtpRowCount] = {"Command11", "Command1", "Command3"
 } // namespace
 
 TimeServerScreen::TimeServerScreen(QWidget* parent)
-    : DeviceScreen(QStringLiteral("frmTimeServerIP"), QStringLiteral("NTP Time Servers"),
-                   ScreenPolicy{.portClosing = ScreenPolicy::PortClosing::WhenBothTicked}, parent) {
+    : DeviceScreen(
+          QStringLiteral("frmTimeServerIP"), QStringLiteral("NTP Time Servers"),
+          ScreenPolicy{.addressLabels = {}, .portClosing = ScreenPolicy::PortClosing::WhenBothTicked},
+          parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     auto* outer = new QVBoxLayout(this);

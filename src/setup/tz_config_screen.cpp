@@ -50,7 +50,7 @@ bool isUsableOffset(const QString& value) {
 
 TzConfigScreen::TzConfigScreen(QWidget* parent)
     : DeviceScreen(QStringLiteral("frmTZConfig"), QStringLiteral("Display Format"),
-                   ScreenPolicy{.portStep = ScreenPolicy::PortStep::Last}, parent) {
+                   ScreenPolicy{.addressLabels = {}, .portStep = ScreenPolicy::PortStep::Last}, parent) {
     auto* outer = new QVBoxLayout(this);
     auto* heading = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Display Format"), {13.5});
     outer->addWidget(heading, 0, Qt::AlignHCenter);

@@ -142,7 +142,10 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     for (int i = 0; i < 4; ++i) {
         m_delay[i] = new QLineEdit(delayBox);
         m_delay[i]->setObjectName(QString::fromLatin1(Delays[i].name));
+        auto* caption = makeLabel(delayBox, {}, QString::fromLatin1(Delays[i].label));
+        caption->setBuddy(m_delay[i]);
         delayGrid->addWidget(m_delay[i], i, 0);
+        delayGrid->addWidget(caption, i, 1);
     }
     outer->addWidget(delayBox);
 

@@ -65,11 +65,10 @@ DeviceScreen::DeviceScreen(const QString& objectName, const QString& caption, Sc
         m_address->setFixedWidth(m_address->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
         const bool displays = m_policy.addressesDisplays;
         auto* label =
-            displays ? makeLabel(m_addressRow, QStringLiteral("Label3"), QStringLiteral("Display Address"))
-                     : makeLabel(m_addressRow, {}, QStringLiteral("Clock Address"));
-        auto* hint = displays
-                         ? makeLabel(m_addressRow, QStringLiteral("Label6"), QStringLiteral("0=All Displays"))
-                         : makeLabel(m_addressRow, {}, QStringLiteral("0=All Clocks"));
+            makeLabel(m_addressRow, QString::fromLatin1(m_policy.addressLabels.caption),
+                      displays ? QStringLiteral("Display Address") : QStringLiteral("Clock Address"));
+        auto* hint = makeLabel(m_addressRow, QString::fromLatin1(m_policy.addressLabels.hint),
+                               displays ? QStringLiteral("0=All Displays") : QStringLiteral("0=All Clocks"));
         row->addWidget(label);
         row->addWidget(m_address);
         row->addWidget(hint);

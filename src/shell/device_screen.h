@@ -44,9 +44,14 @@ struct ScreenPolicy {
     bool bindsAtOpening = true;
     bool hasAddressBox = true;
     bool hasIpAndName = true;
-    // The address row speaks of displays ("Display Address", "0=All Displays", named Label3 and
-    // Label6) rather than clocks.
+    // The address row speaks of displays ("Display Address", "0=All Displays") rather than clocks.
     bool addressesDisplays = false;
+    // The objectNames of the address row's caption and hint; {} where the screen names neither.
+    struct AddressLabels {
+        const char* caption;
+        const char* hint;
+    };
+    AddressLabels addressLabels{"Label3", "Label6"};
     bool reportsSocketErrors = true; // the socket error rule; a screen without it stays silent
     bool centred = false;            // otherwise at the main window's saved position
     PortOpening portOpening = PortOpening::OpenIfClosed;

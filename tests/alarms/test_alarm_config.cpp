@@ -37,104 +37,98 @@ void pick(DateTimePicker* picker, const QDateTime& value) {
     static_cast<QDateTimeEdit*>(picker)->setDateTime(value);
 }
 
-const QHostAddress AllClocks(QStringLiteral("255.255.255.255"));
+// The rig's device hears only the broadcast address, where every datagram of this screen goes.
+const DevicePlace AllClocks{16000, QHostAddress(QStringLiteral("255.255.255.255"))};
 } // namespace
 
 class TestAlarmConfig : public QObject {
     Q_OBJECT
   private slots:
     void firstOpeningAndClosing() {
-        TestFolder folder;
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), QStringLiteral("0"));
-        folder.restart();
-        FakeDevice device(16000, AllClocks);
-        folder.context().comm().ensureLoaded();
+        ScreenRig rig(AllClocks, ScreenRig::Switches::None);
+        rig.folder.context().comm().ensureLoaded();
         values().CurrentRemoteIP = QStringLiteral("127.0.0.9");
         values().ClockAddress = QStringLiteral("77");
-        AlarmConfigScreen screen;
-        screen.openScreen();
-        QCOMPARE(child<QComboBox>(&screen, "AlarmNumber")->currentText(), QStringLiteral("  "));
-        QCOMPARE(child<QComboBox>(&screen, "DateRangeNumber")->currentText(), QStringLiteral("  "));
-        QCOMPARE(child<QComboBox>(&screen, "DayofWeek")->currentText(), QString());
-        QCOMPARE(child<QComboBox>(&screen, "DayofWeek")->currentIndex(), -1);
-        QCOMPARE(screen.addressBox()->text(), QString());
+        auto* screen = rig.open<AlarmConfigScreen>();
+        QCOMPARE(child<QComboBox>(screen, "AlarmNumber")->currentText(), QStringLiteral("  "));
+        QCOMPARE(child<QComboBox>(screen, "DateRangeNumber")->currentText(), QStringLiteral("  "));
+        QCOMPARE(child<QComboBox>(screen, "DayofWeek")->currentText(), QString());
+        QCOMPARE(child<QComboBox>(screen, "DayofWeek")->currentIndex(), -1);
+        QCOMPARE(screen->addressBox()->text(), QString());
         QCOMPARE(values().ClockAddress, QStringLiteral(" 0"));
         // The pickers' values before opening are written back at once; nothing else is.
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")),
+        QCOMPARE(rig.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")),
                  QStringLiteral("23:59:59"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("BegAlarmDate")),
+        QCOMPARE(rig.folder.read(QStringLiteral("Alarm"), QStringLiteral("BegAlarmDate")),
                  QStringLiteral("2002-01-01"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("EndAlarmDate")),
+        QCOMPARE(rig.folder.read(QStringLiteral("Alarm"), QStringLiteral("EndAlarmDate")),
                  QStringLiteral("2002-01-01"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber")), QString());
+        QCOMPARE(rig.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber")), QString());
         QTest::qWait(50);
-        QVERIFY(device.datagrams.isEmpty()); // restoring the pickers sends nothing
+        QVERIFY(rig.device.datagrams.isEmpty()); // restoring the pickers sends nothing
 
-        screen.closeScreen();
+        screen->closeScreen();
         // "Ethernet UDP" clear: the closing save still goes out, as a broadcast whatever the remote IP
         // (the device hears only the broadcast address).
-        QVERIFY(device.waitForDatagrams(1));
-        QCOMPARE(device.payloads(), QList<QByteArray>{expectedSave("  ")});
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
+        QVERIFY(rig.device.waitForDatagrams(1));
+        QCOMPARE(rig.device.payloads(), QList<QByteArray>{expectedSave("  ")});
+        QCOMPARE(rig.folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
                  QStringLiteral("127.0.0.2"));
         QCOMPARE(values().CurrentRemoteIP, QStringLiteral("127.0.0.9"));
-        const QByteArray ini = folder.dataIniBytes();
+        const QByteArray ini = rig.folder.dataIniBytes();
         for (const char* key :
              {"ALARMNUMBER=  ", "DAYOFWEEK=", "ALARMGROUP=", "ACTIVEGROUP=", "DATERANGENUMBER=  "})
             QVERIFY2(ini.contains(key), key);
     }
 
     void framesAndTheirAddresses() {
-        TestFolder folder;
-        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
-        folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber"), QStringLiteral("7"));
-        folder.write(QStringLiteral("Alarm"), QStringLiteral("DateRangeNumber"), QStringLiteral("3"));
-        folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmTime"), QStringLiteral("not a time"));
-        FakeDevice device(16000, AllClocks);
-        MessageRecorder messages;
-        AlarmConfigScreen screen;
-        screen.openScreen();
-        screen.show();
+        ScreenRig rig(AllClocks);
+        rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
+        rig.folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber"), QStringLiteral("7"));
+        rig.folder.write(QStringLiteral("Alarm"), QStringLiteral("DateRangeNumber"), QStringLiteral("3"));
+        rig.folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmTime"), QStringLiteral("not a time"));
+        auto* screen = rig.open<AlarmConfigScreen>();
         QCOMPARE(values().ClockAddress, QStringLiteral("05"));
-        auto* number = child<QComboBox>(&screen, "AlarmNumber");
+        auto* number = child<QComboBox>(screen, "AlarmNumber");
         QCOMPARE(number->currentText(), QStringLiteral(" 7"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")),
+        QCOMPARE(rig.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")),
                  QStringLiteral("23:59:59"));
 
-        choose(child<QComboBox>(&screen, "DayofWeek"), QStringLiteral("Friday"));
+        choose(child<QComboBox>(screen, "DayofWeek"), QStringLiteral("Friday"));
         QCOMPARE(number->currentText(), QStringLiteral("07"));
         // The alarm number stays zero-padded; the address is zero-padded here.
-        pick(child<DateTimePicker>(&screen, "DTPicker11"),
+        pick(child<DateTimePicker>(screen, "DTPicker11"),
              QDateTime(DateTimePicker::zeroDate(), QTime(6, 30, 5)));
-        screen.addressBox()->setText(QString());
-        pick(child<DateTimePicker>(&screen, "DTPicker12"), QDateTime(QDate(2010, 7, 4), QTime()));
-        pick(child<DateTimePicker>(&screen, "DTPicker13"), QDateTime(QDate(2011, 12, 31), QTime()));
-        screen.addressBox()->setText(QStringLiteral("12"));
+        screen->addressBox()->setText(QString());
+        pick(child<DateTimePicker>(screen, "DTPicker12"), QDateTime(QDate(2010, 7, 4), QTime()));
+        pick(child<DateTimePicker>(screen, "DTPicker13"), QDateTime(QDate(2011, 12, 31), QTime()));
+        screen->addressBox()->setText(QStringLiteral("12"));
         number->setEditText(QString());
-        choose(child<QComboBox>(&screen, "ActiveGroup"), QStringLiteral("99"));
+        choose(child<QComboBox>(screen, "ActiveGroup"), QStringLiteral("99"));
         QCOMPARE(number->currentText(), QStringLiteral("00"));
-        choose(child<QComboBox>(&screen, "AlarmGroup"), QStringLiteral("0"));
-        choose(child<QComboBox>(&screen, "DayofWeek"), QStringLiteral("No Alarm"));
+        choose(child<QComboBox>(screen, "AlarmGroup"), QStringLiteral("0"));
+        choose(child<QComboBox>(screen, "DayofWeek"), QStringLiteral("No Alarm"));
 
-        QVERIFY(device.waitForDatagrams(7));
+        QVERIFY(rig.device.waitForDatagrams(7));
         QCOMPARE(
-            device.payloads(),
+            rig.device.payloads(),
             (QList<QByteArray>{expectedFrame(" 5", "42", "0705"), expectedFrame("05", "41", "07 530 6"),
                                expectedFrame("00", "46", " 3 4 72010"),
                                expectedFrame("00", "47", " 331122011"), expectedFrame("12", "45", "0099"),
                                expectedFrame("12", "43", "0000"), expectedFrame("12", "42", "0000")}));
-        QVERIFY(messages.messages.isEmpty());
-        screen.closeScreen();
-        QVERIFY(device.waitForDatagrams(8));
-        QCOMPARE(device.payloads().last(), expectedSave("12"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber")), QStringLiteral("00"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("DayofWeek")),
+        QVERIFY(rig.messages.messages.isEmpty());
+        screen->closeScreen();
+        QVERIFY(rig.device.waitForDatagrams(8));
+        QCOMPARE(rig.device.payloads().last(), expectedSave("12"));
+        QCOMPARE(rig.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber")),
+                 QStringLiteral("00"));
+        QCOMPARE(rig.folder.read(QStringLiteral("Alarm"), QStringLiteral("DayofWeek")),
                  QStringLiteral("No Alarm"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")),
+        QCOMPARE(rig.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmTime")),
                  QStringLiteral("06:30:05"));
-        QCOMPARE(folder.read(QStringLiteral("Alarm"), QStringLiteral("EndAlarmDate")),
+        QCOMPARE(rig.folder.read(QStringLiteral("Alarm"), QStringLiteral("EndAlarmDate")),
                  QStringLiteral("2011-12-31"));
-        QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("12"));
+        QCOMPARE(rig.folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("12"));
     }
 
     // A typed text equal to an entry, the focus then moved on with Tab, is no choice: nothing is
@@ -152,100 +146,80 @@ class TestAlarmConfig : public QObject {
     void typedEntryTextIsNoChoice() {
         QFETCH(QString, name);
         QFETCH(QString, typed);
-        TestFolder folder;
-        folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber"), QStringLiteral("7"));
-        FakeDevice device(16000, AllClocks);
-        AlarmConfigScreen screen;
-        screen.openScreen();
-        screen.show();
-        QVERIFY(QTest::qWaitForWindowActive(&screen));
-        auto* box = child<QComboBox>(&screen, qPrintable(name));
+        ScreenRig rig(AllClocks);
+        rig.folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber"), QStringLiteral("7"));
+        auto* screen = rig.open<AlarmConfigScreen>();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        auto* box = child<QComboBox>(screen, qPrintable(name));
         box->setFocus(Qt::MouseFocusReason);
         box->lineEdit()->selectAll();
         QTest::keyClicks(box->lineEdit(), typed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(!box->hasFocus());
-        QVERIFY(!device.waitForDatagrams(1, 150));
-        QCOMPARE(child<QComboBox>(&screen, "AlarmNumber")->currentText(), QStringLiteral(" 7"));
+        QVERIFY(!rig.device.waitForDatagrams(1, 150));
+        QCOMPARE(child<QComboBox>(screen, "AlarmNumber")->currentText(), QStringLiteral(" 7"));
         QCOMPARE(box->currentText(), typed);
-        screen.closeScreen();
+        screen->closeScreen();
     }
 
     void numberBoxesKeepTwoCharacters() {
-        TestFolder folder;
-        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("123"));
-        FakeDevice device(16000, AllClocks);
-        AlarmConfigScreen screen;
-        screen.openScreen();
-        screen.show();
-        QCOMPARE(screen.addressBox()->text(), QStringLiteral("12"));
+        ScreenRig rig(AllClocks);
+        rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("123"));
+        auto* screen = rig.open<AlarmConfigScreen>();
+        QCOMPARE(screen->addressBox()->text(), QStringLiteral("12"));
         QCOMPARE(values().ClockAddress, QStringLiteral("12"));
-        auto* number = child<QComboBox>(&screen, "AlarmNumber");
+        auto* number = child<QComboBox>(screen, "AlarmNumber");
         choose(number, QStringLiteral("5"));
         QCOMPARE(number->currentText(), QStringLiteral(" 5"));
         number->lineEdit()->selectAll();
         QTest::keyClicks(number, QStringLiteral("123"));
         QCOMPARE(number->currentText(), QStringLiteral("23"));
         QTest::qWait(50);
-        QVERIFY(device.datagrams.isEmpty()); // typing sends nothing
-        screen.closeScreen();
+        QVERIFY(rig.device.datagrams.isEmpty()); // typing sends nothing
+        screen->closeScreen();
     }
 
     void storedNumberOneIsPaddedAtOpening() {
         // Stored " 1" reads back as "1", the boxes' first text: the opening must pad it all the same.
-        TestFolder folder;
-        folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
-        folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber"), QStringLiteral(" 1"));
-        folder.write(QStringLiteral("Alarm"), QStringLiteral("DateRangeNumber"), QStringLiteral("1"));
-        FakeDevice device(16000, AllClocks);
-        AlarmConfigScreen screen;
-        screen.openScreen();
-        screen.show();
-        QCOMPARE(child<QComboBox>(&screen, "AlarmNumber")->currentText(), QStringLiteral(" 1"));
-        QCOMPARE(child<QComboBox>(&screen, "DateRangeNumber")->currentText(), QStringLiteral(" 1"));
-        pick(child<DateTimePicker>(&screen, "DTPicker11"),
+        ScreenRig rig(AllClocks);
+        rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
+        rig.folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmNumber"), QStringLiteral(" 1"));
+        rig.folder.write(QStringLiteral("Alarm"), QStringLiteral("DateRangeNumber"), QStringLiteral("1"));
+        auto* screen = rig.open<AlarmConfigScreen>();
+        QCOMPARE(child<QComboBox>(screen, "AlarmNumber")->currentText(), QStringLiteral(" 1"));
+        QCOMPARE(child<QComboBox>(screen, "DateRangeNumber")->currentText(), QStringLiteral(" 1"));
+        pick(child<DateTimePicker>(screen, "DTPicker11"),
              QDateTime(DateTimePicker::zeroDate(), QTime(6, 30, 5)));
-        pick(child<DateTimePicker>(&screen, "DTPicker12"), QDateTime(QDate(2010, 7, 4), QTime()));
-        QVERIFY(device.waitForDatagrams(2));
-        QCOMPARE(device.payloads(), (QList<QByteArray>{expectedFrame("05", "41", " 1 530 6"),
-                                                       expectedFrame("05", "46", " 1 4 72010")}));
-        screen.closeScreen();
+        pick(child<DateTimePicker>(screen, "DTPicker12"), QDateTime(QDate(2010, 7, 4), QTime()));
+        QVERIFY(rig.device.waitForDatagrams(2));
+        QCOMPARE(rig.device.payloads(), (QList<QByteArray>{expectedFrame("05", "41", " 1 530 6"),
+                                                           expectedFrame("05", "46", " 1 4 72010")}));
+        screen->closeScreen();
     }
 
     void serialCopyAndThePortAtClosing() {
-        TestFolder folder;
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
-        folder.restart();
-        SerialPeer peer(1);
-        FakeDevice device(16000, AllClocks);
-        device.attachSerial(&peer);
-        {
-            AlarmConfigScreen screen;
-            screen.openScreen();
-            screen.show();
-            QVERIFY(folder.context().serial().PortOpen());
-            choose(child<QComboBox>(&screen, "DayofWeek"), QStringLiteral("Everyday"));
-            QVERIFY(device.waitForDatagrams(1));
-            QCOMPARE(device.wire.size(), 2);
-            QCOMPARE(device.wire[0].kind, WireEvent::Serial);
-            QCOMPARE(device.wire[0].bytes, expectedFrame("  ", "42", "0008"));
-            screen.closeScreen();
-            QVERIFY(device.waitForDatagrams(2));
-            QCOMPARE(device.payloads().last(), expectedSave("  "));
-            QVERIFY(!folder.context().serial().PortOpen());
-            QTest::qWait(50);
-            device.drainSerial();
-            QCOMPARE(peer.received, expectedFrame("  ", "42", "0008")); // the closing save never goes serial
-        }
+        ScreenRig rig(AllClocks, ScreenRig::Switches::Both);
+        auto* screen = rig.open<AlarmConfigScreen>();
+        QVERIFY(rig.folder.context().serial().PortOpen());
+        choose(child<QComboBox>(screen, "DayofWeek"), QStringLiteral("Everyday"));
+        QVERIFY(rig.device.waitForDatagrams(1));
+        QCOMPARE(rig.device.wire.size(), 2);
+        QCOMPARE(rig.device.wire[0].kind, WireEvent::Serial);
+        QCOMPARE(rig.device.wire[0].bytes, expectedFrame("  ", "42", "0008"));
+        screen->closeScreen();
+        QVERIFY(rig.device.waitForDatagrams(2));
+        QCOMPARE(rig.device.payloads().last(), expectedSave("  "));
+        QVERIFY(!rig.folder.context().serial().PortOpen());
+        QTest::qWait(50);
+        rig.device.drainSerial();
+        QCOMPARE(rig.peer->received, expectedFrame("  ", "42", "0008")); // the closing save never goes serial
+
         // "Serial Communications" clear: an open port stays open.
-        folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("0"));
-        folder.restart();
-        SerialPeer peer2(1);
-        QVERIFY(folder.context().serial().open().ok());
-        AlarmConfigScreen screen;
-        screen.openScreen();
-        screen.closeScreen();
-        QVERIFY(folder.context().serial().PortOpen());
+        rig.folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("0"));
+        rig.folder.restart();
+        QVERIFY(rig.folder.context().serial().open().ok());
+        rig.open<AlarmConfigScreen>()->closeScreen();
+        QVERIFY(rig.folder.context().serial().PortOpen());
     }
 };
 

@@ -4,15 +4,12 @@
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
 #include "shell/program_values.h"
-#include "support/fake_device.h"
-#include "support/message_recorder.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -21,6 +18,10 @@ namespace {
 const QString Discovery = QStringLiteral("Discovery");
 const QByteArray Query = "*!xx90xxxxxxxxxxxxxxxxxxxxxTxxxxxx#";
 const char* const Keys[9] = {"start1", "start2", "start3", "start4", "end1", "end2", "end3", "end4", "Port"};
+// The rig's device as a clock that answers on the discovery port, at 127.0.0.2 or `address`.
+DevicePlace clockAt(const char* address = "127.0.0.2") {
+    return {16001, QHostAddress(QString::fromLatin1(address))};
+}
 
 QByteArray reply(const QByteArray& ip, const QByteArray& name = "Hall clock <i>7</i> ") {
     return "*$ 0012AB34CD56 " + ip + " " + name;
@@ -61,27 +62,26 @@ class TestDiscoveryScreen : public QObject {
     // takes the destination in use; only the discovery port is bound; the serial port is left
     // alone and nothing is sent.
     void firstOpening() {
-        TestFolder folder;
-        FakeDevice device(16001);
-        DiscoveryScreen screen;
-        screen.openScreen();
-        QVERIFY(!screen.isVisible());
+        ScreenRig rig(clockAt());
+        auto* screen = rig.make<DiscoveryScreen>();
+        screen->openScreen();
+        QVERIFY(!screen->isVisible());
         for (int k = 0; k < 9; ++k)
-            QCOMPARE(folder.read(Discovery, QString::fromLatin1(Keys[k])),
+            QCOMPARE(rig.folder.read(Discovery, QString::fromLatin1(Keys[k])),
                      k < 8 ? QStringLiteral("255") : QStringLiteral("16001"));
         for (int n = 3; n <= 10; ++n)
-            QCOMPARE(box(&screen, QStringLiteral("Text%1").arg(n))->text(), QStringLiteral("255"));
-        QCOMPARE(box(&screen, QStringLiteral("DiscoveryPort"))->text(), QStringLiteral("16001"));
-        QCOMPARE(box(&screen, QStringLiteral("Text1"))->text(), QStringLiteral("127.0.0.2"));
+            QCOMPARE(box(screen, QStringLiteral("Text%1").arg(n))->text(), QStringLiteral("255"));
+        QCOMPARE(box(screen, QStringLiteral("DiscoveryPort"))->text(), QStringLiteral("16001"));
+        QCOMPARE(box(screen, QStringLiteral("Text1"))->text(), QStringLiteral("127.0.0.2"));
         QCOMPARE(values().ClockAddress, QStringLiteral(" 0"));
-        QVERIFY(label(&screen, "Label11")->isHidden());
-        QVERIFY(label(&screen, "Label13")->isHidden());
+        QVERIFY(label(screen, "Label11")->isHidden());
+        QVERIFY(label(screen, "Label13")->isHidden());
         QVERIFY(portFree(16000));
         QVERIFY(!portFree(16001));
-        QVERIFY(!screen.findChild<QLabel*>(QStringLiteral("ipandname")));
-        screen.close();
+        QVERIFY(!screen->findChild<QLabel*>(QStringLiteral("ipandname")));
+        screen->close();
         QVERIFY(portFree(16001));
-        QVERIFY(!device.waitForDatagrams(1, 50));
+        QVERIFY(!rig.device.waitForDatagrams(1, 50));
     }
 
     // Only a missing start1 brings the defaults back; an unusable Port falls back to 16001,
@@ -107,49 +107,46 @@ class TestDiscoveryScreen : public QObject {
     void storedPort() {
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        TestFolder folder;
-        folder.write(Discovery, QStringLiteral("start1"), QStringLiteral("10"));
-        folder.write(Discovery, QStringLiteral("Port"), stored);
-        DiscoveryScreen screen;
-        screen.openScreen();
-        QCOMPARE(box(&screen, QStringLiteral("DiscoveryPort"))->text(), shown);
-        QCOMPARE(folder.read(Discovery, QStringLiteral("Port")), shown);
-        QCOMPARE(box(&screen, QStringLiteral("Text3"))->text(), QStringLiteral("10"));
-        QCOMPARE(box(&screen, QStringLiteral("Text4"))->text(), QString());
-        QCOMPARE(folder.read(Discovery, QStringLiteral("start2")), QString());
-        screen.closeScreen();
+        ScreenRig rig;
+        rig.folder.write(Discovery, QStringLiteral("start1"), QStringLiteral("10"));
+        rig.folder.write(Discovery, QStringLiteral("Port"), stored);
+        auto* screen = rig.open<DiscoveryScreen>();
+        QCOMPARE(box(screen, QStringLiteral("DiscoveryPort"))->text(), shown);
+        QCOMPARE(rig.folder.read(Discovery, QStringLiteral("Port")), shown);
+        QCOMPARE(box(screen, QStringLiteral("Text3"))->text(), QStringLiteral("10"));
+        QCOMPARE(box(screen, QStringLiteral("Text4"))->text(), QString());
+        QCOMPARE(rig.folder.read(Discovery, QStringLiteral("start2")), QString());
+        screen->closeScreen();
     }
 
     // A loopback scan: queries to .1, .2 and .3 in order, from the discovery port, 10 ms apart or
     // more (the one to .1 comes back to the screen's own socket and is ignored); replies from any
     // sender are listed by the port box's rule; others are ignored.
     void loopbackScan() {
-        TestFolder folder;
-        storeRange(folder, QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.3"), QStringLiteral("16001"));
-        FakeDevice two(16001, QHostAddress(QStringLiteral("127.0.0.2")));
+        ScreenRig rig(clockAt());
+        storeRange(rig.folder, QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.3"),
+                   QStringLiteral("16001"));
+        FakeDevice& two = rig.device;
         FakeDevice three(16001, QHostAddress(QStringLiteral("127.0.0.3")));
-        DiscoveryScreen screen;
-        screen.openScreen();
+        auto* screen = rig.open<DiscoveryScreen>();
         QStringList shown;
-        QTimer::singleShot(5, &screen, [&] {
-            shown << QString::number(label(&screen, "Label11")->isVisible()) +
-                         label(&screen, "Label13")->text();
-        });
-        screen.show();
-        const qint64 began = testClockMs();
-        click(&screen, "Command5");
+        rig.duringPause = [&](int index, int) {
+            if (index == 0)
+                shown << QString::number(label(screen, "Label11")->isVisible()) +
+                             label(screen, "Label13")->text();
+        };
+        click(screen, "Command5");
         QCOMPARE(shown, QStringList{QStringLiteral("1127.0.0.1")});
         for (FakeDevice* d : {&two, &three}) {
             QVERIFY(d->waitForDatagrams(1));
             QCOMPARE(d->payloads(), QList<QByteArray>{Query});
             QCOMPARE(d->datagrams[0].fromPort, quint16(16001));
         }
-        QVERIFY(two.datagrams[0].atMs - began >= 9);
-        QVERIFY(three.datagrams[0].atMs - two.datagrams[0].atMs >= 9);
-        QVERIFY(label(&screen, "Label11")->isHidden());
+        QCOMPARE(rig.pauses, (QList<int>{10, 10, 10})); // after each query
+        QVERIFY(label(screen, "Label11")->isHidden());
         QTest::qWait(50);
-        QCOMPARE(list(&screen)->count(), 0);
-        QCOMPARE(label(&screen, "Label13")->text(), QStringLiteral("127.0.0.3"));
+        QCOMPARE(list(screen)->count(), 0);
+        QCOMPARE(label(screen, "Label13")->text(), QStringLiteral("127.0.0.3"));
 
         values().ClockName = QStringLiteral("before");
         two.reply(Query);                               // a query is no reply
@@ -157,106 +154,104 @@ class TestDiscoveryScreen : public QObject {
         two.reply(reply("127.000.000.002").left(19));   // short
         three.reply(reply("127.000.000.002"));          // markup stays text
         three.reply(reply("010.001.000.200").left(24)); // shortest accepted: fields end with it
-        QTRY_COMPARE_WITH_TIMEOUT(list(&screen)->count(), 2, PatientWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(list(screen)->count(), 2, PatientWaitMs);
         QCOMPARE(
-            list(&screen)->item(0)->text(),
+            list(screen)->item(0)->text(),
             QStringLiteral("IP: 127.000.000.002\t   MAC: 00-12-AB-34-CD-56     NAME: Hall clock <i>7</i> "));
-        QCOMPARE(list(&screen)->item(0)->text().size(), 76);
-        QCOMPARE(list(&screen)->item(1)->text(),
+        QCOMPARE(list(screen)->item(0)->text().size(), 76);
+        QCOMPARE(list(screen)->item(1)->text(),
                  QStringLiteral("IP: 010.001.\t   MAC: 00-12-AB-34-CD-56     NAME: "));
         QCOMPARE(values().ClockName, QString());
-        QCOMPARE(list(&screen)->currentRow(), -1);
+        QCOMPARE(list(screen)->currentRow(), -1);
 
         // After a port change the queries leave from the new port; without the name part the
         // line is 45 characters and ClockName stays.
         FakeDevice old(16000, QHostAddress(QStringLiteral("127.0.0.2")));
-        box(&screen, QStringLiteral("DiscoveryPort"))->setText(QStringLiteral("16000"));
-        click(&screen, "Command5");
-        QCOMPARE(list(&screen)->count(), 0);
+        box(screen, QStringLiteral("DiscoveryPort"))->setText(QStringLiteral("16000"));
+        click(screen, "Command5");
+        QCOMPARE(list(screen)->count(), 0);
         QVERIFY(old.waitForDatagrams(1));
         QCOMPARE(old.datagrams[0].fromPort, quint16(16000));
         QCOMPARE(two.datagrams.size(), 1);
         values().ClockName = QStringLiteral("kept");
         old.reply(reply("127.000.000.002"));
-        QTRY_COMPARE_WITH_TIMEOUT(list(&screen)->count(), 1, PatientWaitMs);
-        QCOMPARE(list(&screen)->item(0)->text().size(), 45);
+        QTRY_COMPARE_WITH_TIMEOUT(list(screen)->count(), 1, PatientWaitMs);
+        QCOMPARE(list(screen)->item(0)->text().size(), 45);
         QCOMPARE(values().ClockName, QStringLiteral("kept"));
-        screen.closeScreen();
+        screen->closeScreen();
     }
 
     // Choosing a line, by a click or a keyboard move, sets the address box, CurrentRemoteIP,
     // RemoteIP and the configuration screen's box; with "16001" also ClockName and hostname.
     // Emptying and filling the list choose nothing.
     void choosingALine() {
-        TestFolder folder;
-        storeRange(folder, QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.2"), QStringLiteral("16001"));
-        FakeDevice device(16001);
-        DiscoveryScreen screen;
-        screen.openScreen();
-        screen.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&screen));
-        click(&screen, "Command5");
-        QVERIFY(device.waitForDatagrams(1));
-        device.reply(reply("010.001.000.200", "North hall <b>x</b> "));
-        device.reply(reply("127.000.000.002", "South               "));
-        QTRY_COMPARE_WITH_TIMEOUT(list(&screen)->count(), 2, PatientWaitMs);
-        QCOMPARE(box(&screen, QStringLiteral("Text1"))->text(), QStringLiteral("127.0.0.2"));
+        ScreenRig rig(clockAt());
+        storeRange(rig.folder, QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.2"),
+                   QStringLiteral("16001"));
+        auto* screen = rig.open<DiscoveryScreen>();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        click(screen, "Command5");
+        QVERIFY(rig.device.waitForDatagrams(1));
+        rig.device.reply(reply("010.001.000.200", "North hall <b>x</b> "));
+        rig.device.reply(reply("127.000.000.002", "South               "));
+        QTRY_COMPARE_WITH_TIMEOUT(list(screen)->count(), 2, PatientWaitMs);
+        QCOMPARE(box(screen, QStringLiteral("Text1"))->text(), QStringLiteral("127.0.0.2"));
 
-        QListWidget* lines = list(&screen);
+        QListWidget* lines = list(screen);
         QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
                           lines->visualItemRect(lines->item(0)).center());
-        QCOMPARE(box(&screen, QStringLiteral("Text1"))->text(), QStringLiteral("10.1.0.200"));
+        QCOMPARE(box(screen, QStringLiteral("Text1"))->text(), QStringLiteral("10.1.0.200"));
         QCOMPARE(values().CurrentRemoteIP, QStringLiteral("10.1.0.200"));
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
+        QCOMPARE(rig.folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
                  QStringLiteral("10.1.0.200"));
-        QCOMPARE(folder.context().comm().ipText(), QStringLiteral("10.1.0.200"));
+        QCOMPARE(rig.folder.context().comm().ipText(), QStringLiteral("10.1.0.200"));
         QCOMPARE(values().ClockName, QStringLiteral("North hall <b>x</b> "));
-        QCOMPARE(label(&screen, "hostname")->text(), QStringLiteral("North hall <b>x</b> "));
-        QCOMPARE(label(&screen, "hostname")->textFormat(), Qt::PlainText);
+        QCOMPARE(label(screen, "hostname")->text(), QStringLiteral("North hall <b>x</b> "));
+        QCOMPARE(label(screen, "hostname")->textFormat(), Qt::PlainText);
 
         lines->setFocus();
         QTest::keyClick(lines, Qt::Key_Down);
-        QCOMPARE(box(&screen, QStringLiteral("Text1"))->text(), QStringLiteral("127.0.0.2"));
+        QCOMPARE(box(screen, QStringLiteral("Text1"))->text(), QStringLiteral("127.0.0.2"));
         QCOMPARE(values().ClockName, QStringLiteral("South               "));
 
         // A new scan empties the list and lists again: nothing is chosen by it.
-        box(&screen, QStringLiteral("Text1"))->setText(QStringLiteral("127.0.0.9"));
-        click(&screen, "Command5");
-        device.reply(reply("010.001.000.200"));
+        box(screen, QStringLiteral("Text1"))->setText(QStringLiteral("127.0.0.9"));
+        click(screen, "Command5");
+        rig.device.reply(reply("010.001.000.200"));
         QTRY_COMPARE_WITH_TIMEOUT(lines->count(), 1, PatientWaitMs);
-        QCOMPARE(box(&screen, QStringLiteral("Text1"))->text(), QStringLiteral("127.0.0.9"));
+        QCOMPARE(box(screen, QStringLiteral("Text1"))->text(), QStringLiteral("127.0.0.9"));
         QCOMPARE(values().CurrentRemoteIP, QStringLiteral("127.0.0.9"));
 
         // Another port text: the address is taken, the name is not.
         values().ClockName = QStringLiteral("kept");
-        box(&screen, QStringLiteral("DiscoveryPort"))->setText(QStringLiteral("16000"));
+        box(screen, QStringLiteral("DiscoveryPort"))->setText(QStringLiteral("16000"));
         QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
                           lines->visualItemRect(lines->item(0)).center());
         QCOMPARE(values().CurrentRemoteIP, QStringLiteral("10.1.0.200"));
         QCOMPARE(values().ClockName, QStringLiteral("kept"));
-        screen.closeScreen();
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
+        screen->closeScreen();
+        QCOMPARE(rig.folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
                  QStringLiteral("10.1.0.200"));
     }
 
     // .255 is shown and paused on but not asked; a range beyond 255 skips the addresses outside
     // it and ends with one message naming the bounds.
     void lastOctet255AndBoundsBeyond() {
-        TestFolder folder;
-        storeRange(folder, QStringLiteral("127.0.0.254"), QStringLiteral("127.0.0.300"),
+        ScreenRig rig(clockAt("127.0.0.254"));
+        storeRange(rig.folder, QStringLiteral("127.0.0.254"), QStringLiteral("127.0.0.300"),
                    QStringLiteral("16001"));
-        FakeDevice at254(16001, QHostAddress(QStringLiteral("127.0.0.254")));
         FakeDevice at255(16001, QHostAddress(QStringLiteral("127.0.0.255")));
-        MessageRecorder messages;
-        DiscoveryScreen screen;
-        screen.openScreen();
-        click(&screen, "Command5");
-        QVERIFY(at254.waitForDatagrams(1));
+        QStringList shown;
+        rig.duringPause = [&](int, int) { shown << label(rig.screen.get(), "Label13")->text(); };
+        auto* screen = rig.open<DiscoveryScreen>();
+        click(screen, "Command5");
+        QVERIFY(rig.device.waitForDatagrams(1));
         QVERIFY(!at255.waitForDatagrams(1, 100));
-        QCOMPARE(label(&screen, "Label13")->text(), QStringLiteral("127.0.0.255"));
-        QCOMPARE(messages.messages.size(), 1);
-        QVERIFY(messages.messages[0].text.contains(QStringLiteral("127.0.0.254 to 127.0.0.300")));
-        screen.closeScreen();
+        QCOMPARE(label(screen, "Label13")->text(), QStringLiteral("127.0.0.255"));
+        QCOMPARE(shown, (QStringList{"127.0.0.254", "127.0.0.255"}));
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QVERIFY(rig.messages.messages[0].text.contains(QStringLiteral("127.0.0.254 to 127.0.0.300")));
+        screen->closeScreen();
     }
 
     // Queries that cannot go: a port outside 1..65535 leaves the socket closed and each query
@@ -278,57 +273,66 @@ class TestDiscoveryScreen : public QObject {
         QFETCH(int, number);
         QFETCH(QString, mentions);
         QFETCH(bool, bound);
-        TestFolder folder;
-        storeRange(folder, start, start, port);
-        MessageRecorder messages;
-        DiscoveryScreen screen;
-        screen.openScreen();
-        click(&screen, "Command5");
-        QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.messages[0].title, QString::number(number));
-        QVERIFY2(messages.messages[0].text.contains(mentions), qPrintable(messages.messages[0].text));
+        ScreenRig rig;
+        storeRange(rig.folder, start, start, port);
+        auto* screen = rig.open<DiscoveryScreen>();
+        click(screen, "Command5");
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QCOMPARE(rig.messages.messages[0].title, QString::number(number));
+        QVERIFY2(rig.messages.messages[0].text.contains(mentions), qPrintable(rig.messages.messages[0].text));
         QCOMPARE(!portFree(16001), bound);
-        screen.closeScreen();
+        screen->closeScreen();
     }
 
-    // A second click runs a whole scan inside the first; a close ends the scan at its next step,
-    // touching nothing of the screen and writing the settings once.
-    void clicksAndCloseDuringAScan() {
-        TestFolder folder;
-        storeRange(folder, QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.3"), QStringLiteral("16001"));
+    // A second click runs a whole scan inside the first.
+    void secondClickDuringAScan() {
+        ScreenRig rig(clockAt());
+        storeRange(rig.folder, QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.3"),
+                   QStringLiteral("16001"));
         FakeDevice one(16001, QHostAddress(QStringLiteral("127.0.0.1")));
-        FakeDevice two(16001, QHostAddress(QStringLiteral("127.0.0.2")));
-        DiscoveryScreen screen;
-        screen.openScreen();
+        FakeDevice& two = rig.device;
+        auto* screen = rig.open<DiscoveryScreen>();
         bool inner = false;
-        QTimer::singleShot(2, &screen, [&] {
+        rig.duringPause = [&](int index, int) {
+            if (index != 0)
+                return;
             inner = true;
-            click(&screen, "Command5");
-        });
-        click(&screen, "Command5");
+            click(screen, "Command5");
+        };
+        click(screen, "Command5");
         QVERIFY(inner);
         QVERIFY(two.waitForDatagrams(2));
         QCOMPARE(one.datagrams.size(), 2);
         QVERIFY(one.datagrams[1].atMs <= two.datagrams[0].atMs); // inner .1 before any .2
-        QVERIFY(label(&screen, "Label11")->isHidden());
+        QVERIFY(label(screen, "Label11")->isHidden());
+        screen->closeScreen();
+    }
 
-        storeRange(folder, QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.200"),
+    // A close ends the scan at its next step, touching nothing of the screen and writing the
+    // settings once.
+    void closeDuringAScan() {
+        ScreenRig rig(clockAt());
+        storeRange(rig.folder, QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.200"),
                    QStringLiteral("16001"));
-        auto* closing = new DiscoveryScreen;
-        closing->openScreen();
+        FakeDevice one(16001, QHostAddress(QStringLiteral("127.0.0.1")));
+        FakeDevice& two = rig.device;
+        auto* closing = rig.open<DiscoveryScreen>();
         box(closing, QStringLiteral("Text10"))->setText(QStringLiteral("2"));
         box(closing, QStringLiteral("Text10"))->setText(QStringLiteral("200"));
-        QTimer::singleShot(40, closing, [closing] { closing->close(); });
+        rig.duringPause = [&](int index, int) {
+            if (index == 3)
+                closing->close();
+        };
         one.clear();
         click(closing, "Command5");
         QVERIFY(closing->isClosed());
         QVERIFY(!label(closing, "Label11")->isHidden());
-        delete closing;
-        QCOMPARE(folder.read(Discovery, QStringLiteral("end4")), QStringLiteral("200"));
+        rig.screen.reset();
+        QCOMPARE(rig.folder.read(Discovery, QStringLiteral("end4")), QStringLiteral("200"));
+        QCOMPARE(rig.pauses.size(), 4);
         one.clear();
         two.clear();
         QVERIFY(!two.waitForDatagrams(1, 100));
-        screen.closeScreen();
     }
 
     // Telnet: stand-ins on a test PATH record their arguments; only a strict dotted quad starts
@@ -354,7 +358,7 @@ class TestDiscoveryScreen : public QObject {
     void telnet() {
         QFETCH(QString, address);
         QFETCH(QString, arguments);
-        TestFolder folder;
+        ScreenRig rig;
         QTemporaryDir bin;
         const QString record = bin.path() + QStringLiteral("/started");
         auto standIn = [&](const QString& name) {
@@ -369,11 +373,9 @@ class TestDiscoveryScreen : public QObject {
         standIn(QStringLiteral("telnet"));
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", bin.path().toLocal8Bit());
-        MessageRecorder messages;
-        DiscoveryScreen screen;
-        screen.openScreen();
-        box(&screen, QStringLiteral("Text1"))->setText(address);
-        click(&screen, "Command1");
+        auto* screen = rig.open<DiscoveryScreen>();
+        box(screen, QStringLiteral("Text1"))->setText(address);
+        click(screen, "Command1");
         if (arguments.isEmpty()) {
             QTest::qWait(200);
             QVERIFY(!QFile::exists(record));
@@ -386,9 +388,9 @@ class TestDiscoveryScreen : public QObject {
                 QString(arguments).replace(QStringLiteral("TELNET"), bin.path() + QStringLiteral("/telnet")) +
                     QLatin1Char('|'));
         }
-        QVERIFY(messages.messages.isEmpty());
+        QVERIFY(rig.messages.messages.isEmpty());
         qputenv("PATH", path);
-        screen.closeScreen();
+        screen->closeScreen();
     }
 
     void telnetMissing_data() {
@@ -401,7 +403,7 @@ class TestDiscoveryScreen : public QObject {
     void telnetMissing() {
         QFETCH(QStringList, present);
         QFETCH(QString, named);
-        TestFolder folder;
+        ScreenRig rig;
         QTemporaryDir bin;
         for (const QString& name : present) {
             QFile f(bin.path() + QLatin1Char('/') + name);
@@ -412,38 +414,33 @@ class TestDiscoveryScreen : public QObject {
         }
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", bin.path().toLocal8Bit());
-        MessageRecorder messages;
-        DiscoveryScreen screen;
-        screen.openScreen();
-        box(&screen, QStringLiteral("Text1"))->setText(QStringLiteral("10.1.0.200"));
-        click(&screen, "Command1");
+        auto* screen = rig.open<DiscoveryScreen>();
+        box(screen, QStringLiteral("Text1"))->setText(QStringLiteral("10.1.0.200"));
+        click(screen, "Command1");
         qputenv("PATH", path);
-        QCOMPARE(messages.messages.size(), 1);
-        QVERIFY2(messages.messages[0].text.contains(named), qPrintable(messages.messages[0].text));
-        screen.closeScreen();
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QVERIFY2(rig.messages.messages[0].text.contains(named), qPrintable(rig.messages.messages[0].text));
+        screen->closeScreen();
     }
 
     // The closing: socket closed, RemoteIP and the nine keys written unchecked; nothing sent,
     // the serial port left as it was.
     void closing() {
-        TestFolder folder;
-        setSwitches(folder, true, true);
-        FakeDevice device(16001);
-        DiscoveryScreen screen;
-        screen.openScreen();
-        QVERIFY(!folder.context().serial().PortOpen());
-        box(&screen, QStringLiteral("Text7"))->clear();
-        click(&screen, "Command2");
-        box(&screen, QStringLiteral("Text6"))->clear();
-        box(&screen, QStringLiteral("Text1"))->setText(QStringLiteral("not an address"));
-        screen.close();
-        QCOMPARE(folder.read(Discovery, QStringLiteral("end1")), QStringLiteral("255"));
-        QCOMPARE(folder.read(Discovery, QStringLiteral("start4")), QString());
-        QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
+        ScreenRig rig(clockAt(), ScreenRig::Switches::Both);
+        auto* screen = rig.open<DiscoveryScreen>();
+        QVERIFY(!rig.folder.context().serial().PortOpen());
+        box(screen, QStringLiteral("Text7"))->clear();
+        click(screen, "Command2");
+        box(screen, QStringLiteral("Text6"))->clear();
+        box(screen, QStringLiteral("Text1"))->setText(QStringLiteral("not an address"));
+        screen->close();
+        QCOMPARE(rig.folder.read(Discovery, QStringLiteral("end1")), QStringLiteral("255"));
+        QCOMPARE(rig.folder.read(Discovery, QStringLiteral("start4")), QString());
+        QCOMPARE(rig.folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
                  QStringLiteral("not an address"));
         QVERIFY(portFree(16001));
-        QVERIFY(!device.waitForDatagrams(1, 50));
-        QVERIFY(!folder.context().serial().PortOpen());
+        QVERIFY(!rig.device.waitForDatagrams(1, 50));
+        QVERIFY(!rig.folder.context().serial().PortOpen());
     }
 };
 

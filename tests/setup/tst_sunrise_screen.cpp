@@ -41,38 +41,35 @@ class TestSunriseScreen : public QObject {
   private slots:
     // No settings: empty lists, the lists filled, and nothing written or sent while opening.
     void firstOpening() {
-        TestFolder folder;
-        FakeDevice device;
-        const QByteArray before = folder.dataIniBytes();
-        SunriseScreen screen;
-        screen.openScreen();
-        QCOMPARE(folder.dataIniBytes(), before);
-        QCOMPARE(screen.addressBox()->text(), QString());
-        QCOMPARE(list(&screen, "ZoneNumber")->text(), QString());
-        QCOMPARE(list(&screen, "ZoneNumber")->count(), 24);
-        QCOMPARE(list(&screen, "Longmsb")->count(), 181);
+        ScreenRig rig;
+        const QByteArray before = rig.folder.dataIniBytes();
+        auto* screen = rig.open<SunriseScreen>();
+        QCOMPARE(rig.folder.dataIniBytes(), before);
+        QCOMPARE(screen->addressBox()->text(), QString());
+        QCOMPARE(list(screen, "ZoneNumber")->text(), QString());
+        QCOMPARE(list(screen, "ZoneNumber")->count(), 24);
+        QCOMPARE(list(screen, "Longmsb")->count(), 181);
         for (const char* name : ValueLists) {
-            QCOMPARE(list(&screen, name)->text(), QString());
-            QCOMPARE(list(&screen, name)->selectedIndex(), -1);
+            QCOMPARE(list(screen, name)->text(), QString());
+            QCOMPARE(list(screen, name)->selectedIndex(), -1);
         }
-        QCOMPARE(screen.windowTitle(), QStringLiteral("Sunrise/Setset Configuration"));
-        QVERIFY(!device.waitForDatagrams(1, 100));
-        screen.closeScreen();
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Sunrise/Setset Configuration"));
+        QVERIFY(!rig.device.waitForDatagrams(1, 100));
+        screen->closeScreen();
     }
 
     // The port opens last: its message finds the values restored.
     void portOpensAfterTheValues() {
         ScreenRig rig(ScreenRig::Switches::Both, ScreenRig::Port::Missing);
         storeWorkedExample(rig.folder, QStringLiteral("East"));
-        SunriseScreen screen;
         rig.messages.whenShown = [&] {
-            return list(&screen, "NightIntensity")->text() + screen.addressBox()->text();
+            return list(rig.screen.get(), "NightIntensity")->text() + rig.screen->addressBox()->text();
         };
-        screen.openScreen();
+        auto* screen = rig.open<SunriseScreen>();
         QCOMPARE(rig.messages.messages.size(), 1);
         QCOMPARE(rig.messages.messages[0].text, QStringLiteral("Please check your comm settings"));
         QCOMPARE(rig.messages.messages[0].seen, QStringLiteral("37"));
-        screen.closeScreen();
+        screen->closeScreen();
     }
 
     // A pick in any value list sends the whole set; a direction or indicator restored as one of
@@ -90,56 +87,46 @@ class TestSunriseScreen : public QObject {
     void pickSends() {
         QFETCH(QString, longDirection);
         QFETCH(QByteArray, frame);
-        TestFolder folder;
-        storeWorkedExample(folder, longDirection);
-        FakeDevice device;
-        SunriseScreen screen;
-        screen.openScreen();
-        screen.show();
-        QVERIFY(pickItem(list(&screen, "Latdir"), 0));
-        QVERIFY(device.waitForDatagrams(1));
-        QCOMPARE(device.datagrams[0].data, frame);
-        screen.closeScreen();
+        ScreenRig rig;
+        storeWorkedExample(rig.folder, longDirection);
+        auto* screen = rig.open<SunriseScreen>();
+        QVERIFY(pickItem(list(screen, "Latdir"), 0));
+        QCOMPARE(rig.datagrams(1), QList<QByteArray>{frame});
+        screen->closeScreen();
     }
 
     // Every value list sends on a pick; the zone list only justifies its text.
     void everyValueListSends() {
-        TestFolder folder;
-        FakeDevice device;
-        SunriseScreen screen;
-        screen.openScreen();
-        screen.show();
-        auto* zone = list(&screen, "ZoneNumber");
+        ScreenRig rig;
+        auto* screen = rig.open<SunriseScreen>();
+        auto* zone = list(screen, "ZoneNumber");
         QVERIFY(pickItem(zone, 4));
         QCOMPARE(zone->text(), QStringLiteral(" 5"));
         zone->lineEdit()->clear();
         QTest::keyClicks(zone->lineEdit(), QStringLiteral("123"));
         QCOMPARE(zone->text(), QStringLiteral("23"));
-        QVERIFY(!device.waitForDatagrams(1, 100));
+        QVERIFY(!rig.device.waitForDatagrams(1, 100));
         int sent = 0;
         for (const char* name : ValueLists) {
-            QVERIFY(pickItem(list(&screen, name), 1));
-            QVERIFY2(device.waitForDatagrams(++sent), name);
+            QVERIFY(pickItem(list(screen, name), 1));
+            QVERIFY2(rig.device.waitForDatagrams(++sent), name);
         }
-        QCOMPARE(device.datagrams.last().data, "*!  7023  1 11  1 111 2" + xs(11) + "#");
-        screen.closeScreen();
+        QCOMPARE(rig.device.datagrams.last().data, "*!  7023  1 11  1 111 2" + xs(11) + "#");
+        screen->closeScreen();
     }
 
     // Typing into a list, Enter included, sends nothing and selects no item.
     void typingIsNoPick() {
-        TestFolder folder;
-        FakeDevice device;
-        SunriseScreen screen;
-        screen.openScreen();
-        screen.show();
-        auto* direction = list(&screen, "Latdir");
+        ScreenRig rig;
+        auto* screen = rig.open<SunriseScreen>();
+        auto* direction = list(screen, "Latdir");
         direction->setFocus();
         QTest::keyClicks(direction->lineEdit(), QStringLiteral("South"));
         QTest::keyClick(direction->lineEdit(), Qt::Key_Return);
-        QVERIFY(!device.waitForDatagrams(1, 100));
+        QVERIFY(!rig.device.waitForDatagrams(1, 100));
         QCOMPARE(direction->text(), QStringLiteral("South"));
         QCOMPARE(direction->selectedIndex(), -1);
-        screen.closeScreen();
+        screen->closeScreen();
     }
 
     // A typed text equal to an item, the focus then moved on with Tab: still no pick, nothing sent.
@@ -158,36 +145,30 @@ class TestSunriseScreen : public QObject {
     void typedItemTextIsNoPick() {
         QFETCH(QString, name);
         QFETCH(QString, typed);
-        TestFolder folder;
-        FakeDevice device;
-        SunriseScreen screen;
-        screen.openScreen();
-        screen.show();
-        QVERIFY(QTest::qWaitForWindowActive(&screen));
-        auto* box = list(&screen, qPrintable(name));
+        ScreenRig rig;
+        auto* screen = rig.open<SunriseScreen>();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        auto* box = list(screen, qPrintable(name));
         typeAndTab(box, typed);
         QVERIFY(!box->hasFocus());
-        QVERIFY(!device.waitForDatagrams(1, 150));
+        QVERIFY(!rig.device.waitForDatagrams(1, 150));
         QCOMPARE(box->text(), typed);
         QCOMPARE(box->selectedIndex(), -1);
-        screen.closeScreen();
+        screen->closeScreen();
     }
 
     // Closing writes all ten keys, changed or not, and sends the save frame.
     void closingWritesAndSaves() {
-        TestFolder folder;
-        storeWorkedExample(folder, QStringLiteral("West"));
-        FakeDevice device;
-        SunriseScreen screen;
-        screen.openScreen();
-        screen.addressBox()->setText(QStringLiteral("9"));
-        screen.closeScreen();
-        QVERIFY(device.waitForDatagrams(1));
-        QCOMPARE(device.datagrams[0].data, expectedSave(" 9"));
-        QCOMPARE(folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("9"));
-        QCOMPARE(folder.read(Section, QStringLiteral("Longdir")), QStringLiteral("West"));
-        QCOMPARE(folder.read(Section, QStringLiteral("Indicator")), QStringLiteral("Decimal Point"));
-        QCOMPARE(folder.read(Section, QStringLiteral("ZoneNumber")), QStringLiteral("12"));
+        ScreenRig rig;
+        storeWorkedExample(rig.folder, QStringLiteral("West"));
+        auto* screen = rig.open<SunriseScreen>();
+        screen->addressBox()->setText(QStringLiteral("9"));
+        screen->closeScreen();
+        QCOMPARE(rig.datagrams(1), QList<QByteArray>{expectedSave(" 9")});
+        QCOMPARE(rig.folder.read(QStringLiteral("Main"), QStringLiteral("ClockAddr")), QStringLiteral("9"));
+        QCOMPARE(rig.folder.read(Section, QStringLiteral("Longdir")), QStringLiteral("West"));
+        QCOMPARE(rig.folder.read(Section, QStringLiteral("Indicator")), QStringLiteral("Decimal Point"));
+        QCOMPARE(rig.folder.read(Section, QStringLiteral("ZoneNumber")), QStringLiteral("12"));
     }
 };
 

@@ -8,6 +8,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -190,6 +193,45 @@ class TestCommSettings : public QObject {
         QCOMPARE(folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
                  QStringLiteral("127.0.0.5"));
         QVERIFY(!folder.context().comm().isLoaded());
+    }
+
+    // Each delay box has its caption beside it, in the same row of the delay frame, and the
+    // caption leads to the box.
+    void delayBoxCaptions_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("alarm") << "Text2"
+                               << "Alarm Schedule Delay   (default=1000)";
+        QTest::newRow("moving message") << "Text3"
+                                        << "Moving Message Delay  (default=1000)";
+        QTest::newRow("NTP") << "Text4"
+                             << "NTP IP address delay    (default=1500)";
+        QTest::newRow("lettering") << "Text5"
+                                   << "Digital Lettering Delay   (default=1000)";
+    }
+    void delayBoxCaptions() {
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        TestFolder folder;
+        CommScreen screen(folder.context().comm());
+        auto* edit = screen.findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        QList<QLabel*> captions;
+        for (QLabel* label : screen.findChildren<QLabel*>())
+            if (label->text() == caption)
+                captions << label;
+        QCOMPARE(captions.size(), 1);
+        QCOMPARE(captions[0]->buddy(), edit);
+        auto* frame = qobject_cast<QGroupBox*>(edit->parentWidget());
+        QVERIFY(frame);
+        QCOMPARE(frame->title(), QStringLiteral("Packet Send Delay in Milliseconds"));
+        QCOMPARE(captions[0]->parentWidget(), frame);
+        auto* grid = qobject_cast<QGridLayout*>(frame->layout());
+        QVERIFY(grid);
+        int boxRow = -1, captionRow = -2, column = 0, span = 0;
+        grid->getItemPosition(grid->indexOf(edit), &boxRow, &column, &span, &span);
+        grid->getItemPosition(grid->indexOf(captions[0]), &captionRow, &column, &span, &span);
+        QCOMPARE(captionRow, boxRow);
     }
 };
 

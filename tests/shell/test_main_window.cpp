@@ -73,6 +73,40 @@ const MenuRow MenuRows[] = {
     {"&Setup > Clock IP Discovery", "mnuDiscoverIP", true, "frmDiscoverIP", "Clock IP Discovery", false},
     {"&Help > &About ", "mnuHelpAbout", true, "frmAbout", "About KWZ Digital Controller", false},
 };
+
+// The two labels of each screen's address row: the caption's name and text, then the hint's; no
+// name where the screen gives its labels none.
+struct AddressRow {
+    const char* screen;
+    const char* captionName;
+    const char* caption;
+    const char* hintName;
+    const char* hint;
+};
+const AddressRow AddressRows[] = {
+    {"frmCommands", "Label3", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmTZConfig", "", "Clock Address", "", "0=All Clocks"},
+    {"frmSunriseSunset", "Label3", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmTZ5", "Label3", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmTZ8", "Label3", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmTZ9", "Label3", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmTZ10", "Label3", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmTZ15", "Label3", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmTZ16", "Label3", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmTZ20", "Label3", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmTZ24", "Label3", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmTZ3957", "Label3", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmCounter", "Label2", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmShortTimer", "", "Clock Address", "", "0=All Clocks"},
+    {"frmMediumTimer", "", "Clock Address", "", "0=All Clocks"},
+    {"frmLongTimer", "Label2", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmAlarm", "Label3(0)", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmMMDisplay", "Label3", "Display Address", "Label6", "0=All Displays"},
+    {"frmStandardMarquee", "Label3", "Display Address", "Label6", "0=All Displays"},
+    {"frmTZFlex", "Label3", "Display Address", "Label6", "0=All Displays"},
+    {"FrmMatrix1", "Label3", "Clock Address", "Label6", "0=All Clocks"},
+    {"frmTimeServerIP", "", "Clock Address", "", "0=All Clocks"},
+};
 // clang-format on
 
 const QString PathStep = QStringLiteral(" > ");
@@ -406,6 +440,48 @@ class TestMainWindow : public QObject {
         window.menuItem(QStringLiteral("mnuCommunications"))->trigger();
         QVERIFY(QFile::exists(out.filePath(QStringLiteral("communications.png"))));
         window.close();
+    }
+
+    // The address row's two labels, caption then hint, by name and text; a named label is the only
+    // control of its name on the screen.
+    void addressRowLabels_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("texts");
+        for (const AddressRow& row : AddressRows)
+            QTest::newRow(row.screen)
+                << QString::fromLatin1(row.screen) << QStringList{row.captionName, row.hintName}
+                << QStringList{row.caption, row.hint};
+    }
+    void addressRowLabels() {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, texts);
+        TestFolder folder;
+        FakeDevice device;
+        MessageRecorder messages;
+        const ScreenCatalog catalog = programScreens();
+        QVERIFY(catalog.contains(screen));
+        std::unique_ptr<QDialog> dialog(catalog.value(screen)(nullptr));
+        auto* opened = qobject_cast<DeviceScreen*>(dialog.get());
+        QVERIFY(opened);
+        opened->openScreen();
+        auto* address = opened->findChild<QLineEdit*>(QStringLiteral("Address1"));
+        QVERIFY(address);
+        const QList<QLabel*> labels =
+            address->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        QStringList shownNames;
+        QStringList shownTexts;
+        for (QLabel* label : labels) {
+            shownNames << label->objectName();
+            shownTexts << label->text();
+        }
+        QCOMPARE(shownNames, names);
+        QCOMPARE(shownTexts, texts);
+        for (const QString& name : names)
+            if (!name.isEmpty())
+                QCOMPARE(opened->findChildren<QWidget*>(name).size(), 1);
+        opened->closeScreen();
     }
 
     // Every screen the menus offer opens on a fresh folder, paints, and closes again.

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-ScreenRig::ScreenRig(Switches switches, Port port, Folder start) : folder(start == Folder::TestSettings) {
+ScreenRig::ScreenRig(DevicePlace place, Switches switches, Port port, Folder start)
+    : folder(start == Folder::TestSettings), device(place.port, place.address) {
     const QString comm = QStringLiteral("CommMethod");
     if (start == Folder::FirstStart)
         folder.write(comm, QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.2"));

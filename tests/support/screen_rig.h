@@ -7,6 +7,7 @@
 #include "support/test_folder.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -21,6 +22,14 @@ template <typename T = QWidget> T* child(const QWidget* parent, const QString& n
         qFatal("no control %s of type %s", qPrintable(name), T::staticMetaObject.className());
     return found;
 }
+
+// Where the rig's fake device listens: 127.0.0.2:16000 unless a screen talks on another port (the
+// discovery port) or is heard only at another address (the broadcast address, inside the private
+// network namespace).
+struct DevicePlace {
+    quint16 port = 16000;
+    QHostAddress address = QHostAddress(QStringLiteral("127.0.0.2"));
+};
 
 // One device screen's surroundings: a program folder with the transport switches chosen, the fake
 // device, the serial peer as COM1 (or a COM1 that cannot be opened), the message recorder, and the
@@ -39,16 +48,23 @@ class ScreenRig {
     enum class Port { Peer, Missing };
     enum class Folder { TestSettings, FirstStart }; // FirstStart: no data.ini but the remote IP
     explicit ScreenRig(Switches switches = Switches::Ethernet, Port port = Port::Peer,
+                       Folder start = Folder::TestSettings)
+        : ScreenRig(DevicePlace{}, switches, port, start) {}
+    explicit ScreenRig(DevicePlace place, Switches switches = Switches::Ethernet, Port port = Port::Peer,
                        Folder start = Folder::TestSettings);
     ~ScreenRig();
 
-    // Makes the screen from `args`, runs its opening and shows it. The rig keeps it; a second
-    // opening replaces the first.
-    template <typename Screen, typename... Args> Screen* open(Args&&... args) {
+    // Makes the screen from `args` and keeps it, not yet opened; a second one replaces the first.
+    template <typename Screen, typename... Args> Screen* make(Args&&... args) {
         screen.reset();
         auto made = std::make_unique<Screen>(std::forward<Args>(args)...);
-        Screen* opened = made.get();
+        Screen* kept = made.get();
         screen = std::move(made);
+        return kept;
+    }
+    // Makes the screen from `args`, runs its opening and shows it.
+    template <typename Screen, typename... Args> Screen* open(Args&&... args) {
+        Screen* opened = make<Screen>(std::forward<Args>(args)...);
         opened->openScreen();
         opened->show();
         return opened;
