@@ -75,7 +75,7 @@ void BM_IdleEventLoop(benchmark::State& state) {
         const double c0 = cpuSeconds();
         timespec w0{}, w1{};
         clock_gettime(CLOCK_MONOTONIC, &w0);
-        WaitMs(2000);
+        WaitMs(2000, nullptr);
         clock_gettime(CLOCK_MONOTONIC, &w1);
         cpu += cpuSeconds() - c0;
         wall += double(w1.tv_sec - w0.tv_sec) + double(w1.tv_nsec - w0.tv_nsec) / 1e9;

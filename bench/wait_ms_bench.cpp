@@ -26,7 +26,7 @@ void BM_WaitMsOvershoot(benchmark::State& state) {
         QElapsedTimer t;
         const double c0 = cpuSeconds();
         t.start();
-        WaitMs(ms);
+        WaitMs(ms, nullptr);
         const double elapsed = double(t.nsecsElapsed()) / 1e6;
         cpu += cpuSeconds() - c0;
         wall += elapsed / 1000.0;

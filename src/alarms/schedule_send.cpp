@@ -4,7 +4,7 @@
 #include "platform/platform_error.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
-#include "shell/send_step.h"
+#include "shell/send_error.h"
 
 namespace {
 
@@ -37,12 +37,12 @@ SendPlan schedulePlan(int recordCount, const ScheduleSource& source, int alarmDe
             return isRawCommand(record) ? RawCommandFrame(in.address, record.text(AlarmRecord::Title))
                                         : AlarmRecordFrame(in.address, number, record);
         };
-        step.pauseAfter = alarmDelay;
+        step.pause = StepPause{.ms = alarmDelay};
         plan.push_back(number == 1 ? takingDestination(step, source) : step);
     }
     SendStep end;
     end.frame = [recordCount](const StepInput& in) { return AlarmListEndFrame(in.address, recordCount); };
-    end.pauseAfter = alarmDelay;
+    end.pause = StepPause{.ms = alarmDelay};
     SendStep save;
     save.frame = toAddress(&SaveConfigFrame);
     plan.push_back(end);

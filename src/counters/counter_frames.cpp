@@ -59,22 +59,22 @@ SendPlan longTimerStartPlan(std::function<QTime()> targetTime, std::function<QDa
     time.frame = [targetTime](const StepInput& in) {
         return counterFrame(CounterFrameKind::EndingTime, in.address, TimeField(targetTime()));
     };
-    time.pauseAfter = LongTimerStepPauseMs;
+    time.pause = StepPause{.ms = LongTimerStepPauseMs};
     SendStep date;
     date.status = QStringLiteral("Sending the Target Date");
     date.storeRule = &SpacePaddedAddress;
     date.frame = [targetDate](const StepInput& in) {
         return counterFrame(CounterFrameKind::TargetDate, in.address, DateField(targetDate()));
     };
-    date.pauseAfter = LongTimerStepPauseMs;
+    date.pause = StepPause{.ms = LongTimerStepPauseMs};
     SendStep save;
     save.status = QStringLiteral("Save Parameters");
     save.storeRule = &SpacePaddedAddress;
     save.frame = toAddress(&SaveConfigFrame);
-    save.pauseAfter = LongTimerStepPauseMs;
+    save.pause = StepPause{.ms = LongTimerStepPauseMs};
     SendStep restart;
     restart.status = QStringLiteral("Restart Timer");
-    restart.pauseAfter = LongTimerRestartPauseMs;
+    restart.pause = StepPause{.ms = LongTimerRestartPauseMs};
     SendStep reset;
     reset.storeRule = &SpacePaddedAddress;
     reset.frame = toAddress(&ResetClockFrame);
@@ -88,13 +88,13 @@ SendPlan longTimerRealTimePlan() {
     realTime.frame = [](const StepInput& in) {
         return counterFrame(CounterFrameKind::SetTimerToRealTime, in.address);
     };
-    realTime.pauseAfter = LongTimerStepPauseMs;
+    realTime.pause = StepPause{.ms = LongTimerStepPauseMs};
     SendStep pcTime = pcTimeStep(TimeBase::Local);
     pcTime.status = QStringLiteral("Sending PC Time");
-    pcTime.pauseAfter = LongTimerStepPauseMs;
+    pcTime.pause = StepPause{.ms = LongTimerStepPauseMs};
     SendStep restart;
     restart.status = QStringLiteral("Restart Timer");
-    restart.pauseAfter = LongTimerRestartPauseMs;
+    restart.pause = StepPause{.ms = LongTimerRestartPauseMs};
     SendStep reset; // the address last stored, by whichever handler stored it
     reset.frame = toAddress(&ResetClockFrame);
     return {realTime, pcTime, restart, reset};

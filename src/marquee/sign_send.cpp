@@ -29,7 +29,7 @@ SendPlan signSendPlan(const QByteArray& frame, const std::function<bool()>& dire
         };
         const bool full = qsizetype(k + 1) * MarqueePieceLength <= frame.size();
         if (full)
-            step.pauseAfter = delayMs;
+            step.pause = StepPause{.ms = delayMs};
         plan.push_back(step);
     }
     return plan;

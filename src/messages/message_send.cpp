@@ -147,34 +147,33 @@ MessageSend messageSendPlan(const QByteArray& decoded, int letteringDelay, int p
             return MessagePieceFrame(in.address, piece, text);
         };
         if (text.size() == PieceWidth)
-            step.pauseAfter = letteringDelay; // a last, shorter piece has no wait of its own
+            step.pause = StepPause{.ms = letteringDelay}; // a last, shorter piece has no wait of its own
         send.pieces.push_back(step);
     }
 
     SendStep wait;
-    wait.pauseAfter = letteringDelay;
+    wait.pause = StepPause{.ms = letteringDelay};
     SendStep lengthStep;
     lengthStep.storeRule = &TrimmedSpacePaddedAddress;
     lengthStep.frame = [length](const StepInput& in) { return MessageLengthFrame(in.address, length); };
-    lengthStep.pauseAfter = letteringDelay;
+    lengthStep.pause = StepPause{.ms = letteringDelay};
     SendStep save;
     save.storeRule = &TrimmedSpacePaddedAddress;
     save.frame = toAddress(&SaveConfigFrame);
     send.lengthAndSave = {wait, lengthStep, save};
 
     SendStep settle;
-    settle.pauseAfter = letteringDelay;
-    settle.extraPauseWithEthernet = letteringDelay;
+    settle.pause = StepPause{.ms = letteringDelay, .extraWithEthernet = letteringDelay};
     send.reset.push_back(settle);
     if (pauseBeforeReset > 0) {
         SendStep hold;
-        hold.pauseAfter = pauseBeforeReset;
+        hold.pause = StepPause{.ms = pauseBeforeReset};
         send.reset.push_back(hold);
     }
     SendStep reset;
     reset.storeRule = &TrimmedSpacePaddedAddress;
     reset.frame = toAddress(&ResetClockFrame);
-    reset.closePortWhenBothTicked = true;
+    reset.port = PortRule::CloseWhenBothTicked;
     send.reset.push_back(reset);
     return send;
 }

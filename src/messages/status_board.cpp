@@ -60,7 +60,7 @@ SendPlan wideFieldPlan(const QString& text, int firstSegment) {
         SendStep step;
         step.frame = [segment = firstSegment + half, part = centred.mid(half * SegmentWidth, SegmentWidth)](
                          const StepInput& in) { return MatrixSegmentFrame(in.address, segment, part); };
-        step.pauseAfter = WideFieldPause;
+        step.pause = StepPause{.ms = WideFieldPause};
         plan.push_back(step);
     }
     return plan;

@@ -112,7 +112,7 @@ SendStep scanStep(bool qualifies) {
     if (qualifies)
         step.frame = fixedFrame(IdentifyQueryFrame());
     step.via = Via::Datagram;
-    step.pauseAfter = ScanPauseMs;
+    step.pause = StepPause{.ms = ScanPauseMs};
     return step;
 }
 

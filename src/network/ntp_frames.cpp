@@ -52,8 +52,7 @@ SendStep ntpRowStep(const NtpRowSource& rows, int row, int delayMs) {
             return QByteArray();
         return NtpServerFrame(in.address, boxes);
     };
-    step.pauseAfter = delayMs;
-    step.pauseOnlyWithFrame = true;
+    step.pause = StepPause{.ms = delayMs, .when = StepPause::When::WithFrame};
     return step;
 }
 

@@ -24,11 +24,6 @@ WaitStep nextWaitStep(qint64 remainingNs) {
     return {WaitStep::Kind::Timer, int(std::clamp<qint64>(ms, 1, std::numeric_limits<int>::max()))};
 }
 
-int WaitMs(int ms) {
-    WaitMs(ms, nullptr);
-    return WaitTimedOut;
-}
-
 bool WaitMs(int ms, const WaitStop* stop) {
     if (ms < -1)
         return true;

@@ -21,12 +21,8 @@ class WaitStop : public QObject {
 
 // Waits at least `ms` milliseconds while the event loop keeps running, so handlers of the open
 // screen run inside the wait. 0 dispatches what is pending; -1 waits without limit; any other
-// negative time returns at once. Returns 258 (the time passed), which no caller uses.
-int WaitMs(int ms);
-constexpr int WaitTimedOut = 258;
-
-// The same wait, ended early when `stop` is raised (before or during it) or when the application
-// is quitting. True when the whole time passed.
+// negative time returns at once. The wait ends early when `stop` (if any) is raised, before or
+// during it, or when the application is quitting. True when the whole time passed.
 bool WaitMs(int ms, const WaitStop* stop);
 
 // What a wait does next with `remainingNs` of its time left: nothing (the time is up), sleep the

@@ -59,7 +59,7 @@ SendPlan eraseLetteringPlan() {
         step.status = QStringLiteral("Sending ") + QString::fromLatin1(ZoneNumberBlankPadded(zone));
         step.storeRule = &SpacePaddedAddress;
         step.frame = [zone](const StepInput& in) { return EraseTitleFrame(in.address, zone); };
-        step.pauseAfter = ErasePauseMs;
+        step.pause = StepPause{.ms = ErasePauseMs};
         plan.push_back(step);
     }
     SendPlan tail = saveAndResetTail({.pauseBeforeSave = ErasePauseMs});

@@ -1,6 +1,5 @@
 #include "setup/tz_config_screen.h"
 
-#include "platform/udp_socket.h"
 #include "setup/setup_frames.h"
 #include "setup/zone_rules.h"
 #include "shell/app_context.h"
@@ -14,6 +13,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

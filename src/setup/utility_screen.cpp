@@ -1,7 +1,6 @@
 #include "setup/utility_screen.h"
 
 #include "platform/latin1.h"
-#include "platform/udp_socket.h"
 #include "setup/setup_frames.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
@@ -16,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,16 +25,19 @@
 
 namespace {
 
-// A datagram that first aims the screen at the clock in use (when "Ethernet UDP" is ticked as it
-// goes out): the answer must come from that clock, whatever the socket was aimed at.
-SendStep datagramToClockInUse(DeviceScreen& screen, const QByteArray& frame) {
+// The mode read: ClockAddress stored from the address box, the frame built from the two mode
+// addresses, and the screen aimed at the clock in use first when "Ethernet UDP" is ticked: the
+// answer must come from that clock, whatever the socket was aimed at.
+SendStep modeReadStep(DeviceScreen& screen, const QLineEdit* addr1, const QLineEdit* addr2) {
     SendStep step;
+    step.storeRule = &TrimmedSpacePaddedAddress;
     step.before = [&screen] {
         if (app().comm().ethernetSelected())
             screen.setDestination(values().CurrentRemoteIP);
     };
-    step.frame = fixedFrame(frame);
-    step.via = Via::Datagram;
+    step.frame = [addr1, addr2](const StepInput& in) {
+        return ModeReadFrame(in.address, addr1->text(), addr2->text());
+    };
     return step;
 }
 
@@ -261,12 +264,7 @@ void UtilityScreen::modeWrite() {
 void UtilityScreen::modeRead() {
     m_text[2]->clear();
     m_text[3]->clear();
-    storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
-    const QByteArray frame = ModeReadFrame(storedAddress(), m_text[0]->text(), m_text[1]->text());
-    SendStep serial;
-    serial.frame = fixedFrame(frame);
-    serial.via = Via::Serial;
-    runPlan({serial, datagramToClockInUse(*this, frame)});
+    runPlan({modeReadStep(*this, m_text[0], m_text[1])});
 }
 
 void UtilityScreen::datagramArrived(const QByteArray& datagram, const QHostAddress& sender) {

@@ -118,7 +118,7 @@ SendPlan zoneRulesPlan(const ZoneRulesBoxes& boxes) {
         s.frame = [boxes, build](const StepInput& in) {
             return build(in.address, textField(boxes.zone(), 2));
         };
-        s.pauseAfter = ZoneRulesPauseMs;
+        s.pause = StepPause{.ms = ZoneRulesPauseMs};
         return s;
     };
     return {

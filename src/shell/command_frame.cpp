@@ -19,10 +19,6 @@ QByteArray addressField(const QString& clockAddress) {
     return address.isEmpty() ? QByteArray("  ") : address;
 }
 
-QByteArray storedAddress() {
-    return addressField(values().ClockAddress);
-}
-
 QByteArray CommandFrameWithFill(const QByteArray& address, const QByteArray& code, const QByteArray& data,
                                 int fillLength) {
     return "*!" + address + code + data + QByteArray(std::max(0, fillLength), 'x') + '#';

@@ -22,8 +22,6 @@ void storeClockAddress(const QString& address);
 // A ClockAddress as a frame carries it: two blanks for an empty one (before any store), which
 // would otherwise make the frame two characters short.
 QByteArray addressField(const QString& clockAddress);
-// ClockAddress as last stored, as a frame carries it.
-QByteArray storedAddress();
 
 // ZoneNumber: blank-padded (" 1") in batch sends and zone lists, zero-padded ("01") live.
 QByteArray ZoneNumberBlankPadded(int zone);

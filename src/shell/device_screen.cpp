@@ -8,12 +8,11 @@
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
 #include "shell/command_frame.h"
-#include "shell/common_frames.h"
 #include "shell/controls/typing_limit.h"
 #include "shell/controls/widget_kit.h"
 #include "shell/pc_time.h"
 #include "shell/program_values.h"
-#include "shell/send_step.h"
+#include "shell/send_error.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -318,24 +317,6 @@ void DeviceScreen::closeSerialPortByPolicy(bool serialTicked, bool ethernetTicke
     }
     if (close)
         serial.close();
-}
-
-SendPlan closingSavePlan(const ScreenPolicy& policy) {
-    using CS = ScreenPolicy::ClosingSave;
-    if (policy.closingSave == CS::None)
-        return {};
-    SendStep save;
-    if (policy.saveAddress == ScreenPolicy::SaveAddress::TrimmedBox) {
-        save.storeRule = &TrimmedSpacePaddedAddress;
-        save.frame = toAddress(&SaveConfigFrame);
-    } else {
-        save.frame = fixedFrame(SaveConfigFrame(" 0"));
-    }
-    if (policy.closingSave == CS::UdpOnly)
-        save.via = Via::DatagramWhateverSwitch;
-    else
-        save.closePortBeforeDatagram = policy.portClosing == ScreenPolicy::PortClosing::BeforeSaveDatagram;
-    return {save};
 }
 
 void DeviceScreen::closeScreen() {

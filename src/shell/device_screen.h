@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/wait_ms.h"
+#include "shell/screen_policy.h"
 #include "shell/send_plan.h"
 #include "shell/serial_poll.h"
 
@@ -19,53 +20,6 @@ class UdpSocket;
 void restoreFormPosition(QWidget* window);
 // LoadRemoteIP: CurrentRemoteIP from [CommMethod] RemoteIP ("255.255.255.255", written back, when empty).
 QString loadRemoteIP();
-
-// How one device screen departs from the standard opening and closing steps.
-struct ScreenPolicy {
-    enum class RemoteHost { FromRemoteIP, AllClocks }; // LoadRemoteIP, or fixed broadcast
-    enum class PortOpening { OpenIfClosed, CloseAndReopen, OpenSilently, None };
-    enum class PortStep { BeforeRestore, Last };              // where OpenSerialPort runs
-    enum class ClosingSave { BothTransports, UdpOnly, None }; // the closing SaveConfigFrame
-    enum class SaveAddress { TrimmedBox, FixedAllClocks };    // its ClockAddress
-    // BeforeSaveDatagram: always, and while a closing save over both transports goes out, between
-    // its serial copy and its datagram.
-    enum class PortClosing {
-        Always,
-        KeepWhenEthernet,
-        WhenBothTicked,
-        WhenSerialSelected,
-        BeforeSaveDatagram,
-        Never
-    };
-
-    RemoteHost remoteHost = RemoteHost::FromRemoteIP;
-    quint16 udpPort = 16000;
-    // false: the screen binds its own port (bindSocket) once it knows it; nothing is bound first.
-    bool bindsAtOpening = true;
-    bool hasAddressBox = true;
-    bool hasIpAndName = true;
-    // The address row speaks of displays ("Display Address", "0=All Displays") rather than clocks.
-    bool addressesDisplays = false;
-    // The objectNames of the address row's caption and hint; {} where the screen names neither.
-    struct AddressLabels {
-        const char* caption;
-        const char* hint;
-    };
-    AddressLabels addressLabels{"Label3", "Label6"};
-    bool reportsSocketErrors = true; // the socket error rule; a screen without it stays silent
-    bool centred = false;            // otherwise at the main window's saved position
-    PortOpening portOpening = PortOpening::OpenIfClosed;
-    PortStep portStep = PortStep::BeforeRestore;
-    ClosingSave closingSave = ClosingSave::BothTransports;
-    SaveAddress saveAddress = SaveAddress::TrimmedBox;
-    PortClosing portClosing = PortClosing::Always;
-};
-
-// The closing save as a plan on the runner: SaveConfigFrame to the address box trimmed and
-// space-padded (stored first) or to all clocks, over both transports by their switches or as a
-// datagram whatever the switch; the serial port closed between the two copies when the policy says
-// so. Nothing when the policy has no closing save.
-SendPlan closingSavePlan(const ScreenPolicy& policy);
 
 // The life every device screen shares: opening (remote IP, socket, position, ipandname, serial
 // port, address box, own settings) and closing (settings, SaveConfigFrame, serial port), with the

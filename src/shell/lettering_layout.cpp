@@ -126,7 +126,7 @@ SendPlan zoneTitlesPlan(const LetteringLayout& layout, TitlesReader titles, int 
         step.status = title.status;
         if (!title.trailing) { // the trailing frame repeats whatever address was stored last
             step.storeRule = &SpacePaddedAddress;
-            step.pauseAfter = letteringDelay;
+            step.pause = StepPause{.ms = letteringDelay};
         }
         step.frame = [layout, titles, index](const StepInput& in) {
             const TitleFrameStep now = titleSendPlan(layout, titles()).at(index);
@@ -148,8 +148,7 @@ SendStep liveTitleCopy(Via via, FrameBuilder frame, int letteringDelay) {
     SendStep copy;
     copy.frame = std::move(frame);
     copy.via = via;
-    copy.pauseAfter = letteringDelay;
-    copy.pauseOnlyWhenSent = true;
+    copy.pause = StepPause{.ms = letteringDelay, .when = StepPause::When::WhenSent};
     return copy;
 }
 

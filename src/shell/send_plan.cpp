@@ -33,12 +33,17 @@ QByteArray buildStepFrame(SendLink& link, const SendStep& step) {
     return step.frame(in);
 }
 
-bool pauseAfter(SendLink& link, const SendStep& step) {
-    if (!step.pauseAfter)
+// The pause after a step, when its rule lets it run: `built`, the builder gave a frame; `sent`, a
+// transport took it. False when the screen has closed.
+bool pauseAfter(SendLink& link, const SendStep& step, bool built, bool sent) {
+    if (!step.pause)
         return !link.isClosed();
-    const int extra =
-        step.extraPauseWithEthernet > 0 && link.ethernetSelected() ? step.extraPauseWithEthernet : 0;
-    return link.pause(std::max(0, *step.pauseAfter) + extra);
+    const StepPause& pause = *step.pause;
+    if ((pause.when == StepPause::When::WithFrame && !built) ||
+        (pause.when == StepPause::When::WhenSent && !sent))
+        return !link.isClosed();
+    const int extra = pause.extraWithEthernet > 0 && link.ethernetSelected() ? pause.extraWithEthernet : 0;
+    return link.pause(std::max(0, pause.ms) + extra);
 }
 
 // A write's outcome for the plan: 126 passes unless the plan stops at a failed send (a list that
@@ -46,14 +51,14 @@ bool pauseAfter(SendLink& link, const SendStep& step) {
 bool writeFailed(const PlatformError& error, RunOptions options, RunResult& result) {
     if (error.ok() || (error.number == ErrorNumber::TransientDatagram && !options.stopAtFailedSend))
         return false;
-    if (!result.failed)
+    if (result.error.ok())
         result.error = error;
-    result.failed = true;
     return true;
 }
 
-void closePortWhenBothTicked(SendLink& link) {
-    if (link.ethernetSelected() && link.serialSelected() && link.serialPortOpen())
+void closePortAfterFrame(SendLink& link, const SendStep& step) {
+    if (step.port == PortRule::CloseWhenBothTicked && link.ethernetSelected() && link.serialSelected() &&
+        link.serialPortOpen())
         link.closeSerialPort();
 }
 
@@ -80,7 +85,7 @@ RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options) {
                 if (writeFailed(link.writeSerial(frame), options, result) && options.stopAtFailedSend)
                     return stopped();
             }
-            if (step.closePortBeforeDatagram && link.serialPortOpen())
+            if (step.port == PortRule::CloseBeforeDatagram && link.serialPortOpen())
                 link.closeSerialPort();
             if (link.isClosed())
                 return stopped();
@@ -92,13 +97,8 @@ RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options) {
         }
         if (link.isClosed())
             return stopped();
-        if (step.closePortWhenBothTicked)
-            closePortWhenBothTicked(link);
-        if (step.pauseOnlyWhenSent && !sent)
-            continue;
-        if (step.pauseOnlyWithFrame && frame.isEmpty())
-            continue;
-        if (!pauseAfter(link, step))
+        closePortAfterFrame(link, step);
+        if (!pauseAfter(link, step, !frame.isEmpty(), sent))
             return stopped();
     }
     return result;
@@ -112,11 +112,11 @@ enum class Pass { Serial, Udp };
 bool runPass(SendLink& link, const SendPlan& plan, Pass pass, const PassRules& rules, RunOptions options,
              RunResult& result) {
     auto ticked = [&] { return pass == Pass::Serial ? link.serialSelected() : link.ethernetSelected(); };
-    bool& ran = pass == Pass::Serial ? result.serialRan : result.udpRan;
     const bool tickedAtStart = ticked();
     if (!tickedAtStart && !rules.pausesWhenOff && !rules.switchPerFrame)
         return true;
-    ran = tickedAtStart;
+    if (pass == Pass::Udp && tickedAtStart)
+        result.udpRan = true;
     bool first = true;
     for (const SendStep& step : plan) {
         if (link.isClosed())
@@ -125,15 +125,16 @@ bool runPass(SendLink& link, const SendPlan& plan, Pass pass, const PassRules& r
         first = false;
         if (!on && !rules.pausesWhenOff)
             continue;
-        if (on)
-            ran = true;
+        if (on && pass == Pass::Udp)
+            result.udpRan = true;
         if (step.status)
             link.showStatus(*step.status);
+        // A pass that is off but keeps its pauses builds nothing and runs every pause.
+        bool built = !on, sent = !on;
         if (on) {
             const QByteArray frame = buildStepFrame(link, step);
-            if (step.frame && frame.isEmpty())
-                continue;
-            if (!frame.isEmpty()) {
+            built = sent = !frame.isEmpty();
+            if (sent) {
                 const PlatformError error =
                     pass == Pass::Serial ? link.writeSerial(frame) : link.writeDatagram(frame);
                 if (writeFailed(error, options, result) && options.stopAtFailedSend)
@@ -142,9 +143,8 @@ bool runPass(SendLink& link, const SendPlan& plan, Pass pass, const PassRules& r
         }
         if (link.isClosed())
             return false;
-        if (step.closePortWhenBothTicked)
-            closePortWhenBothTicked(link);
-        if (!pauseAfter(link, step))
+        closePortAfterFrame(link, step);
+        if (!pauseAfter(link, step, built, sent))
             return false;
     }
     return true;
@@ -163,19 +163,15 @@ RunResult runPlanByPasses(SendLink& link, const SendPlan& plan, PassRules serial
 SendPlan saveAndResetTail(const TailOptions& options) {
     const AddressRule rule = options.rule ? options.rule : &TrimmedSpacePaddedAddress;
     SendStep before;
-    before.pauseAfter = options.pauseBeforeSave;
+    before.pause = StepPause{.ms = options.pauseBeforeSave};
     SendStep save;
     save.storeRule = rule;
     save.frame = toAddress(&SaveConfigFrame);
-    if (options.pauseAfterSave >= 0) {
-        save.pauseAfter = options.pauseAfterSave;
-    } else {
-        save.pauseAfter = 2000;
-        save.extraPauseWithEthernet = 4000;
-    }
+    save.pause = options.pauseAfterSave >= 0 ? StepPause{.ms = options.pauseAfterSave}
+                                             : StepPause{.ms = 2000, .extraWithEthernet = 4000};
     SendStep reset;
     reset.storeRule = rule;
     reset.frame = toAddress(&ResetClockFrame);
-    reset.closePortWhenBothTicked = options.closePortWhenBoth;
+    reset.port = options.closePortWhenBoth ? PortRule::CloseWhenBothTicked : PortRule::Keep;
     return {before, save, reset};
 }

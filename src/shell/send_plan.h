@@ -29,45 +29,66 @@ struct StepInput {
 };
 using FrameBuilder = std::function<QByteArray(const StepInput&)>;
 
+// The pause after a step.
+struct StepPause {
+    int ms = 0; // below 0 waits 0 ms; a pause of 0 still lets the window handle what waits
+    // Added when "Ethernet UDP" is ticked as the pause begins. Used by: the save of the shared tail
+    // (saveAndResetTail) and the message send's settling pause (messageSendPlan), because those
+    // give a clock reached over the network the longer wait.
+    int extraWithEthernet = 0;
+    // When it runs, by frame and by passes alike. Always: also after a builder that gave an empty
+    // frame, or a frame no transport took. WithFrame: only when the builder gave a frame; used by
+    // the time server list (ntpRowStep), where a row left empty is no server, and the multi-zone
+    // clock's rules (zoneRulesSendPlan), where a zone skipped (no title, or an offset that cannot
+    // be read) takes no time. WhenSent: only when a transport took the frame; used by the live
+    // title copies (liveTitleCopy), because a key in a title box must hold the screen only for a
+    // copy that went out.
+    enum class When { Always, WithFrame, WhenSent };
+    When when = When::Always;
+};
+
+// What a step does with the serial port once its frame is written.
+enum class PortRule {
+    Keep,
+    // After the frame, with both transports ticked, the open port closes: used by the end of a
+    // full send (saveAndResetTail, the message send's reset), since the serial copies are done.
+    CloseWhenBothTicked,
+    // By frame: between the serial copy and the datagram the port closes, when open, whatever the
+    // switches. Used by: the counters' closing save (closingSavePlan), because those screens shut
+    // the port before their closing datagram.
+    CloseBeforeDatagram,
+};
+
 struct SendStep {
     // Shown as the step begins; an empty text clears the status, nullopt leaves it as it is.
     std::optional<QString> status;
-    // Stores ClockAddress by this rule as the step begins, from the address box or from the
-    // address stored last; nullptr: the frame takes the address stored last.
+    // Stores ClockAddress by this rule as the step begins; nullptr: the frame takes the address
+    // stored last.
     AddressRule storeRule = nullptr;
+    // The rule's input: the address box, or (StoredAddress) the address stored last. StoredAddress
+    // is used by: the alarm schedule (schedulePlan), because each record re-pads the address that
+    // the editor's own list stored.
     enum class RuleInput { AddressBox, StoredAddress };
     RuleInput ruleInput = RuleInput::AddressBox;
-    // A screen's own action before the frame is built (a destination taken from a box, say).
-    // Used by: the alarm schedule (takingDestination) and the utility screen's mode read
-    // (datagramToClockInUse) to aim the socket as the datagram is due; the multi-zone clock
-    // (ZoneRulesTurn) to read a zone's boxes once a pass for its three frames.
+    // A screen's own action before the frame is built. Used by: the alarm schedule
+    // (takingDestination) and the utility screen's mode read (modeReadStep) to aim the socket as
+    // their send begins, because the answer or the record must reach the clock named then; the
+    // multi-zone clock (ZoneRulesTurn) to read a zone's boxes once a pass for its three frames.
     std::function<void()> before;
     // No builder: the step only shows, stores and pauses. A builder that gives an empty frame
-    // sends nothing, and a pass then skips the pause after it.
+    // sends nothing.
     FrameBuilder frame;
     Via via = Via::Both;
-    // The serial copy is skipped, silently, while the port is closed.
+    // The serial copy is skipped, silently, while the port is closed. Used by: the counter and
+    // timer screens' value boxes and options (SerialCopy::OnlyWhenOpen), because those write the
+    // serial copy only while the port is open.
     bool serialOnlyWhenOpen = false;
     // Holds everything, dispatching nothing, until the local clock's next second, then builds
     // the frame at once. Used by: the PC time of the utility screen and the long timer
     // (pcTimeStep), since the clock takes the time as that second begins.
     bool atNextSecond = false;
-    // The pause after the step, in ms (below 0 waits 0 ms; a pause of 0 still lets the window
-    // handle what waits); nullopt: none.
-    std::optional<int> pauseAfter;
-    int extraPauseWithEthernet = 0; // added when "Ethernet UDP" is ticked as the pause begins
-    // The pause runs only when one of the step's transports was ticked. Used by: the live title
-    // copies (liveTitleCopy), so that a key in a title box holds the screen only for a copy sent.
-    bool pauseOnlyWhenSent = false;
-    // The pause runs only when the builder gave a frame (a step that found nothing to send takes
-    // no pause, whatever the switches). Used by: the time server list (ntpRowStep), where a row
-    // left empty is no server.
-    bool pauseOnlyWithFrame = false;
-    // After the frame: with both transports ticked, the serial port closes.
-    bool closePortWhenBothTicked = false;
-    // By frame: between the serial copy and the datagram the serial port closes, when open,
-    // whatever the switches. Used by: the counters' closing save (closingSavePlan).
-    bool closePortBeforeDatagram = false;
+    std::optional<StepPause> pause; // nullopt: none
+    PortRule port = PortRule::Keep;
 };
 using SendPlan = std::vector<SendStep>;
 
@@ -106,9 +127,9 @@ struct RunOptions {
 };
 
 struct RunResult {
-    bool completed = true;  // false: the screen closed, or a failed send stopped the plan
-    bool failed = false;    // a write failed (with stopAtFailedSend: the reason it stopped)
-    bool serialRan = false; // by passes: the serial pass sent or paused
+    bool completed = true; // false: the screen closed, or a failed send stopped the plan
+    // By passes: the datagram pass ran (its switch ticked). Used by: the time zone rules screen,
+    // which asks the clock for its name only after its rules went out as datagrams.
     bool udpRan = false;
     PlatformError error; // the first failed write (126 counts only with stopAtFailedSend)
 };
@@ -118,7 +139,8 @@ RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options = {})
 
 // By passes: every step over the serial line, then every step again as datagrams. Each pass reads
 // its switch once, as it starts, unless `switchPerFrame`; a pass whose switch is off is skipped
-// whole unless `pausesWhenOff` (its pauses then run, sending nothing). A step's `via` is ignored.
+// whole unless `pausesWhenOff` (its steps then build nothing, and every pause runs). A step's `via`
+// and CloseBeforeDatagram are ignored.
 // Rules other than the default are used by: the status board's twenty-character fields
 // (WideFieldSerialRules), whose serial pass reads the switch before each half and keeps its
 // pauses while it is off.

@@ -78,8 +78,7 @@ void SerialReplyPoll::pollOnce() {
     if (wholePause && m_active && m_port.PortOpen()) {
         const int following = m_plan.replyLength - 1;
         const QByteArray reply = '*' + (following > 0 ? take(m_port, following) : QByteArray());
-        if (m_plan.takeReply)
-            m_plan.takeReply(reply);
+        m_plan.takeReply(reply);
         if (m_port.PortOpen())
             m_port.clearInBuffer();
     }

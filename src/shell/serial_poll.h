@@ -25,19 +25,25 @@ struct SerialReadPlan {
     // The reply's length, the lead "*" included: after the pause the poll reads up to this many
     // characters (fewer when fewer have come by then) and discards what waits behind them.
     int replyLength = 1;
-    // The reply as read ("*" and what followed it). Runs only while the port is still open and the
-    // poll still wanted.
-    std::function<void(const QByteArray& reply)> takeReply;
 
     // The reply goes through `parse` (bytes to a value, or nothing for bytes that are no reply);
     // a value goes to `show`.
     template <typename Value, typename Show>
     void parseWith(std::optional<Value> (*parse)(const QByteArray& reply), Show show) {
-        takeReply = [parse, show = std::move(show)](const QByteArray& reply) {
+        m_takeReply = [parse, show = std::move(show)](const QByteArray& reply) {
             if (std::optional<Value> value = parse(reply))
                 show(*value);
         };
     }
+    // The reply as read ("*" and what followed it), through the parser to the screen. The poll
+    // calls it only while the port is still open and the poll still wanted.
+    void takeReply(const QByteArray& reply) const {
+        if (m_takeReply)
+            m_takeReply(reply);
+    }
+
+  private:
+    std::function<void(const QByteArray& reply)> m_takeReply;
 };
 
 // The serial reply poll: one tick of a timer per look, never a busy loop, and no tick at all while

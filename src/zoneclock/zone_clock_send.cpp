@@ -45,7 +45,7 @@ SendPlan zoneRulesSteps(const ZoneClockBoxes& boxes, int zone) {
     auto step = [turn](QByteArray (ZoneRulesTurn::*frame)(const QByteArray&) const) {
         SendStep s;
         s.frame = [turn, frame](const StepInput& in) { return (*turn.*frame)(in.address); };
-        s.pauseAfter = ZoneRulesPauseMs;
+        s.pause = StepPause{.ms = ZoneRulesPauseMs, .when = StepPause::When::WithFrame};
         return s;
     };
     SendStep hours = step(&ZoneRulesTurn::hoursFrame);
@@ -71,16 +71,17 @@ void ZoneRulesTurn::begin() {
     }
     m_rule = m_boxes.rule(m_zone);
     m_sends = true;
+    m_split = *split;
     m_boxes.showStatus(zoneRulesStatus(m_zone));
-    storeUtcSplit(*split);
+    storeUtcSplit(m_split);
 }
 
 QByteArray ZoneRulesTurn::hoursFrame(const QByteArray& address) const {
-    return m_sends ? UtcHoursFrame(address, m_field, values().UtcWholeHours) : QByteArray();
+    return m_sends ? UtcHoursFrame(address, m_field, m_split.wholeHours) : QByteArray();
 }
 
 QByteArray ZoneRulesTurn::halfHourFrame(const QByteArray& address) const {
-    return m_sends ? HalfHourFrame(address, m_field, values().HalfHourFlag) : QByteArray();
+    return m_sends ? HalfHourFrame(address, m_field, m_split.halfHourFlag) : QByteArray();
 }
 
 QByteArray ZoneRulesTurn::ruleFrame(const QByteArray& address) const {

@@ -34,9 +34,9 @@ struct ZoneClockBoxes {
 // One zone's turn in a pass of the rules send. `begin`, as the zone's first step runs, reads its
 // title, offset and rule: a blank title skips the zone; an offset that cannot be read skips it
 // after one critical box naming the zone and the text, and leaves UtcWholeHours and HalfHourFlag as
-// they were; otherwise the status names the zone and the offset is stored in them. The three frames
-// (22, 26, 25) are then empty for a skipped zone; otherwise the hours and the half-hour flag as
-// stored when each is built, and the rule as `begin` read it.
+// they were; otherwise the status names the zone and the offset is stored in them (they hold the
+// last zone's after a send). The three frames (22, 26, 25) are then empty for a skipped zone;
+// otherwise they carry the offset and the rule as `begin` read them.
 class ZoneRulesTurn {
   public:
     ZoneRulesTurn(ZoneClockBoxes boxes, int zone);
@@ -51,6 +51,7 @@ class ZoneRulesTurn {
     int m_zone;
     QByteArray m_field; // the zone, blank-padded
     bool m_sends = false;
+    UtcSplit m_split;
     QString m_rule;
 };
 

@@ -71,23 +71,26 @@ class ScheduleSendTest : public QObject {
             QCOMPARE(step.status, std::optional<QString>(QStringLiteral("0%1").arg(n)));
             QVERIFY(step.storeRule == &ZeroPaddedAddress);                // the two-digit rule ...
             QCOMPARE(step.ruleInput, SendStep::RuleInput::StoredAddress); // ... over the address stored last
-            QCOMPARE(step.pauseAfter, std::optional<int>(7));
-            QCOMPARE(step.extraPauseWithEthernet, 0);
+            QVERIFY(step.pause);
+            QCOMPARE(step.pause->ms, 7);
+            QCOMPARE(step.pause->extraWithEthernet, 0);
+            QCOMPARE(step.pause->when, StepPause::When::Always); // an unreadable record still pauses
             QCOMPARE(step.via, Via::Both);
-            QVERIFY(!step.serialOnlyWhenOpen && !step.atNextSecond && !step.pauseOnlyWhenSent);
-            QVERIFY(!step.closePortWhenBothTicked);
+            QVERIFY(!step.serialOnlyWhenOpen && !step.atNextSecond);
+            QCOMPARE(step.port, PortRule::Keep);
             QCOMPARE(bool(step.before), n == 1); // the destination, at the first record only
         }
         // Each record's frame is built from the address its step hands it.
         QCOMPARE(plan[1].frame(StepInput{"34", {}}), expectedFrame("34", "73", "02000007010101000000"));
         const SendStep& end = plan[2];
         QVERIFY(!end.status && !end.storeRule);
-        QCOMPARE(end.pauseAfter, std::optional<int>(7));
+        QVERIFY(end.pause);
+        QCOMPARE(end.pause->ms, 7);
         QCOMPARE(end.via, Via::Both);
         QCOMPARE(end.frame(StepInput{"12", {}}), expectedFrame("12", "74", "03"));
         const SendStep& save = plan[3];
         QVERIFY(!save.status && !save.storeRule);
-        QVERIFY(!save.pauseAfter); // nothing waits after the save
+        QVERIFY(!save.pause); // nothing waits after the save
         QCOMPARE(save.via, Via::Both);
         QCOMPARE(save.frame(StepInput{"12", {}}), expectedSave("12"));
     }

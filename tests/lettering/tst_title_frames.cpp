@@ -89,10 +89,12 @@ void TitleFramesTest::liveFrameOnEveryLayout() {
 
     storeClockAddress(QStringLiteral("12"));
     // A short title with a leading blank is padded, never trimmed; a long one is cut to W.
-    const QByteArray shortFrame = liveTitleFrame(*layout, storedAddress(), zones, QStringLiteral(" ab"));
+    const QByteArray shortFrame =
+        liveTitleFrame(*layout, addressField(values().ClockAddress), zones, QStringLiteral(" ab"));
     QCOMPARE(shortFrame,
              "*!12" + code + QByteArray::number(zones) + " ab" + blanks(width - 3) + xs(fill) + "#");
-    const QByteArray longFrame = liveTitleFrame(*layout, storedAddress(), 1, QString(width + 4, u'Q'));
+    const QByteArray longFrame =
+        liveTitleFrame(*layout, addressField(values().ClockAddress), 1, QString(width + 4, u'Q'));
     QCOMPARE(longFrame, "*!12" + code + "01" + QByteArray(width, 'Q') + xs(fill) + "#");
     QCOMPARE(longFrame.size(), FrameLength);
 }
@@ -127,7 +129,7 @@ void TitleFramesTest::workedExamples() {
     QFETCH(QString, box);
     QFETCH(QByteArray, frame);
     storeClockAddress(address);
-    QCOMPARE(liveTitleFrame(letteringLayout(screen), storedAddress(), zone, box), frame);
+    QCOMPARE(liveTitleFrame(letteringLayout(screen), addressField(values().ClockAddress), zone, box), frame);
 }
 
 void TitleFramesTest::titleBufferSplit_data() {
@@ -182,8 +184,8 @@ void TitleFramesTest::titleBufferSplit() {
                                          : blanks(qMax(w, TitleBufferLength - fullFrames * w));
     QCOMPARE(trailing.titleField, expectedTitle);
     storeClockAddress(QStringLiteral(" 5"));
-    const QByteArray frame =
-        BuildZoneTitleFrame(layout, storedAddress(), trailing.zoneField, trailing.titleField);
+    const QByteArray frame = BuildZoneTitleFrame(layout, addressField(values().ClockAddress),
+                                                 trailing.zoneField, trailing.titleField);
     QCOMPARE(frame.size(), trailingFrameLength);
     QCOMPARE(frame, "*! 5" + QByteArray(layout.commandCode) + trailingZone + expectedTitle +
                         xs(titleFillLength(layout)) + "#");

@@ -119,7 +119,7 @@ class TestSignSend : public QObject {
                                            S(relayed("03", f.mid(30) + QByteArray(15, '\x04'))),
                                            D(relayed("03", f.mid(30) + QByteArray(15, '\x04')))}));
         QVERIFY(result.completed);
-        QVERIFY(result.failed);
+        QCOMPARE(result.error.number, ErrorNumber::SerialPortNotOpen);
     }
 
     void switchAndAddressReadAsEachPieceGoesOut() {

@@ -89,7 +89,7 @@ class TestWaitMs : public QObject {
         clock.start(); // before the timer: a busy machine may hold the thread between the two
         QTimer::singleShot(200, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
         waiting = true;
-        QCOMPARE(WaitMs(1000), WaitTimedOut);
+        QVERIFY(WaitMs(1000, nullptr));
         waiting = false;
         const qint64 elapsed = clock.elapsed();
         QVERIFY(clickedInsideTheWait);
@@ -101,7 +101,7 @@ class TestWaitMs : public QObject {
         QElapsedTimer clock;
         clock.start();
         QTimer::singleShot(10, [] { QTest::qSleep(150); });
-        WaitMs(50);
+        WaitMs(50, nullptr);
         QVERIFY(clock.elapsed() >= 150);
     }
 
@@ -111,7 +111,7 @@ class TestWaitMs : public QObject {
         QMetaObject::invokeMethod(
             qApp, [&] { ran = true; }, Qt::QueuedConnection);
         QTimer::singleShot(30'000, [&] { longTimerFired = true; });
-        WaitMs(0);
+        WaitMs(0, nullptr);
         QVERIFY(ran);
         QVERIFY(!longTimerFired); // it did not wait for anything
     }
@@ -120,7 +120,7 @@ class TestWaitMs : public QObject {
         bool ran = false;
         QMetaObject::invokeMethod(
             qApp, [&] { ran = true; }, Qt::QueuedConnection);
-        QCOMPARE(WaitMs(-5), WaitTimedOut);
+        QVERIFY(WaitMs(-5, nullptr));
         QVERIFY(!ran); // nothing dispatched: it returned at once
         QCoreApplication::processEvents();
     }
@@ -170,7 +170,7 @@ class TestWaitMs : public QObject {
             QElapsedTimer clock;
             clock.start();
             const int wait = ms(random);
-            WaitMs(wait);
+            WaitMs(wait, nullptr);
             QVERIFY(clock.nsecsElapsed() >= qint64(wait) * 1'000'000);
             watchdog.progress();
         }
@@ -199,7 +199,7 @@ class TestWaitMs : public QObject {
         bool innerWhole = false;
         QTimer::singleShot(5, [&] {
             QTimer::singleShot(5, &outer, &WaitStop::raise);
-            innerWhole = WaitMs(30);
+            innerWhole = WaitMs(30, nullptr);
         });
         QVERIFY(!WaitMs(60'000, &outer));
         QVERIFY(innerWhole);

@@ -39,7 +39,7 @@ class TestSetupFrames : public QObject {
         QFETCH(void*, build);
         QFETCH(QByteArray, frame);
         storeClockAddress(TrimmedSpacePaddedAddress(box));
-        QCOMPARE(reinterpret_cast<FrameFn>(build)(storedAddress()), frame);
+        QCOMPARE(reinterpret_cast<FrameFn>(build)(addressField(values().ClockAddress)), frame);
     }
 
     void eraseTitleFrames_data() {
@@ -56,7 +56,7 @@ class TestSetupFrames : public QObject {
         QFETCH(int, zone);
         QFETCH(QByteArray, frame);
         storeClockAddress(SpacePaddedAddress(box));
-        QCOMPARE(EraseTitleFrame(storedAddress(), zone), frame);
+        QCOMPARE(EraseTitleFrame(addressField(values().ClockAddress), zone), frame);
     }
 
     void modeFrames_data() {
@@ -78,8 +78,9 @@ class TestSetupFrames : public QObject {
         QFETCH(QByteArray, write);
         QFETCH(QByteArray, read);
         storeClockAddress(TrimmedSpacePaddedAddress(QStringLiteral("0")));
-        QCOMPARE(ModeWriteFrame(storedAddress(), boxes[0], boxes[1], boxes[2], boxes[3]), write);
-        QCOMPARE(ModeReadFrame(storedAddress(), boxes[0], boxes[1]), read);
+        QCOMPARE(ModeWriteFrame(addressField(values().ClockAddress), boxes[0], boxes[1], boxes[2], boxes[3]),
+                 write);
+        QCOMPARE(ModeReadFrame(addressField(values().ClockAddress), boxes[0], boxes[1]), read);
         QCOMPARE(write.size(), 35);
     }
 
@@ -137,7 +138,7 @@ class TestSetupFrames : public QObject {
         QFETCH(SunLocation, location);
         QFETCH(QByteArray, frame);
         storeClockAddress(TrimmedSpacePaddedAddress(box));
-        QCOMPARE(SunLocationFrame(storedAddress(), location), frame);
+        QCOMPARE(SunLocationFrame(addressField(values().ClockAddress), location), frame);
         QCOMPARE(frame.size(), 35);
     }
 
@@ -218,19 +219,25 @@ class TestSetupFrames : public QObject {
         const auto split = SplitUtcOffset(offset);
         QVERIFY(split);
         const QByteArray zone = " 7";
-        QCOMPARE(UtcHoursFrame(storedAddress(), zone, split->wholeHours), "*! 522 7" + hours + xs(23) + "#");
-        QCOMPARE(HalfHourFrame(storedAddress(), zone, split->halfHourFlag), "*! 526 7" + flag + xs(25) + "#");
+        QCOMPARE(UtcHoursFrame(addressField(values().ClockAddress), zone, split->wholeHours),
+                 "*! 522 7" + hours + xs(23) + "#");
+        QCOMPARE(HalfHourFrame(addressField(values().ClockAddress), zone, split->halfHourFlag),
+                 "*! 526 7" + flag + xs(25) + "#");
     }
 
     void zoneFieldFrames() {
         storeClockAddress(TrimmedSpacePaddedAddress(QStringLiteral("5")));
         const QByteArray zone = " 7";
-        QCOMPARE(ZonePointerFrame(storedAddress(), zone, QStringLiteral("7")), "*! 523 7 7" + xs(24) + "#");
-        QCOMPARE(DisplayModeFrame(storedAddress(), zone, 1), "*! 521 7 2" + xs(24) + "#");
-        QCOMPARE(DisplayModeFrame(storedAddress(), zone, 69), "*! 521 770" + xs(24) + "#");
-        QCOMPARE(DisplayModeFrame(storedAddress(), zone, -1), "*! 521 7 0" + xs(24) + "#");
-        QCOMPARE(HourFormatFrame(storedAddress(), zone, QStringLiteral(" 24 ")), "*! 524 724" + xs(24) + "#");
-        QCOMPARE(DaylightRuleFrame(storedAddress(), zone, QStringLiteral("123")),
+        QCOMPARE(ZonePointerFrame(addressField(values().ClockAddress), zone, QStringLiteral("7")),
+                 "*! 523 7 7" + xs(24) + "#");
+        QCOMPARE(DisplayModeFrame(addressField(values().ClockAddress), zone, 1), "*! 521 7 2" + xs(24) + "#");
+        QCOMPARE(DisplayModeFrame(addressField(values().ClockAddress), zone, 69),
+                 "*! 521 770" + xs(24) + "#");
+        QCOMPARE(DisplayModeFrame(addressField(values().ClockAddress), zone, -1),
+                 "*! 521 7 0" + xs(24) + "#");
+        QCOMPARE(HourFormatFrame(addressField(values().ClockAddress), zone, QStringLiteral(" 24 ")),
+                 "*! 524 724" + xs(24) + "#");
+        QCOMPARE(DaylightRuleFrame(addressField(values().ClockAddress), zone, QStringLiteral("123")),
                  "*! 525 723" + xs(24) + "#");
     }
 
@@ -332,7 +339,8 @@ class TestSetupFrames : public QObject {
                 zone = QStringLiteral("123");
         };
         const RunResult r = runPlanByPasses(link, ::zoneRulesPlan(boxes));
-        QVERIFY(r.completed && r.serialRan && r.udpRan);
+        QVERIFY(r.completed && r.udpRan);
+        QCOMPARE(link.only({"serial"}).size(), 6);
         QCOMPARE(link.pauses(), QList<int>(12, 500));
         const QStringList writes = link.writes();
         QCOMPARE(writes.size(), 12);

@@ -1,6 +1,6 @@
 // The closing save of each kind of device screen, as a plan over the recording link: its address,
 // its transports and, for the counters, the port closed between its two copies.
-#include "shell/device_screen.h"
+#include "shell/screen_policy.h"
 #include "support/expected_frames.h"
 #include "support/recording_link.h"
 

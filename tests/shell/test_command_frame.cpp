@@ -55,7 +55,7 @@ class TestCommandFrame : public QObject {
         QFETCH(QByteArray, expected);
         if (!stored.isNull())
             storeClockAddress(stored);
-        QCOMPARE(CommandFrame(storedAddress(), code, data), expected);
+        QCOMPARE(CommandFrame(addressField(values().ClockAddress), code, data), expected);
         QCOMPARE(expected.size(), FrameLength);
     }
 

@@ -50,7 +50,7 @@ class SampleScreen : public DeviceScreen {
                 ++batchSteps;
                 return CommandFrame(in.address, "21", ZoneNumberBlankPadded(i) + " 1");
             };
-            step.pauseAfter = pauseMs;
+            step.pause = StepPause{.ms = pauseMs};
             plan.push_back(step);
         }
         runPlan(plan);

@@ -1,7 +1,7 @@
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
+#include "shell/send_error.h"
 #include "shell/send_plan.h"
-#include "shell/send_step.h"
 #include "support/expected_frames.h"
 #include "support/message_recorder.h"
 #include "support/recording_link.h"
@@ -12,7 +12,8 @@ namespace {
 SendStep step(const char* code, std::optional<int> pause = std::nullopt) {
     SendStep s;
     s.frame = [code](const StepInput& in) { return CommandFrame(in.address, code); };
-    s.pauseAfter = pause;
+    if (pause)
+        s.pause = StepPause{.ms = *pause};
     return s;
 }
 } // namespace
@@ -66,7 +67,8 @@ class TestSendPlan : public QObject {
         SendStep s = step("16", 40);
         s.via = Via(via);
         s.serialOnlyWhenOpen = onlyWhenOpen;
-        s.pauseOnlyWhenSent = pauseOnlyWhenSent;
+        if (pauseOnlyWhenSent)
+            s.pause->when = StepPause::When::WhenSent;
         QVERIFY(runPlan(link, {s}).completed);
         QByteArray seen;
         for (const QString& e : link.events)
@@ -118,7 +120,7 @@ class TestSendPlan : public QObject {
         };
         SendStep cleared;
         cleared.status = QString();
-        cleared.pauseAfter = -5; // below 0 waits 0 ms
+        cleared.pause = StepPause{.ms = -5}; // below 0 waits 0 ms
         QVERIFY(runPlan(link, {shown, cleared}).completed);
         QCOMPARE(order, (QStringList{"before", "frame"}));
         QCOMPARE(link.events,
@@ -161,8 +163,12 @@ class TestSendPlan : public QObject {
         link.failDatagramsFrom = failDatagram;
         const RunResult r = runPlan(link, {step("13", 5), step("14", 5)}, {.stopAtFailedSend = stop});
         QCOMPARE(link.writes().size(), writes);
-        QCOMPARE(r.failed, failSerial >= 0 || failDatagram >= 0);
-        QCOMPARE(r.completed, !(stop && r.failed));
+        // The first failed write is the result's error.
+        const int firstFailure = failSerial >= 0     ? ErrorNumber::SerialPortNotOpen
+                                 : failDatagram >= 0 ? link.datagramFailure.number
+                                                     : 0;
+        QCOMPARE(r.error.number, firstFailure);
+        QCOMPARE(r.completed, !(stop && firstFailure != 0));
     }
 
     // By passes: every step over serial, then every step again as datagrams, each frame built as
@@ -192,13 +198,13 @@ class TestSendPlan : public QObject {
             s.frame = [&built, name](const StepInput&) {
                 return QByteArray(1, name) + QByteArray::number(++built);
             };
-            s.pauseAfter = 50;
+            s.pause = StepPause{.ms = 50};
             return s;
         };
         const RunResult r = runPlanByPasses(link, {named('a'), named('b')});
         QCOMPARE(link.events, log);
         QVERIFY(r.completed);
-        QCOMPARE(r.serialRan, serial);
+        QCOMPARE(!link.only({"serial"}).isEmpty(), serial);
         QCOMPARE(r.udpRan, ethernet);
     }
 
@@ -223,13 +229,50 @@ class TestSendPlan : public QObject {
         QVERIFY(r.completed);
         QCOMPARE(perFrame.writes(), QStringList{recorded::serial(expectedFrame("  ", "13"))});
         QCOMPARE(perFrame.pauses(), (QList<int>{300, 300}));
+    }
 
-        // A builder that gives no frame skips the pause after it, in a pass.
-        RecordingLink skipping;
-        SendStep empty = step("11", 70);
-        empty.frame = [](const StepInput&) { return QByteArray(); };
-        QVERIFY(runPlanByPasses(skipping, {empty, step("12", 20)}).completed);
-        QCOMPARE(skipping.pauses(), (QList<int>{20}));
+    // When a pause runs is one rule for both runners: an empty frame skips only a pause that asks
+    // for a frame (or for a frame sent); the next step's pause is untouched.
+    void pauseRule_data() {
+        QTest::addColumn<bool>("byPasses");
+        QTest::addColumn<int>("when");
+        QTest::addColumn<bool>("empty");    // the first step's builder gives no frame
+        QTest::addColumn<bool>("ethernet"); // the only transport
+        QTest::addColumn<QList<int>>("pauses");
+        const int always = int(StepPause::When::Always), withFrame = int(StepPause::When::WithFrame),
+                  whenSent = int(StepPause::When::WhenSent);
+        QTest::newRow("by frame, always: kept after an empty frame")
+            << false << always << true << true << QList<int>{70, 20};
+        QTest::newRow("by frame, with a frame: skipped after an empty one")
+            << false << withFrame << true << true << QList<int>{20};
+        QTest::newRow("by frame, with a frame: kept for one no transport took")
+            << false << withFrame << false << false << QList<int>{70, 20};
+        QTest::newRow("by frame, when sent: skipped for a frame no transport took")
+            << false << whenSent << false << false << QList<int>{20};
+        QTest::newRow("by frame, when sent: kept for a frame sent")
+            << false << whenSent << false << true << QList<int>{70, 20};
+        QTest::newRow("by passes, always: kept after an empty frame")
+            << true << always << true << true << QList<int>{70, 20};
+        QTest::newRow("by passes, with a frame: skipped after an empty one")
+            << true << withFrame << true << true << QList<int>{20};
+        QTest::newRow("by passes, when sent: skipped after an empty frame")
+            << true << whenSent << true << true << QList<int>{20};
+    }
+    void pauseRule() {
+        QFETCH(bool, byPasses);
+        QFETCH(int, when);
+        QFETCH(bool, empty);
+        QFETCH(bool, ethernet);
+        QFETCH(QList<int>, pauses);
+        RecordingLink link;
+        link.ethernet = ethernet;
+        SendStep first = step("11", 70);
+        if (empty)
+            first.frame = [](const StepInput&) { return QByteArray(); };
+        first.pause->when = StepPause::When(when);
+        const SendPlan plan{first, step("12", 20)};
+        QVERIFY((byPasses ? runPlanByPasses(link, plan) : runPlan(link, plan)).completed);
+        QCOMPARE(link.pauses(), pauses);
     }
 
     // The tail: pause, save (address stored from the box), 2000 ms and 4000 ms more with Ethernet,

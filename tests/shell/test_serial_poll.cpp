@@ -53,7 +53,9 @@ class TestSerialPoll : public QObject {
         plan.pauseMs = pauseMs;
         plan.stray = SerialReadPlan::Stray::DropOne;
         plan.replyLength = 35;
-        plan.takeReply = [this](const QByteArray& reply) { m_read << reply; };
+        plan.parseWith(
+            +[](const QByteArray& reply) { return std::optional<QByteArray>(reply); },
+            [this](const QByteArray& reply) { m_read << reply; });
         return plan;
     }
 
@@ -97,7 +99,7 @@ class TestSerialPoll : public QObject {
         SerialReplyPoll poll(*m_port, modeReadPlan());
         poll.start();
         QVERIFY(!poll.isTicking());
-        WaitMs(30);
+        WaitMs(30, nullptr);
         QVERIFY(!poll.isTicking());
         m_peer->write("a" + Reply);
         QTRY_COMPARE_WITH_TIMEOUT(m_read.size(), 1, PatientWaitMs);
@@ -108,7 +110,7 @@ class TestSerialPoll : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!poll.isTicking(), PatientWaitMs);
         m_port->close();
         m_peer->write(Reply);
-        WaitMs(30);
+        WaitMs(30, nullptr);
         QVERIFY(!poll.isTicking());
         QCOMPARE(m_read.size(), 2);
     }
@@ -147,7 +149,7 @@ class TestSerialPoll : public QObject {
             this, [&] { return poll.isPolling(); },
             [&] {
                 m_peer->write(Reply.mid(1));
-                WaitMs(60); // several ticks inside the pause
+                WaitMs(60, nullptr); // several ticks inside the pause
                 readDuringPause = !m_read.isEmpty();
             });
         QTRY_COMPARE_WITH_TIMEOUT(m_read.size(), 1, PatientWaitMs);
@@ -191,7 +193,7 @@ class TestSerialPoll : public QObject {
             });
         QTRY_VERIFY_WITH_TIMEOUT(closed, PatientWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!poll.isPolling(), PatientWaitMs);
-        WaitMs(50);
+        WaitMs(50, nullptr);
         QVERIFY(m_read.isEmpty());
         if (!closePort)
             QCOMPARE(m_port->InBufferCount(), int(Reply.size()) - 1);
@@ -202,7 +204,7 @@ class TestSerialPoll : public QObject {
         m_port->close();
         poll.start();
         m_peer->write(Reply);
-        WaitMs(60);
+        WaitMs(60, nullptr);
         QVERIFY(m_read.isEmpty());
     }
 
@@ -213,7 +215,7 @@ class TestSerialPoll : public QObject {
         const double before = processCpuMs();
         QElapsedTimer wall;
         wall.start();
-        WaitMs(400);
+        WaitMs(400, nullptr);
         const double used = processCpuMs() - before;
         QVERIFY2(used < wall.elapsed() * 0.25,
                  qPrintable(QStringLiteral("%1 ms of processor time").arg(used)));

@@ -225,6 +225,8 @@ class ZoneClockSendTest : public QObject {
         QCOMPARE(reads, offsetReads);
         QCOMPARE(values().UtcWholeHours, hours);
         QCOMPARE(values().HalfHourFlag, flag);
+        values().UtcWholeHours = 99; // the frames carry the offset as the turn began
+        values().HalfHourFlag = 1 - flag;
         QCOMPARE((QList<QByteArray>{turn.hoursFrame(" 7"), turn.halfHourFrame(" 7"), turn.ruleFrame(" 7")}),
                  frames);
     }

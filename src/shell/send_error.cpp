@@ -1,4 +1,4 @@
-#include "shell/send_step.h"
+#include "shell/send_error.h"
 #include "platform/message_box.h"
 
 void reportSendError(const PlatformError& error) {
