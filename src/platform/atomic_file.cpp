@@ -2,18 +2,55 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+QString describe(int errorNumber) {
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+// Every byte to the file and then to the disk, each step checked with the cause the system gave.
+// Through QSaveFile a write that stops part-way (the disk filled) only says "Unknown error", and a
+// failed sync is ignored; an empty text means all went well.
+QString writeAndSync(int fd, const QByteArray& contents) {
+    const char* next = contents.constData();
+    qsizetype left = contents.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return describe(written < 0 ? errno : ENOSPC);
+        next += written;
+        left -= written;
+    }
+    // A file system that cannot sync (EINVAL) has nothing held back to lose.
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return describe(errno);
+    return {};
+}
+
+} // namespace
 
 bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error) {
+    // The save file makes the file beside the target (with the target's permissions) and renames it
+    // into place only on commit; the bytes go through its descriptor unbuffered.
     QSaveFile out(path);
-    // Unbuffered, every byte count checked: a buffered write that fails only when the buffer is
-    // flushed would still let the save file commit a file cut short.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(contents) != contents.size() ||
-        !out.commit()) {
-        if (error)
-            *error = QStringLiteral("\"%1\" cannot be written: %2")
-                         .arg(QDir::toNativeSeparators(path), out.errorString());
-        out.cancelWriting();
-        return false;
+    QString cause;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        cause = out.errorString();
+    } else {
+        cause = writeAndSync(out.handle(), contents);
+        if (cause.isEmpty() && !out.commit())
+            cause = out.errorString();
     }
-    return true;
+    if (cause.isEmpty())
+        return true;
+    if (error)
+        *error = QStringLiteral("\"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(path), cause);
+    out.cancelWriting();
+    return false;
 }

@@ -71,11 +71,6 @@ class SampleScreen : public DeviceScreen {
     }
 };
 
-QByteArray bytesOf(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 // The program's start reads data.ini once; a screen's opening and its closing each replace it once,

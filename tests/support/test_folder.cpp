@@ -9,14 +9,16 @@
 namespace {
 // In memory where the machine has a memory-backed folder: every settings write flushes the file to
 // disk, and the tests look at its bytes, not at the disk.
-QString folderTemplate() {
-    const QFileInfo memory(QStringLiteral("/dev/shm"));
-    const QString base = memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
+QString folderTemplate(QString base) {
+    if (base.isEmpty()) {
+        const QFileInfo memory(QStringLiteral("/dev/shm"));
+        base = memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
+    }
     return base + QStringLiteral("/pellix-test-XXXXXX");
 }
 } // namespace
 
-TestFolder::TestFolder(bool withSettings) : m_dir(folderTemplate()) {
+TestFolder::TestFolder(bool withSettings, const QString& parent) : m_dir(folderTemplate(parent)) {
     // No test reads or writes the real user's settings.
     qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
     qputenv("HOME", m_dir.path().toLocal8Bit());
@@ -54,12 +56,16 @@ QString TestFolder::read(const QString& section, const QString& key) const {
 }
 
 QByteArray TestFolder::dataIniBytes() const {
-    QFile f(dataIni());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return bytesOf(dataIni());
 }
 
 void TestFolder::setDataIniBytes(const QByteArray& bytes) const {
     QFile f(dataIni());
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -8,8 +8,9 @@
 // own per-user configuration folder; it installs a fresh AppContext and fresh program-wide values.
 class TestFolder {
   public:
-    // With `withSettings` false no data.ini is written: a first start.
-    explicit TestFolder(bool withSettings = true);
+    // With `withSettings` false no data.ini is written: a first start. `parent`: where the folder is
+    // made (by default in memory, or the temporary folder).
+    explicit TestFolder(bool withSettings = true, const QString& parent = {});
     ~TestFolder();
 
     QString path() const { return m_dir.path(); }
@@ -27,3 +28,6 @@ class TestFolder {
     QTemporaryDir m_dir;
     std::unique_ptr<AppContext> m_context;
 };
+
+// A file's bytes; empty when it cannot be read.
+QByteArray bytesOf(const QString& path);

@@ -1,0 +1,153 @@
+#include "shell/app_context.h"
+#include "shell/main_window.h"
+#include "support/message_recorder.h"
+#include "support/test_folder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+// A file system of 64 KB of its own, mounted on a temporary folder inside the private mount
+// namespace the test runs in (so nothing of it is seen outside, even if the test dies).
+class SmallDisk {
+  public:
+    SmallDisk() {
+        if (qEnvironmentVariableIsEmpty("PELLIX_PRIVATE_MOUNTS")) {
+            m_refusal = QStringLiteral("no private mount namespace here, so no small file system");
+            return;
+        }
+        if (::mount("tmpfs", m_mountPoint.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0) {
+            m_refusal = QStringLiteral("mounting a small file system was refused: %1").arg(cause(errno));
+            return;
+        }
+        m_mounted = true;
+    }
+    ~SmallDisk() {
+        if (m_mounted)
+            ::umount2(m_mountPoint.path().toLocal8Bit().constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    const QString& refusal() const { return m_refusal; }
+    QString path() const { return m_mountPoint.path(); }
+    static qsizetype pageSize() { return ::sysconf(_SC_PAGESIZE); }
+
+    // Fills the disk with a file of its own until `pages` pages of it are left.
+    bool leave(int pages) const {
+        const int fd =
+            ::open((path() + QStringLiteral("/filler")).toLocal8Bit().constData(), O_WRONLY | O_CREAT, 0600);
+        if (fd < 0)
+            return false;
+        const QByteArray page(pageSize(), 'f');
+        off_t written = 0;
+        while (::write(fd, page.constData(), page.size()) == page.size())
+            written += page.size();
+        const bool left = ::ftruncate(fd, written - pages * page.size()) == 0;
+        ::close(fd);
+        struct statvfs disk = {};
+        return left && ::statvfs(path().toLocal8Bit().constData(), &disk) == 0 &&
+               disk.f_bavail * disk.f_bsize == fsblkcnt_t(pages * page.size());
+    }
+
+    static QString cause(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
+
+  private:
+    QTemporaryDir m_mountPoint;
+    QString m_refusal;
+    bool m_mounted = false;
+};
+
+QList<QString> messagesNaming(const MessageRecorder& recorder, const QString& fileName) {
+    QList<QString> texts;
+    for (const auto& message : recorder.messages) {
+        if (message.text.contains(fileName))
+            texts << message.text;
+    }
+    return texts;
+}
+
+} // namespace
+
+// The settings files on a disk that fills up: a file is replaced only once every byte of it was
+// written, and a write that fails says so once, naming the cause.
+class TestFullDisk : public QObject {
+    Q_OBJECT
+  private slots:
+    // Quitting with the disk all but full: the window's place is written whole where it fits, and
+    // where it does not the old file stays and one message tells why.
+    void windowPlaceAtQuit_data() {
+        QTest::addColumn<int>("pagesLeft");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("one page left") << 1 << true;
+        QTest::newRow("no page left") << 0 << false;
+    }
+    void windowPlaceAtQuit() {
+        QFETCH(int, pagesLeft);
+        QFETCH(bool, fits);
+        SmallDisk disk;
+        if (!disk.refusal().isEmpty())
+            QSKIP(qPrintable(disk.refusal()));
+        TestFolder folder(true, disk.path());
+        const QString conf = folder.path() + QStringLiteral("/pellix.conf");
+        const QByteArray old = "[Settings]\nMainHeight=4170\nMainLeft=1500\nMainTop=3000\nMainWidth=7200\n";
+        {
+            QFile file(conf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(old), old.size());
+        }
+        MessageRecorder messages;
+        MainWindow window;
+        window.show();
+        QVERIFY(disk.leave(pagesLeft));
+        window.close();
+
+        const QList<QString> told = messagesNaming(messages, QStringLiteral("pellix.conf"));
+        if (fits) {
+            const QRect frame = window.frameGeometry();
+            const QByteArray place =
+                QStringLiteral("[Settings]\nMainHeight=%1\nMainLeft=%2\nMainTop=%3\nMainWidth=%4\n")
+                    .arg(frame.height() * 15)
+                    .arg(frame.x() * 15)
+                    .arg(frame.y() * 15)
+                    .arg(frame.width() * 15)
+                    .toLatin1();
+            QCOMPARE(bytesOf(conf), place);
+            QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.messages.value(0).text));
+        } else {
+            QCOMPARE(bytesOf(conf), old);
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told[0].contains(SmallDisk::cause(ENOSPC)), qPrintable(told[0]));
+        }
+    }
+
+    // A data.ini that needs more room than is left: the write stops part-way, the file stays as it
+    // was, and the message names the cause as it does when not a byte fits.
+    void settingsWriteStoppedPartWayNamesTheCause() {
+        SmallDisk disk;
+        if (!disk.refusal().isEmpty())
+            QSKIP(qPrintable(disk.refusal()));
+        TestFolder folder(true, disk.path());
+        MessageRecorder messages;
+        const QByteArray old = folder.dataIniBytes();
+        QVERIFY(disk.leave(1));
+        folder.context().write(QStringLiteral("Sample"), QStringLiteral("Long"),
+                               QString(3 * SmallDisk::pageSize(), QLatin1Char('x')));
+        QCOMPARE(folder.dataIniBytes(), old);
+        QCOMPARE(messages.messages.size(), 1);
+        const QString text = messages.messages[0].text;
+        QVERIFY2(text.contains(QStringLiteral("data.ini")), qPrintable(text));
+        QVERIFY2(text.contains(SmallDisk::cause(ENOSPC)), qPrintable(text));
+    }
+};
+
+QTEST_MAIN(TestFullDisk)
+#include "test_full_disk.moc"
