@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -27,7 +28,8 @@ struct StoredMessage {
     QString path = dir.path() + QStringLiteral("/data.ini");
     QString text;
 
-    explicit StoredMessage(int lines) : text(messageOf(lines)) {
+    explicit StoredMessage(int lines) : StoredMessage(messageOf(lines)) {}
+    explicit StoredMessage(QString message) : text(std::move(message)) {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
             std::abort();
@@ -49,6 +51,19 @@ void BM_ReadIniText(benchmark::State& state) {
     }
 }
 
+// One value of a megabyte or more, one unbroken word: the text whole, and ReadIni's first 749
+// characters of it, should each cost one pass over the file.
+void BM_ReadLongValue(benchmark::State& state) {
+    StoredMessage stored(QString(state.range(0), QLatin1Char('W')));
+    for (auto _ : state) {
+        const QString text = readIniText(Section, Key, stored.path);
+        const QString start = ReadIni(Section, Key, stored.path);
+        if (text.size() != stored.text.size() || start.size() != 749)
+            state.SkipWithError("the value did not read back");
+        benchmark::DoNotOptimize(text);
+    }
+}
+
 // Replaces the stored message by one of the same number of lines (what closing a screen does).
 void BM_WriteIniText(benchmark::State& state) {
     StoredMessage stored(int(state.range(0)));
@@ -62,6 +77,7 @@ void BM_WriteIniText(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadIniText)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadLongValue)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteIniText)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -17,17 +17,22 @@ namespace {
 
 constexpr int MaxValueLength = 749;
 
+bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-QByteArray trimmedBlanks(const QByteArray& s) {
-    int b = 0, e = s.size();
+// Lines are looked at in place: every read or write walks the whole file, whose lines may be long.
+QByteArrayView trimmedBlanks(QByteArrayView s) {
+    qsizetype b = 0, e = s.size();
     while (b < e && isBlank(s[b]))
         ++b;
     while (e > b && isBlank(s[e - 1]))
         --e;
-    return s.mid(b, e - b);
+    return s.sliced(b, e - b);
 }
 
 // The file as lines: each line's text as a reader sees it, and its own line end kept byte for byte
@@ -46,6 +51,13 @@ struct IniText {
 
 const QByteArray Utf8Bom = "\xEF\xBB\xBF";
 
+// The line end for the lines a write adds: the first one of the file, LF when it has none.
+void takeLineEnd(IniText& t) {
+    const auto first = std::find_if(t.lines.cbegin(), t.lines.cend(),
+                                    [](const Line& line) { return line.end.endsWith('\n'); });
+    t.eol = first == t.lines.cend() ? QByteArray("\n") : first->end;
+}
+
 IniText split(const QByteArray& content) {
     IniText t;
     qsizetype at = 0;
@@ -53,7 +65,6 @@ IniText split(const QByteArray& content) {
         t.bom = Utf8Bom;
         at = Utf8Bom.size();
     }
-    bool eolFound = false;
     while (at < content.size()) {
         const qsizetype lf = content.indexOf('\n', at);
         const qsizetype next = lf < 0 ? content.size() : lf + 1;
@@ -61,41 +72,35 @@ IniText split(const QByteArray& content) {
         qsizetype textEnd = lf < 0 ? next : lf;
         if (textEnd > at && content[textEnd - 1] == '\r')
             --textEnd;
-        Line line{content.mid(at, textEnd - at), content.mid(textEnd, next - textEnd)};
-        if (!eolFound && line.end.endsWith('\n')) {
-            t.eol = line.end;
-            eolFound = true;
-        }
-        t.lines.append(std::move(line));
+        t.lines.append(Line{content.mid(at, textEnd - at), content.mid(textEnd, next - textEnd)});
         at = next;
     }
+    takeLineEnd(t);
     return t;
 }
 
 // "[name]" with blanks allowed around: the name, or nothing for another kind of line.
-std::optional<QByteArray> sectionName(const QByteArray& line) {
-    const QByteArray t = trimmedBlanks(line);
+std::optional<QByteArrayView> sectionName(QByteArrayView line) {
+    const QByteArrayView t = trimmedBlanks(line);
     if (t.size() < 2 || t[0] != '[')
         return std::nullopt;
-    const int close = t.indexOf(']');
+    const qsizetype close = t.indexOf(']');
     if (close < 0)
         return std::nullopt;
-    return trimmedBlanks(t.mid(1, close - 1));
+    return trimmedBlanks(t.sliced(1, close - 1));
 }
 
-bool sameName(const QByteArray& a, const QString& b) {
-    return fromBytes(a).compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+// `b` without blanks around it, as the callers give it.
+bool sameName(QByteArrayView a, QStringView b) {
+    return QLatin1StringView(a).compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The key of a "key=value" line, if it is one.
-std::optional<QByteArray> keyOf(const QByteArray& line) {
-    const int eq = line.indexOf('=');
-    if (eq < 0)
+std::optional<QByteArrayView> keyOf(QByteArrayView line) {
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0 || trimmedBlanks(line).startsWith(';'))
         return std::nullopt;
-    const QByteArray t = trimmedBlanks(line);
-    if (t.startsWith(';'))
-        return std::nullopt;
-    return trimmedBlanks(line.left(eq));
+    return trimmedBlanks(line.first(eq));
 }
 
 struct Location {
@@ -106,12 +111,13 @@ struct Location {
 
 Location locate(const IniText& t, const QString& section, const QString& key) {
     Location loc;
+    const QString wantedSection = section.trimmed(), wantedKey = key.trimmed();
     bool inSection = false;
     for (int i = 0; i < t.lines.size(); ++i) {
         if (auto name = sectionName(t.lines[i].text)) {
             if (loc.sectionLine >= 0)
                 break; // the first section of that name is the one that counts
-            inSection = sameName(*name, section);
+            inSection = sameName(*name, wantedSection);
             if (inSection) {
                 loc.sectionLine = i;
                 loc.lastEntryLine = i;
@@ -123,7 +129,7 @@ Location locate(const IniText& t, const QString& section, const QString& key) {
         if (!trimmedBlanks(t.lines[i].text).isEmpty())
             loc.lastEntryLine = i;
         if (loc.keyLine < 0) {
-            if (auto k = keyOf(t.lines[i].text); k && sameName(*k, key))
+            if (auto k = keyOf(t.lines[i].text); k && sameName(*k, wantedKey))
                 loc.keyLine = i;
         }
     }
@@ -173,10 +179,10 @@ bool replaceReported(const QString& filePath, const QByteArray& content) {
 
 // The value of a "key=value" line as a reader sees it: blanks around dropped, then one pair of
 // enclosing quotes.
-QByteArray valueOf(const QByteArray& line) {
-    QByteArray value = trimmedBlanks(line.mid(line.indexOf('=') + 1));
+QByteArrayView valueOf(QByteArrayView line) {
+    QByteArrayView value = trimmedBlanks(line.sliced(line.indexOf('=') + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.mid(1, value.size() - 2);
+        value = value.sliced(1, value.size() - 2);
     return value;
 }
 
@@ -214,9 +220,16 @@ int setEntry(IniText& t, const QString& section, const QString& key, const QByte
 }
 
 QByteArray joined(const IniText& t) {
-    QByteArray out = t.bom;
+    qsizetype size = t.bom.size();
     for (const Line& line : t.lines)
-        out += line.text + line.end;
+        size += line.text.size() + line.end.size();
+    QByteArray out;
+    out.reserve(size);
+    out += t.bom;
+    for (const Line& line : t.lines) {
+        out += line.text;
+        out += line.end;
+    }
     return out;
 }
 
@@ -247,15 +260,16 @@ QStringList linesOf(const QString& text) {
 
 // The number n of a continuation key "<key>.<n>" (n written plainly, 2 or more), or 0 for any
 // other key. `stem` is the text's key without blanks around it.
-int continuationNumber(const QByteArray& lineKey, const QString& stem) {
-    const QString name = fromBytes(lineKey);
-    if (name.size() <= stem.size() + 1 || name[stem.size()] != QLatin1Char('.') ||
-        QStringView(name).left(stem.size()).compare(stem, Qt::CaseInsensitive) != 0)
+int continuationNumber(QByteArrayView lineKey, const QString& stem) {
+    if (lineKey.size() <= stem.size() + 1 || lineKey[stem.size()] != '.' ||
+        !sameName(lineKey.first(stem.size()), stem))
         return 0;
-    const QStringView digits = QStringView(name).mid(stem.size() + 1);
+    const QByteArrayView digits = lineKey.sliced(stem.size() + 1);
+    if (digits.front() == '0' || !std::all_of(digits.begin(), digits.end(), isAsciiDigit))
+        return 0;
     bool isNumber = false;
     const int number = digits.toInt(&isNumber);
-    return isNumber && number >= 2 && digits == QString::number(number) ? number : 0;
+    return isNumber && number >= 2 ? number : 0;
 }
 
 // Where a text's keys stand, found in one pass: its section is the first of that name, as for
@@ -271,12 +285,12 @@ struct TextLocation {
 
 TextLocation locateText(const IniText& t, const QString& section, const QString& key) {
     TextLocation loc;
-    const QString stem = key.trimmed();
+    const QString stem = key.trimmed(), wantedSection = section.trimmed();
     bool inSection = false, inFirst = false;
     for (int i = 0; i < t.lines.size(); ++i) {
         const QByteArray& text = t.lines[i].text;
         if (auto name = sectionName(text)) {
-            inSection = sameName(*name, section);
+            inSection = sameName(*name, wantedSection);
             inFirst = inSection && loc.sectionLine < 0;
             if (inFirst) {
                 loc.sectionLine = i;
@@ -302,10 +316,6 @@ TextLocation locateText(const IniText& t, const QString& section, const QString&
     return loc;
 }
 
-QString continuationKey(const QString& key, int number) {
-    return key.trimmed() + QLatin1Char('.') + QString::number(number);
-}
-
 // A line that a reader would change (blanks at an edge, a pair of enclosing quotes) goes inside
 // double quotes, which the reader drops again; any other line is stored as it is.
 QByteArray storedLine(const QByteArray& line) {
@@ -321,9 +331,12 @@ QByteArray storedLine(const QByteArray& line) {
 IniText withText(IniText t, const QString& section, const QString& key, const QStringList& lines) {
     const TextLocation loc = locateText(t, section, key);
 
+    // Key names as WriteIni writes them: "<KEY>", then "<KEY>.2", ... (made once, not per line).
+    const QByteArray firstKey = toBytes(key.toUpper()) + '=';
+    const QByteArray continuationStem = toBytes(key.trimmed().toUpper()) + '.';
     const auto entry = [&](int number) {
-        const QString name = number == 1 ? key : continuationKey(key, number);
-        return toBytes(name.toUpper()) + '=' + storedLine(toBytes(lines[number - 1]));
+        const QByteArray value = storedLine(toBytes(lines[number - 1]));
+        return number == 1 ? firstKey + value : continuationStem + QByteArray::number(number) + '=' + value;
     };
     // Keys already in the file are replaced in place; a missing one goes after the key numbered
     // before it (the first key at the section's end, or in a new section at the file's end).
@@ -380,10 +393,17 @@ struct Batch {
     int depth = 0;
     QByteArray original;
     QString readError; // the file is there but could not be read
-    QByteArray content;
-    std::optional<IniText> parsed; // `content` as lines, once a read asked for it
+    // `original` as lines with the batch's writes applied, split once when a read or write asks:
+    // each later read or write is a walk over these lines, not a new split and join of the file.
+    std::optional<IniText> view;
     std::vector<std::function<void(IniText&)>> edits;
 };
+
+IniText& viewOf(Batch& batch) {
+    if (!batch.view)
+        batch.view = split(batch.original);
+    return *batch.view;
+}
 
 // By path as given; std::map keeps each batch in place while others open.
 std::map<QString, Batch>& batches() {
@@ -399,14 +419,11 @@ Batch* openBatch(const QString& filePath) {
     return batch == open.end() ? nullptr : &batch->second;
 }
 
-// The file as a reader sees it: the open batch's view, or else the file as it stands now.
-IniText textForRead(const QString& filePath) {
-    if (Batch* batch = openBatch(filePath)) {
-        if (!batch->parsed)
-            batch->parsed = split(batch->content);
-        return *batch->parsed;
-    }
-    return split(readAll(filePath));
+// `read` of the file as a reader sees it: the open batch's view, or else the file as it stands now.
+template <typename Read> auto readText(const QString& filePath, Read read) {
+    if (Batch* batch = openBatch(filePath))
+        return read(std::as_const(viewOf(*batch)));
+    return read(split(readAll(filePath)));
 }
 
 // One write: read, edit, replace; in a batch, the edit is applied to the batch's view and kept
@@ -414,9 +431,9 @@ IniText textForRead(const QString& filePath) {
 bool edit(const QString& filePath, std::function<void(IniText&)> change) {
     if (Batch* batch = openBatch(filePath)) {
         if (batch->readError.isEmpty()) {
-            IniText t = batch->parsed ? *std::exchange(batch->parsed, std::nullopt) : split(batch->content);
-            change(t);
-            batch->content = joined(t);
+            IniText& view = viewOf(*batch);
+            change(view);
+            takeLineEnd(view); // as the next write would find it in the file this one left
         }
         batch->edits.push_back(std::move(change));
         return true;
@@ -438,7 +455,7 @@ void commit(const QString& filePath, const Batch& batch) {
     if (!readForWrite(filePath, current))
         return;
     if (batch.readError.isEmpty() && current == batch.original) {
-        replaceReported(filePath, batch.content);
+        replaceReported(filePath, joined(*batch.view));
         return;
     }
     for (const auto& change : batch.edits) {
@@ -452,11 +469,13 @@ void commit(const QString& filePath, const Batch& batch) {
 } // namespace
 
 QString ReadIni(const QString& section, const QString& key, const QString& filePath) {
-    const IniText t = textForRead(filePath);
-    const Location loc = locate(t, section, key);
-    if (loc.keyLine < 0)
-        return {};
-    return fromBytes(valueOf(t.lines[loc.keyLine].text).left(MaxValueLength));
+    return readText(filePath, [&](const IniText& t) {
+        const Location loc = locate(t, section, key);
+        if (loc.keyLine < 0)
+            return QString();
+        const QByteArrayView value = valueOf(t.lines[loc.keyLine].text);
+        return fromBytes(value.first(std::min(value.size(), qsizetype(MaxValueLength))).toByteArray());
+    });
 }
 
 void setIniWriteFailureHandler(IniWriteFailureHandler handler) {
@@ -470,18 +489,20 @@ bool WriteIni(const QString& section, const QString& key, const QString& value, 
 }
 
 QString readIniText(const QString& section, const QString& key, const QString& filePath) {
-    const IniText t = textForRead(filePath);
-    const TextLocation loc = locateText(t, section, key);
-    if (loc.keyLine < 0)
-        return {};
-    QByteArray text = valueOf(t.lines[loc.keyLine].text);
-    for (int number = 2;; ++number) {
-        const auto line = loc.lineOfNumber.constFind(number);
-        if (line == loc.lineOfNumber.cend())
-            break;
-        text += "\r\n" + valueOf(t.lines[*line].text);
-    }
-    return fromBytes(text);
+    return readText(filePath, [&](const IniText& t) {
+        const TextLocation loc = locateText(t, section, key);
+        if (loc.keyLine < 0)
+            return QString();
+        QByteArray text = valueOf(t.lines[loc.keyLine].text).toByteArray();
+        for (int number = 2;; ++number) {
+            const auto line = loc.lineOfNumber.constFind(number);
+            if (line == loc.lineOfNumber.cend())
+                break;
+            text += "\r\n";
+            text += valueOf(t.lines[*line].text);
+        }
+        return fromBytes(text);
+    });
 }
 
 bool writeIniText(const QString& section, const QString& key, const QString& text, const QString& filePath) {
@@ -495,7 +516,6 @@ IniBatch::IniBatch(QString filePath) : m_filePath(std::move(filePath)) {
     if (batch.depth++ > 0)
         return;
     batch.original = readAll(m_filePath, &batch.readError);
-    batch.content = batch.original;
 }
 
 IniBatch::~IniBatch() {

@@ -1,6 +1,7 @@
 #include "marquee/catalog.h"
 #include "marquee/mm_display_screen.h"
 #include "marquee/sign_send.h"
+#include "platform/ini_file.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
@@ -374,6 +375,34 @@ class TestMMDisplay : public QObject {
         QVERIFY(!after.contains("MESSAGE5."));
         QVERIFY(after.contains("MESSAGE2.2=lines"));
         QCOMPARE(rig.folder.read(MM, QStringLiteral("Message5")), QStringLiteral("short"));
+    }
+
+    // Opened and closed without an edit, a stored message leaves data.ini as it was, whatever its
+    // length or shape; an ordinary one wraps by words, a word too long for that anywhere.
+    void storedMessageStaysWholeWithoutEdits_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("anywhere");
+        const QString words = QStringLiteral("the quick brown fox jumps over the lazy dog ");
+        QTest::newRow("ordinary") << words.repeated(5) << false;
+        QTest::newRow("lines, blank edges, quotes, no-break spaces")
+            << QStringLiteral("  edged \r\n\"quoted\"\r\n\u00a0kept\u00a0\r\n").repeated(200) << false;
+        QTest::newRow("one word far beyond the limit") << QString(50'000, QLatin1Char('W')) << true;
+        QTest::newRow("words far beyond the limit") << words.repeated(2000) << false;
+    }
+    void storedMessageStaysWholeWithoutEdits() {
+        QFETCH(QString, message);
+        QFETCH(bool, anywhere);
+        Rig rig(QStringLiteral("KWZ - All"));
+        rig.open();
+        rig.screen->closeScreen(); // every key of the screen stored once
+        QVERIFY(writeIniText(MM, QStringLiteral("Message1"), message, rig.folder.dataIni()));
+        const QByteArray stored = rig.folder.dataIniBytes();
+
+        rig.open();
+        QCOMPARE(rig.text(1)->wordWrapMode(),
+                 anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        rig.screen->closeScreen();
+        QCOMPARE(rig.folder.dataIniBytes(), stored);
     }
 
     void sendButtonsWaitWhileASendRuns() {

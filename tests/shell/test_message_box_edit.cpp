@@ -5,6 +5,8 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 class TestMessageBoxEdit : public QObject {
     Q_OBJECT
@@ -22,15 +24,98 @@ class TestMessageBoxEdit : public QObject {
                             << "a\r\nb" << 4;
         QTest::newRow("no break") << "abc"
                                   << "abc" << 3;
+        // A stored byte 0xA0 comes back as it went in, not as a blank.
+        QTest::newRow("no-break spaces") << "\u00a0a\u00a0\n\u00a0"
+                                         << "\u00a0a\u00a0\r\n\u00a0" << 6;
     }
     void textComesAndGoesWithCrLf() {
         QFETCH(QString, given);
         QFETCH(QString, text);
         QFETCH(int, length);
         MessageBoxEdit box(QStringLiteral("Text1"), 1024);
-        box.setText(given);
+        box.setText(given); // hidden: the box holds it until it shows
         QCOMPARE(box.text(), text);
         QCOMPARE(box.length(), length);
+        box.show();
+        QCOMPARE(box.text(), text);
+        QCOMPARE(box.length(), length);
+    }
+
+    void lineBreakKeysCountTwo_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+    }
+    void lineBreakKeysCountTwo() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        MessageBoxEdit box(QStringLiteral("Text1"), 5);
+        box.show();
+        QTest::keyClicks(&box, QStringLiteral("ab"));
+        QTest::keyClick(&box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClicks(&box, QStringLiteral("cd")); // the box is full after "c"
+        QCOMPARE(box.text(), QStringLiteral("ab\r\nc"));
+        QCOMPARE(box.length(), 5);
+    }
+
+    // Laying out a word by words costs its length squared; an overlong one (only a stored text can
+    // hold one) is wrapped anywhere, any other text by words as always.
+    void overlongWordWrapsAnywhere_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("anywhere");
+        const QString words = QStringLiteral("the quick brown fox jumps over the lazy dog ").repeated(100);
+        QTest::newRow("words") << words << false;
+        QTest::newRow("many lines") << QStringLiteral("a line\n").repeated(5000) << false;
+        QTest::newRow("a word as long as a box takes") << words + QString(1024, QLatin1Char('W')) << false;
+        QTest::newRow("a longer word") << QString(1025, QLatin1Char('W')) << true;
+        QTest::newRow("a long word among lines of words")
+            << words + QStringLiteral("\n") + QString(20000, QLatin1Char('W')) + QStringLiteral(" end\n") +
+                   words
+            << true;
+        // No break falls between a blank and a closing bracket: one unbroken run all the same.
+        QTest::newRow("blanks without a break") << QStringLiteral(" )").repeated(1000) << true;
+    }
+    void overlongWordWrapsAnywhere() {
+        QFETCH(QString, text);
+        QFETCH(bool, anywhere);
+        MessageBoxEdit box(QStringLiteral("Text1"), 1024);
+        box.show();
+        box.setText(QString(2000, QLatin1Char('W'))); // the choice goes with each text put in
+        box.setText(text);
+        QCOMPARE(box.wordWrapMode(),
+                 anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QCOMPARE(box.text(), QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    }
+
+    void anOrdinaryMessageBreaksBetweenWords() {
+        MessageBoxEdit box(QStringLiteral("Text1"), 1024);
+        box.resize(300, 200);
+        box.show();
+        box.setText(QStringLiteral("the quick brown fox jumps over the lazy dog ").repeated(10));
+        const QTextBlock block = box.document()->firstBlock();
+        QTextLayout* layout = block.layout();
+        QVERIFY(layout->lineCount() > 3);
+        for (int i = 1; i < layout->lineCount(); ++i)
+            QCOMPARE(block.text().at(layout->lineAt(i).textStart() - 1), QLatin1Char(' '));
+    }
+
+    void wrapsByWordsAgainOnceTheOverlongWordHasGone() {
+        MessageBoxEdit box(QStringLiteral("Text1"), 1024);
+        box.show();
+        box.setText(QString(3000, QLatin1Char('W')));
+        QCOMPARE(box.wordWrapMode(), QTextOption::WrapAnywhere);
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QCOMPARE(box.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // Pasted over a selection of a stored text longer than the limit, an overlong word fits.
+        box.setText(QStringLiteral("some words ").repeated(300));
+        box.selectAll();
+        QApplication::clipboard()->setText(QString(2000, QLatin1Char('W')));
+        box.paste();
+        QCOMPARE(box.text(), QString(2000, QLatin1Char('W')));
+        QCOMPARE(box.wordWrapMode(), QTextOption::WrapAnywhere);
     }
 
     void typingStopsAtTheLimit() {

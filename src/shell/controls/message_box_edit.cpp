@@ -3,15 +3,34 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <utility>
 
 namespace {
 
+// Word wrapping looks for each line's break up to the end of its word, so a word of n characters
+// takes n² / line width to lay out: minutes for a stored word of a megabyte. A text with a word
+// longer than any box lets the operator type wraps anywhere instead, which stays linear.
+constexpr qsizetype LongestWordWrapped = 1024;
+
+bool isLineBreak(QChar c) {
+    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// Each line break (CR LF, CR, LF, a line or paragraph separator) as one line feed.
 QString withLineFeeds(const QString& text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n|\\x{2028}|\\x{2029}"));
-    QString out = text;
-    return out.replace(lineBreak, QStringLiteral("\n"));
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        *to++ = isLineBreak(c) ? QChar(u'\n') : c;
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    out.truncate(to - out.constData());
+    return out;
 }
 
 // The longest start of `lines` (line feeds only) that costs at most `room`, a line break two.
@@ -26,6 +45,19 @@ QString startWithin(const QString& lines, int room) {
     return lines.left(n);
 }
 
+bool hasOverlongWord(const QString& text) {
+    if (text.size() <= LongestWordWrapped)
+        return false;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype previous = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        if (at - previous > LongestWordWrapped)
+            return true;
+        previous = at;
+    }
+    return false;
+}
+
 } // namespace
 
 MessageBoxEdit::MessageBoxEdit(const QString& objectName, int limit, QWidget* parent)
@@ -38,15 +70,42 @@ MessageBoxEdit::MessageBoxEdit(const QString& objectName, int limit, QWidget* pa
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true); // Tab moves on, as in the other boxes of a screen
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        // Cut down to a size that cannot hold an overlong word, the text wraps by words again.
+        if (document()->characterCount() <= LongestWordWrapped)
+            setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    });
 }
 
 QString MessageBoxEdit::text() const {
-    return withLineFeeds(toPlainText()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // The raw text: the plain text would turn a no-break space into a blank.
+    const QString lines = m_waiting ? *m_waiting : withLineFeeds(document()->toRawText());
+    return QString(lines).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 void MessageBoxEdit::setText(const QString& text) {
     const QString lines = withLineFeeds(text);
-    setPlainText(m_cutsProgramText ? startWithin(lines, m_limit) : lines);
+    m_waiting = m_cutsProgramText ? startWithin(lines, m_limit) : lines;
+    if (isVisible())
+        putInWaitingText();
+}
+
+void MessageBoxEdit::putInWaitingText() {
+    const QString lines = *std::exchange(m_waiting, std::nullopt);
+    // Neither text is ever laid out by words with an overlong word in it: wrapping anywhere goes
+    // on before the new text, wrapping by words once the old one has gone.
+    const bool anywhere = hasOverlongWord(lines);
+    if (anywhere)
+        setWordWrapMode(QTextOption::WrapAnywhere);
+    setPlainText(lines);
+    if (!anywhere)
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void MessageBoxEdit::showEvent(QShowEvent* event) {
+    if (m_waiting)
+        putInWaitingText();
+    QPlainTextEdit::showEvent(event);
 }
 
 int MessageBoxEdit::countedLength(const QString& text) {
@@ -55,7 +114,11 @@ int MessageBoxEdit::countedLength(const QString& text) {
 }
 
 int MessageBoxEdit::length() const {
-    return countedLength(toPlainText());
+    if (m_waiting)
+        return countedLength(*m_waiting);
+    // Each block's characters and its end (a paragraph separator, not counted after the last block)
+    // once, each line break once more; the document holds no line separator (keyPressEvent).
+    return document()->characterCount() + document()->blockCount() - 2;
 }
 
 int MessageBoxEdit::room() const {
@@ -77,6 +140,14 @@ void MessageBoxEdit::keyPressEvent(QKeyEvent* event) {
         event->accept(); // a full box takes no more, as an edit box at its limit does
         return;
     }
+    if (lineBreak && (event->modifiers() & Qt::ShiftModifier)) {
+        // Shift+Enter would put in a line separator; the text gives either back as one line break.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -84,6 +155,8 @@ void MessageBoxEdit::insertFromMimeData(const QMimeData* source) {
     if (!source || !source->hasText())
         return;
     const QString fit = fitted(source->text());
+    if (hasOverlongWord(fit)) // only into a text put in longer than the limit
+        setWordWrapMode(QTextOption::WrapAnywhere);
     if (!fit.isEmpty())
         textCursor().insertText(fit);
     ensureCursorVisible();
@@ -91,8 +164,9 @@ void MessageBoxEdit::insertFromMimeData(const QMimeData* source) {
 
 void MessageBoxEdit::inputMethodEvent(QInputMethodEvent* event) {
     if (!event->commitString().isEmpty()) {
+        // Cut to the room, its line breaks plain line feeds.
         const QString fit = fitted(event->commitString());
-        if (fit.size() != withLineFeeds(event->commitString()).size()) {
+        if (fit != event->commitString()) {
             QInputMethodEvent cut(event->preeditString(), event->attributes());
             cut.setCommitString(fit, event->replacementStart(), event->replacementLength());
             QPlainTextEdit::inputMethodEvent(&cut);
