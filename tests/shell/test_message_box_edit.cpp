@@ -44,20 +44,33 @@ class TestMessageBoxEdit : public QObject {
     void lineBreakKeysCountTwo_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
-        QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+        QTest::addColumn<QString>("keyText");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << QStringLiteral("\r");
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QStringLiteral("\r");
+        QTest::newRow("Shift+Return")
+            << int(Qt::Key_Return) << int(Qt::ShiftModifier) << QStringLiteral("\r");
+        // Keys of some layouts and input tools that give a separator character.
+        QTest::newRow("line separator")
+            << int(Qt::Key_unknown) << int(Qt::NoModifier) << QStringLiteral("\u2028");
+        QTest::newRow("paragraph separator")
+            << int(Qt::Key_unknown) << int(Qt::NoModifier) << QStringLiteral("\u2029");
     }
     void lineBreakKeysCountTwo() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
+        QFETCH(QString, keyText);
         MessageBoxEdit box(QStringLiteral("Text1"), 5);
         box.show();
         QTest::keyClicks(&box, QStringLiteral("ab"));
-        QTest::keyClick(&box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key(key), keyText, Qt::KeyboardModifiers(modifiers));
         QTest::keyClicks(&box, QStringLiteral("cd")); // the box is full after "c"
         QCOMPARE(box.text(), QStringLiteral("ab\r\nc"));
         QCOMPARE(box.length(), 5);
+        // At one character left, none of them fits.
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key(key), keyText, Qt::KeyboardModifiers(modifiers));
+        QTest::keyClicks(&box, QStringLiteral("e"));
+        QCOMPARE(box.text(), QStringLiteral("ab\r\ne"));
     }
 
     // Laying out a word by words costs its length squared; an overlong one (only a stored text can

@@ -132,17 +132,23 @@ QString MessageBoxEdit::fitted(const QString& text) const {
 }
 
 void MessageBoxEdit::keyPressEvent(QKeyEvent* event) {
-    const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const QString typed = lineBreak ? QStringLiteral("\n") : event->text();
+    // A key that gives a line or paragraph separator (some layouts and input tools have one) is a
+    // line break as Enter is: left as it is, the document would count it one character, not two.
+    const QString text = event->text();
+    const bool separator =
+        text.size() == 1 && (text[0] == QChar::LineSeparator || text[0] == QChar::ParagraphSeparator);
+    const bool lineBreak = separator || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QString typed = lineBreak ? QStringLiteral("\n") : text;
     const bool inserts = lineBreak || (!typed.isEmpty() && typed.at(0).isPrint() &&
                                        !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
     if (inserts && fitted(typed) != withLineFeeds(typed)) {
         event->accept(); // a full box takes no more, as an edit box at its limit does
         return;
     }
-    if (lineBreak && (event->modifiers() & Qt::ShiftModifier)) {
-        // Shift+Enter would put in a line separator; the text gives either back as one line break.
-        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+    if (separator || (lineBreak && (event->modifiers() & Qt::ShiftModifier))) {
+        // Shift+Enter would put in a line separator too; each goes in as a plain Enter.
+        QKeyEvent plain(event->type(), separator ? Qt::Key_Return : event->key(),
+                        event->modifiers() & ~Qt::ShiftModifier, separator ? QStringLiteral("\r") : text,
                         event->isAutoRepeat(), ushort(event->count()));
         QPlainTextEdit::keyPressEvent(&plain);
         event->setAccepted(plain.isAccepted());
