@@ -13,8 +13,10 @@
 #include "shell/pc_time.h"
 #include "shell/program_values.h"
 #include "shell/send_error.h"
+#include "shell/window_place.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,13 +25,30 @@
 
 namespace {
 const QString AllClocksIP = QStringLiteral("255.255.255.255");
+
+// The width of the window's top edge: its frame's, or, before the window first shows and unless it
+// was given a size, its size hint, which it takes as it shows.
+int widthAsShown(const QWidget* window) {
+    if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) {
+        const QSize hint = window->sizeHint();
+        if (hint.isValid())
+            return hint.width();
+    }
+    return window->frameGeometry().width();
 }
+} // namespace
 
 void restoreFormPosition(QWidget* window) {
     const UserStore store(app().programFolder());
-    const int left = store.readInt(QStringLiteral("MainLeft")).value_or(1000);
-    const int top = store.readInt(QStringLiteral("MainTop")).value_or(1000);
-    window->move(left / UserStore::TwipsPerPixel, top / UserStore::TwipsPerPixel);
+    const int left = store.readInt(QStringLiteral("MainLeft")).value_or(DefaultPlaceTwips);
+    const int top = store.readInt(QStringLiteral("MainTop")).value_or(DefaultPlaceTwips);
+    QList<QRect> available;
+    for (const QScreen* screen : QGuiApplication::screens())
+        available << screen->availableGeometry();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    window->move(windowPlace(QPoint(left / UserStore::TwipsPerPixel, top / UserStore::TwipsPerPixel),
+                             widthAsShown(window), available,
+                             primary ? primary->availableGeometry() : QRect()));
 }
 
 QString loadRemoteIP() {

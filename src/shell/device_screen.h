@@ -16,7 +16,8 @@ class QLineEdit;
 class QPushButton;
 class UdpSocket;
 
-// RestoreFormPosition: the window's place from the main window's saved MainLeft/MainTop.
+// RestoreFormPosition: the window's place from the main window's saved MainLeft/MainTop (the main
+// window takes its own by it too); a place off every screen gives the default place instead.
 void restoreFormPosition(QWidget* window);
 // LoadRemoteIP: CurrentRemoteIP from [CommMethod] RemoteIP ("255.255.255.255", written back, when empty).
 QString loadRemoteIP();

@@ -217,9 +217,7 @@ void MainWindow::buildMenus() {
 
 void MainWindow::loadStep() {
     AppContext& ctx = app();
-    const UserStore store(ctx.programFolder());
-    move(store.readInt(QStringLiteral("MainLeft")).value_or(1000) / UserStore::TwipsPerPixel,
-         store.readInt(QStringLiteral("MainTop")).value_or(1000) / UserStore::TwipsPerPixel);
+    restoreFormPosition(this);
 
     // data.ini read once for every key of the start, the defaults it lacks written back at once.
     const IniBatch settings(ctx.dataIni());

@@ -108,6 +108,39 @@ class TestDeviceScreen : public QObject {
         QCOMPARE(screen.saves, 1);
     }
 
+    // The main window's stored place, left of the screen by about a device screen's width: the
+    // screen keeps it while some of its top edge shows, judged before it shows by the width it
+    // shows with.
+    void storedPlaceJudgedByTheScreensOwnWidth_data() {
+        QTest::addColumn<int>("onScreen"); // pixels of its top edge on the screen; negative: short of it
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("20 pixels on the screen") << 20 << true;
+        QTest::newRow("20 pixels short of the screen") << -20 << false;
+    }
+    void storedPlaceJudgedByTheScreensOwnWidth() {
+        QFETCH(int, onScreen);
+        QFETCH(bool, kept);
+        TestFolder folder;
+        int width = 0;
+        {
+            SampleScreen probe;
+            probe.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&probe));
+            width = probe.frameGeometry().width();
+        }
+        const QPoint stored(onScreen - width, 200);
+        UserStore(folder.path()).writeInt(QStringLiteral("MainLeft"), stored.x() * 15);
+        UserStore(folder.path()).writeInt(QStringLiteral("MainTop"), stored.y() * 15);
+        FakeDevice device;
+        SampleScreen screen;
+        screen.openScreen();
+        // The place it is given: shown at a negative place, the offscreen platform moves a dialog
+        // by its frame's 2 pixels.
+        QCOMPARE(screen.pos(), kept ? stored : QPoint(66, 66));
+        screen.show();
+        QTest::mouseClick(screen.exitButton(), Qt::LeftButton);
+    }
+
     void serialPortOpeningAndClosing() {
         TestFolder folder;
         folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));

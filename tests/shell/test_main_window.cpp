@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -299,6 +300,55 @@ class TestMainWindow : public QObject {
         QVERIFY(!folder.context().serial().PortOpen());
         QTest::qWait(50);
         QVERIFY(device.payloads().isEmpty());
+    }
+
+    // The main window's stored place: kept to the pixel while some of its top edge shows on the
+    // screen; off it (a monitor unplugged), the default place instead. A screen opened from the
+    // window takes the same place, and the exit stores the place the window had, so the next start
+    // opens there too.
+    void storedPlaceOpensOnTheScreen_data() {
+        QTest::addColumn<int>("left"); // twips, as stored
+        QTest::addColumn<int>("top");
+        QTest::addColumn<QPoint>("expected"); // pixels
+        QTest::newRow("far off the screen") << -60000 << 300000 << QPoint(66, 66);
+        QTest::newRow("just above the screen") << 1500 << -15 << QPoint(66, 66);
+        QTest::newRow("just right of the screen") << 12000 << 3000 << QPoint(66, 66);
+        QTest::newRow("in view") << 1500 << 3000 << QPoint(100, 200);
+        QTest::newRow("mostly right of the screen, bottom row") << 11850 << 11985 << QPoint(790, 799);
+    }
+    void storedPlaceOpensOnTheScreen() {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(QPoint, expected);
+        TestFolder folder;
+        {
+            UserStore store(folder.path());
+            store.writeInt(QStringLiteral("MainLeft"), left);
+            store.writeInt(QStringLiteral("MainTop"), top);
+        }
+        FakeDevice device;
+        MessageRecorder messages;
+        MainWindow window(programScreens());
+        QCOMPARE(window.pos(), expected);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.frameGeometry().topLeft(), expected);
+        std::optional<QPoint> screenPlace;
+        whenModalShown([&](QWidget* modal) {
+            screenPlace = modal->frameGeometry().topLeft();
+            exitScreen(modal);
+        });
+        window.openScreen(QStringLiteral("frmTZ5"));
+        QCOMPARE(screenPlace, std::optional(expected));
+        window.close();
+        {
+            const UserStore store(folder.path());
+            QCOMPARE(store.readInt(QStringLiteral("MainLeft")), std::optional(expected.x() * 15));
+            QCOMPARE(store.readInt(QStringLiteral("MainTop")), std::optional(expected.y() * 15));
+        }
+        folder.restart();
+        MainWindow next;
+        QCOMPARE(next.pos(), expected);
     }
 
     void minimizedExitKeepsTheStoredPlace() {
