@@ -1,9 +1,12 @@
 #include "platform/atomic_file.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +36,23 @@ QString writeAndSync(int fd, const QByteArray& contents) {
     return {};
 }
 
+// The folder's record of the new name goes to the disk too: without it a power loss soon after the
+// rename can bring the old file back. A failure here is not reported: the file is replaced by now
+// and every reader sees the new one, so "cannot be written" would be untrue (a file system that
+// cannot sync a folder at all, EINVAL, is no failure in the first place).
+void syncFolderOf(const QString& path) {
+    // The folder that holds the file itself, where a link was followed to it.
+    QString placed = QFileInfo(path).canonicalFilePath();
+    if (placed.isEmpty())
+        placed = path;
+    const int fd = ::open(QFile::encodeName(QFileInfo(placed).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error) {
@@ -47,8 +67,10 @@ bool replaceFileContents(const QString& path, const QByteArray& contents, QStrin
         if (cause.isEmpty() && !out.commit())
             cause = out.errorString();
     }
-    if (cause.isEmpty())
+    if (cause.isEmpty()) {
+        syncFolderOf(path);
         return true;
+    }
     if (error)
         *error = QStringLiteral("\"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(path), cause);
     out.cancelWriting();

@@ -1,9 +1,9 @@
 #include "platform/ini_file.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "platform/latin1.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
@@ -136,17 +136,12 @@ Location locate(const IniText& t, const QString& section, const QString& key) {
     return loc;
 }
 
+// Far above any real settings file (a stored message of 10 MB still opens), far below what would
+// exhaust memory.
+constexpr qint64 MaxFileSize = qint64(256) << 20;
+
 QByteArray readAll(const QString& path, QString* error = nullptr) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error && f.exists())
-            *error = f.errorString();
-        return {};
-    }
-    const QByteArray content = f.readAll();
-    if (error && f.error() != QFileDevice::NoError)
-        *error = f.errorString();
-    return content;
+    return readRegularFile(path, MaxFileSize, error);
 }
 
 IniWriteFailureHandler& failureHandler() {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -530,6 +531,33 @@ class TestIniFile : public QObject {
         WriteIni(QStringLiteral("S"), QStringLiteral("Other"), QString(200, QLatin1Char('w')), path());
         setrlimit(RLIMIT_FSIZE, &old);
         QCOMPARE(content(), original);
+    }
+
+    // data.ini a link to a file not made yet: the write makes the file the link names, and the
+    // link stays.
+    void linkToAMissingFileIsWrittenThrough_data() {
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("one write") << false;
+        QTest::newRow("a batch") << true;
+    }
+    void linkToAMissingFileIsWrittenThrough() {
+        QFETCH(bool, batch);
+        const QString target = dir.filePath(QStringLiteral("real/data.ini"));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("real")));
+        QFile::remove(target);
+        QVERIFY(QFile::link(QStringLiteral("real/data.ini"), path()));
+        QStringList told;
+        setIniWriteFailureHandler([&](const QString&, const QString& description) { told << description; });
+        if (batch) {
+            const IniBatch writes(path());
+            WriteIni(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"), path());
+        } else {
+            WriteIni(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"), path());
+        }
+        setIniWriteFailureHandler({});
+        QVERIFY2(told.isEmpty(), qPrintable(told.value(0)));
+        QVERIFY(QFileInfo(path()).isSymLink());
+        QCOMPARE(bytesOf(target), QByteArray("[S]\nK=v\n"));
     }
 };
 
