@@ -50,14 +50,16 @@ QList<Line> lines(const QByteArray& content) {
     return out;
 }
 
-// Names a reader might take for the target: everything compared as the INI layer compares.
+// Names a reader might take for the target: everything compared as the INI layer compares. A name
+// in the file loses only its blanks and tabs (a CR before "]" is part of it); the caller's name is
+// trimmed whole.
 bool mayBe(const QByteArray& name, const QString& target) {
-    return QString::fromLatin1(name).trimmed().compare(target.trimmed(), Qt::CaseInsensitive) == 0;
+    return QString::fromLatin1(trimmed(name)).compare(target.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // "<key>.<n>", n written plainly and 2 or more: a continuation key of the text.
 bool continuationOf(const QByteArray& lineKey, const QString& key) {
-    const QString name = QString::fromLatin1(lineKey).trimmed(), stem = key.trimmed() + QLatin1Char('.');
+    const QString name = QString::fromLatin1(trimmed(lineKey)), stem = key.trimmed() + QLatin1Char('.');
     if (!name.startsWith(stem, Qt::CaseInsensitive))
         return false;
     const QString digits = name.mid(stem.size());
