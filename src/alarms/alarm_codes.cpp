@@ -1,5 +1,5 @@
 #include "alarms/alarm_codes.h"
-#include "platform/latin1.h"
+#include "platform/code_page_1252.h"
 #include "shell/command_frame.h"
 
 const QStringList& dayTextsInCodeOrder() {

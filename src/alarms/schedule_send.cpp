@@ -1,6 +1,7 @@
 #include "alarms/schedule_send.h"
 #include "alarms/alarm_codes.h"
 #include "alarms/alarm_frames.h"
+#include "platform/code_page_1252.h"
 #include "platform/platform_error.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
@@ -24,7 +25,7 @@ SendPlan schedulePlan(int recordCount, const ScheduleSource& source, int alarmDe
     SendPlan plan;
     for (int number = 1; number <= recordCount; ++number) {
         SendStep step;
-        step.status = QString::fromLatin1(twoDigitField(number));
+        step.status = fromBytes(twoDigitField(number));
         step.storeRule = &ZeroPaddedAddress; // the two-digit rule, over the address stored last
         step.ruleInput = SendStep::RuleInput::StoredAddress;
         step.frame = [number, read = source.readRecord](const StepInput& in) {

@@ -1,6 +1,6 @@
 #include "counters/counter_frames.h"
 
-#include "platform/latin1.h"
+#include "platform/code_page_1252.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
 #include "shell/pc_time.h"

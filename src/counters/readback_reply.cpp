@@ -1,6 +1,6 @@
 #include "counters/readback_reply.h"
 
-#include "platform/latin1.h"
+#include "platform/code_page_1252.h"
 #include "shell/command_frame.h" // trimBlanks
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "marquee/mm_display_screen.h"
 
 #include "marquee/sign_send.h"
+#include "platform/code_page_1252.h"
 #include "platform/ini_file.h"
-#include "platform/latin1.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
 #include "shell/command_frame.h"

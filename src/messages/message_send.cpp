@@ -1,6 +1,6 @@
 #include "messages/message_send.h"
 
-#include "platform/latin1.h"
+#include "platform/code_page_1252.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
 #include "shell/lettering_layout.h"

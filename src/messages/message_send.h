@@ -28,7 +28,7 @@ struct DecodedMessage {
     std::optional<EscapeFault> fault;
 };
 // The message (line breaks as CR LF) with its escapes decoded; other characters go through
-// Latin-1. The first escape without a character code stops the decoding.
+// code page 1252. The first escape without a character code stops the decoding.
 DecodedMessage decodeMessage(const QString& message);
 // The one message an operator sees for such an escape.
 QString escapeFaultText(const EscapeFault& fault);

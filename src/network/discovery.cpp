@@ -1,6 +1,6 @@
 #include "network/discovery.h"
 
-#include "platform/latin1.h"
+#include "platform/code_page_1252.h"
 #include "shell/leading_number.h"
 #include "shell/reply_check.h"
 

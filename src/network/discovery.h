@@ -44,8 +44,8 @@ constexpr int ScanPauseMs = 10;
 SendStep scanStep(bool qualifies);
 
 // An accepted reply as a list line: "IP: ", reply 17-31, a tab, "   MAC: ", the six pairs of
-// 4-15 joined by "-", and with the name "     NAME: " and reply 33-52. Bytes are Latin-1
-// characters; a field ends where the datagram ends.
+// 4-15 joined by "-", and with the name "     NAME: " and reply 33-52. Bytes are characters of
+// code page 1252; a field ends where the datagram ends.
 QString discoveryListLine(const QByteArray& reply, bool withName);
 QString replyClockName(const QByteArray& reply); // reply 33-52
 // A chosen line: its four octets read as numbers and written plainly ("010.001.000.200" gives

@@ -1,6 +1,6 @@
 #include "network/ntp_frames.h"
 
-#include "platform/latin1.h"
+#include "platform/code_page_1252.h"
 #include "shell/command_frame.h"
 #include "shell/leading_number.h"
 

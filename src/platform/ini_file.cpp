@@ -1,7 +1,7 @@
 #include "platform/ini_file.h"
 #include "platform/atomic_file.h"
+#include "platform/code_page_1252.h"
 #include "platform/file_read.h"
-#include "platform/latin1.h"
 
 #include <QDir>
 #include <QHash>
@@ -92,7 +92,7 @@ std::optional<QByteArrayView> sectionName(QByteArrayView line) {
 
 // `b` without blanks around it, as the callers give it.
 bool sameName(QByteArrayView a, QStringView b) {
-    return QLatin1StringView(a).compare(b, Qt::CaseInsensitive) == 0;
+    return sameNameIgnoringCase(a, b);
 }
 
 // The key of a "key=value" line, if it is one.
@@ -469,7 +469,7 @@ QString ReadIni(const QString& section, const QString& key, const QString& fileP
         if (loc.keyLine < 0)
             return QString();
         const QByteArrayView value = valueOf(t.lines[loc.keyLine].text);
-        return fromBytes(value.first(std::min(value.size(), qsizetype(MaxValueLength))).toByteArray());
+        return fromBytes(value.first(std::min(value.size(), qsizetype(MaxValueLength))));
     });
 }
 

@@ -1,5 +1,5 @@
 #include "platform/udp_socket.h"
-#include "platform/latin1.h"
+#include "platform/code_page_1252.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>

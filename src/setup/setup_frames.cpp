@@ -1,6 +1,6 @@
 #include "setup/setup_frames.h"
 
-#include "platform/latin1.h"
+#include "platform/code_page_1252.h"
 #include "shell/command_frame.h"
 #include "shell/common_frames.h"
 
@@ -56,7 +56,7 @@ SendPlan eraseLetteringPlan() {
     SendPlan plan;
     for (int zone = 1; zone <= EraseZoneCount; ++zone) {
         SendStep step;
-        step.status = QStringLiteral("Sending ") + QString::fromLatin1(ZoneNumberBlankPadded(zone));
+        step.status = QStringLiteral("Sending ") + fromBytes(ZoneNumberBlankPadded(zone));
         step.storeRule = &SpacePaddedAddress;
         step.frame = [zone](const StepInput& in) { return EraseTitleFrame(in.address, zone); };
         step.pause = StepPause{.ms = ErasePauseMs};

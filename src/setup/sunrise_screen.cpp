@@ -1,5 +1,6 @@
 #include "setup/sunrise_screen.h"
 
+#include "platform/code_page_1252.h"
 #include "setup/setup_frames.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
@@ -139,7 +140,7 @@ void SunriseScreen::saveSettings() {
 }
 
 void SunriseScreen::justifyZone() {
-    const QString zone = QString::fromLatin1(textField(m_zone->text(), 2));
+    const QString zone = fromBytes(textField(m_zone->text(), 2));
     if (zone != m_zone->text())
         m_zone->setText(zone);
 }

@@ -1,5 +1,6 @@
 #include "setup/tz_config_screen.h"
 
+#include "platform/code_page_1252.h"
 #include "setup/setup_frames.h"
 #include "setup/zone_rules.h"
 #include "shell/app_context.h"
@@ -92,7 +93,7 @@ TzConfigScreen::TzConfigScreen(QWidget* parent)
 
     storeAddressOnChange(&ZeroPaddedAddress);
     connect(m_zone, &EditableList::picked, this, [this] {
-        const QString zone = QString::fromLatin1(textField(m_zone->text(), 2));
+        const QString zone = fromBytes(textField(m_zone->text(), 2));
         m_zone->setText(zone);
         m_pointer->setText(zone);
     });
@@ -155,7 +156,7 @@ QByteArray TzConfigScreen::zoneField() const {
 
 void TzConfigScreen::sendRules() {
     storeClockAddress(TrimmedSpacePaddedAddress(addressText()));
-    m_zone->setText(QString::fromLatin1(zoneField()));
+    m_zone->setText(fromBytes(zoneField()));
     m_status->setText(QStringLiteral("Sending "));
     m_send->setEnabled(false);
 

@@ -1,6 +1,6 @@
 #include "setup/utility_screen.h"
 
-#include "platform/latin1.h"
+#include "platform/code_page_1252.h"
 #include "setup/setup_frames.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"

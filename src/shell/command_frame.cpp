@@ -1,5 +1,5 @@
 #include "shell/command_frame.h"
-#include "platform/latin1.h"
+#include "platform/code_page_1252.h"
 #include "shell/program_values.h"
 
 QByteArray rightJustified(const QByteArray& text, int width, char pad) {

@@ -1,5 +1,5 @@
 #include "shell/common_frames.h"
-#include "platform/latin1.h"
+#include "platform/code_page_1252.h"
 #include "shell/command_frame.h"
 
 QByteArray SaveConfigFrame(const QByteArray& address) {

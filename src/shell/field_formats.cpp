@@ -1,6 +1,6 @@
 #include "shell/field_formats.h"
 
-#include "platform/latin1.h"
+#include "platform/code_page_1252.h"
 #include "shell/command_frame.h"
 
 QByteArray textField(const QString& text, int width) {

@@ -1,7 +1,7 @@
 #include "shell/lettering_layout.h"
 
+#include "platform/code_page_1252.h"
 #include "platform/ini_file.h"
-#include "platform/latin1.h"
 #include "shell/command_frame.h"
 
 #include <QtGlobal>

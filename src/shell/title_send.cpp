@@ -1,6 +1,6 @@
 #include "shell/title_send.h"
 
-#include "platform/latin1.h"
+#include "platform/code_page_1252.h"
 #include "shell/device_screen.h"
 #include "shell/program_values.h"
 

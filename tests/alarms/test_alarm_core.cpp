@@ -3,7 +3,10 @@
 #include "alarms/alarm_fields.h"
 #include "alarms/alarm_frames.h"
 #include "alarms/alarm_record.h"
+#include "support/code_page_text.h"
+
 #include <QTest>
+#include <algorithm>
 
 class AlarmCoreTest : public QObject {
     Q_OBJECT
@@ -58,6 +61,25 @@ class AlarmCoreTest : public QObject {
         QCOMPARE(r.bytes().size(), AlarmRecord::Size);
         QCOMPARE(r.bytes().left(30), "\xE9" + QByteArray(29, 'T'));
         QCOMPARE(r.text(AlarmRecord::AlarmSchedule), QStringLiteral("12"));
+    }
+
+    // Every byte in the title of a record: the editor's field reads it as the code page reads it,
+    // and the record made from the fields holds the same bytes again.
+    void everyByteReadsAndWritesBack() {
+        const QByteArray rest = recordFromFields(newRecordFields(QStringLiteral("1.2.3.4"))).bytes().mid(30);
+        for (int first = 0; first < 256; first += 30) {
+            QByteArray title;
+            for (int b = first; b < std::min(first + 30, 256); ++b)
+                title += char(b);
+            const QByteArray bytes = title.leftJustified(30, ' ') + rest;
+            AlarmFields fields;
+            QCOMPARE(fieldsFromRecord(AlarmRecord::fromBytes(bytes), fields), QString());
+            QCOMPARE(fields.title, cp1252::text(title));
+            QCOMPARE(recordFromFields(fields).bytes().toHex(' '), bytes.toHex(' '));
+        }
+        AlarmFields typed = newRecordFields(QStringLiteral("1.2.3.4"));
+        typed.title = QStringLiteral("€ “Œ” – ™…Ā");
+        QCOMPARE(recordFromFields(typed).bytes().left(11), QByteArray("\x80 \x93\x8C\x94 \x96 \x99\x85?"));
     }
 
     void recordCount_data() {

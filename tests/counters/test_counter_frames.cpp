@@ -24,7 +24,8 @@ class TestCounterFrames : public QObject {
         QTest::newRow("twelve characters") << "123456789012" << QByteArray("456789012");
         QTest::newRow("letters") << "ab" << QByteArray("       ab");
         QTest::newRow("tab is not a blank") << "\t7" << QByteArray("       \t7");
-        QTest::newRow("not Latin-1") << QString::fromUtf8("5\u20ac") << QByteArray("       5?");
+        QTest::newRow("euro sign") << QString::fromUtf8("5\u20ac") << QByteArray("       5\x80");
+        QTest::newRow("not in the code page") << QString::fromUtf8("5\u0100") << QByteArray("       5?");
     }
     void valueField() {
         QFETCH(QString, text);

@@ -175,8 +175,8 @@ class TestCounterValues : public QObject {
         QTest::newRow("part of the count came") << QByteArray("*!01xxxxxxxxxxx   12") << "   12";
         QTest::newRow("the count not reached") << QByteArray("*!01xxx") << "";
         QTest::newRow("a lone star") << QByteArray("*") << "";
-        QTest::newRow("bytes above 127 one to one")
-            << QByteArray("*!01xxxxxxxxxxx  \xe9\xff  ") << QStringLiteral("  \u00e9\u00ff  ");
+        QTest::newRow("bytes above 127 as code page 1252") << QByteArray("*!01xxxxxxxxxxx  \xe9\xff\x80\x96 ")
+                                                           << QStringLiteral("  \u00e9\u00ff\u20ac\u2013 ");
         QTest::newRow("no lead star") << QByteArray("!01xxxxxxxxxxx      123") << QString();
         QTest::newRow("empty") << QByteArray() << QString();
     }

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A text set into a field reads back cut or padded to its width.
     for (int f = AlarmRecord::Title; f <= AlarmRecord::ClockIP; ++f) {
         const auto field = AlarmRecord::Field(f);
-        const QString text = QString::fromLatin1(bytes.left(40));
+        const QString text = cp1252::text(bytes.left(40));
         AlarmRecord record;
         record.setText(field, text);
         FUZZ_CHECK(record.bytes().size() == AlarmRecord::Size);

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool text = in.ConsumeBool();
         const QString section = name(in), key = name(in);
         const std::string value = in.ConsumeRandomLengthString(24);
-        list.append({text, section, key, QString::fromLatin1(value.data(), qsizetype(value.size()))});
+        list.append({text, section, key, cp1252::text(value)});
     }
     const std::string rest = in.ConsumeRemainingBytesAsString();
     const QByteArray before(rest.data(), qsizetype(rest.size()));

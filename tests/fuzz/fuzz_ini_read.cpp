@@ -6,8 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    const QString section = QString::fromLatin1(in.ConsumeRandomLengthString(16));
-    const QString key = QString::fromLatin1(in.ConsumeRandomLengthString(16));
+    const QString section = cp1252::text(in.ConsumeRandomLengthString(16));
+    const QString key = cp1252::text(in.ConsumeRandomLengthString(16));
     const std::string rest = in.ConsumeRemainingBytesAsString();
     static const QString path = scratchPath("read.ini");
     putBytes(path, QByteArray(rest.data(), qsizetype(rest.size())));

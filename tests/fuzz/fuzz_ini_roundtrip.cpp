@@ -50,14 +50,16 @@ QList<Line> lines(const QByteArray& content) {
     return out;
 }
 
-// Names a reader might take for the target: everything compared as the INI layer compares.
+// Names a reader might take for the target: everything compared as the INI layer compares. A name
+// in the file loses only its blanks and tabs (a CR before "]" is part of it); the caller's name is
+// trimmed whole.
 bool mayBe(const QByteArray& name, const QString& target) {
-    return QString::fromLatin1(name).trimmed().compare(target.trimmed(), Qt::CaseInsensitive) == 0;
+    return cp1252::text(trimmed(name)).compare(target.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // "<key>.<n>", n written plainly and 2 or more: a continuation key of the text.
 bool continuationOf(const QByteArray& lineKey, const QString& key) {
-    const QString name = QString::fromLatin1(lineKey).trimmed(), stem = key.trimmed() + QLatin1Char('.');
+    const QString name = cp1252::text(trimmed(lineKey)), stem = key.trimmed() + QLatin1Char('.');
     if (!name.startsWith(stem, Qt::CaseInsensitive))
         return false;
     const QString digits = name.mid(stem.size());
@@ -97,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string valueBytes = in.ConsumeRandomLengthString(64);
     const std::string fileBytesIn = in.ConsumeRemainingBytesAsString();
     const QByteArray before(fileBytesIn.data(), qsizetype(fileBytesIn.size()));
-    const QString value = QString::fromLatin1(valueBytes.data(), qsizetype(valueBytes.size()));
+    const QString value = cp1252::text(valueBytes);
 
     static const QString path = scratchPath("roundtrip.ini");
     putBytes(path, before);
@@ -120,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QByteArray k = trimmed(line.text.left(eq));
         if (mayBe(current, section) && mayBe(k, key))
             continue;
-        const QString s = QString::fromLatin1(current), kk = QString::fromLatin1(k);
+        const QString s = cp1252::text(current), kk = cp1252::text(k);
         others.append({s, kk, ReadIni(s, kk, path)});
     }
 
@@ -131,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qsizetype lf = value.indexOf(QLatin1Char('\n'));
     if (cut < 0 || (lf >= 0 && lf < cut))
         cut = lf;
-    const QByteArray written = value.left(cut < 0 ? value.size() : cut).toLatin1();
-    FUZZ_CHECK(ReadIni(section, key, path).toLatin1() == readerView(written));
+    const QByteArray written = cp1252::bytes(value.left(cut < 0 ? value.size() : cut));
+    FUZZ_CHECK(cp1252::bytes(ReadIni(section, key, path)) == readerView(written));
     for (const Entry& e : others)
         FUZZ_CHECK(ReadIni(e.section, e.key, path) == e.value);
 
@@ -165,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(readIniText(section, key, path) == text);
     FUZZ_CHECK(ReadIni(section, key, path) == text.left(text.indexOf(QStringLiteral("\r\n"))).left(749));
     for (const Entry& e : others)
-        if (!(mayBe(e.section.toLatin1(), section) && continuationOf(e.key.toLatin1(), key)))
+        if (!(mayBe(cp1252::bytes(e.section), section) && continuationOf(cp1252::bytes(e.key), key)))
             FUZZ_CHECK(ReadIni(e.section, e.key, path) == e.value);
 
     // The other lines in their order with their bytes; a section added at the end when there was
@@ -179,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     mayBe(trimmed(t.mid(1, t.indexOf(']') - 1)), section));
     }
     if (!hadSection) {
-        FUZZ_CHECK(!textAfter.isEmpty() && textAfter.last().text == '[' + section.toLatin1() + ']');
+        FUZZ_CHECK(!textAfter.isEmpty() && textAfter.last().text == '[' + cp1252::bytes(section) + ']');
         textAfter.removeLast();
     }
     FUZZ_CHECK(textAfter.size() == textBefore.size());

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(address->protocol() == QAbstractSocket::IPv4Protocol);
         FUZZ_CHECK(bytes.startsWith("*$"));
     }
-    const QString text = QString::fromLatin1(bytes);
+    const QString text = cp1252::text(bytes);
     replyFromAskedClock(QHostAddress(QStringLiteral("127.0.0.2")), text);
 
     const int pause = countReplyPauseMs(text);

@@ -1,6 +1,9 @@
 #pragma once
 // What the fuzz targets share: a scratch file of their own, a check that aborts (so the fuzzer
-// keeps the input) with a readable reason, and short names from a small alphabet.
+// keeps the input) with a readable reason, and short names from a small alphabet. Bytes read as
+// text, and text written as bytes, go through the tests' own code page table (cp1252::).
+#include "support/code_page_text.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>

@@ -59,6 +59,8 @@ class TitleEditorTest : public QObject {
     void liveSend();
     void heldKeySendsOnceAndShiftSendsAgain();
     void upperCasingVariantKeepsTheCaret();
+    void codePageCharactersTyped_data();
+    void codePageCharactersTyped();
     void keysDuringALiveSendAreSentAfterIt();
     void upperCasingAtOnceWhileALiveSendWaits();
     void fullSendOverBothTransports();
@@ -156,6 +158,54 @@ void TitleEditorTest::upperCasingVariantKeepsTheCaret() {
     QCOMPARE(box->cursorPosition(), 2);
     QVERIFY(rig.device.waitForDatagrams(1));
     QCOMPARE(rig.device.payloads().first(), expectedFrame("12", "31", "01AAB     "));
+}
+
+// Characters a Western Windows system sends as one byte each, typed into a title box: each release
+// sends them as those bytes over both transports, closing stores them so, and the screen opened
+// again shows them. A capitals screen turns š, œ and ÿ into Š, Œ and Ÿ.
+void TitleEditorTest::codePageCharactersTyped_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QList<QByteArray>>("frames");
+    QTest::addColumn<QByteArray>("stored"); // its line in data.ini
+    QTest::newRow("five characters") << "frmTZ5" << QStringLiteral("€x“–") << QStringLiteral("€x“–")
+                                     << QList<QByteArray>{titleFrame5(" 5", "01", "\x80"),
+                                                          titleFrame5(" 5", "01", "\x80x"),
+                                                          titleFrame5(" 5", "01", "\x80x\x93"),
+                                                          titleFrame5(" 5", "01", "\x80x\x93\x96")}
+                                     << QByteArray("FIVECHAR1=\x80x\x93\x96\n");
+    QTest::newRow("eight characters, capitals")
+        << "frmTZ8" << QStringLiteral("šœÿ€") << QStringLiteral("ŠŒŸ€")
+        << QList<QByteArray>{expectedFrame(" 5", "31", "01\x8A       "),
+                             expectedFrame(" 5", "31", "01\x8A\x8C      "),
+                             expectedFrame(" 5", "31", "01\x8A\x8C\x9F     "),
+                             expectedFrame(" 5", "31", "01\x8A\x8C\x9F\x80    ")}
+        << QByteArray("EIGHTCHAR1=@\x8A\x8C\x9F\x80\n");
+}
+
+void TitleEditorTest::codePageCharactersTyped() {
+    QFETCH(QString, screen);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QList<QByteArray>, frames);
+    QFETCH(QByteArray, stored);
+    Rig rig(ScreenRig::Switches::Both);
+    rig.open(qPrintable(screen));
+    rig.address()->setText(QStringLiteral("5"));
+    typeText(rig.box(1), typed);
+    QCOMPARE(rig.box(1)->text(), shown);
+    QVERIFY(rig.device.waitForDatagrams(int(frames.size())));
+    rig.settle(20);
+    QCOMPARE(rig.peer->frames(), frames);
+    QCOMPARE(rig.device.payloads(), frames);
+    QVERIFY(rig.messages.messages.isEmpty());
+
+    clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
+    QVERIFY(!rig.screen->isVisible());
+    QVERIFY2(rig.folder.dataIniBytes().contains(stored), rig.folder.dataIniBytes().toHex(' ').constData());
+    rig.open(qPrintable(screen));
+    QCOMPARE(rig.box(1)->text(), shown);
 }
 
 // Both transports: keys let go while a release's send waits after its serial write start no send

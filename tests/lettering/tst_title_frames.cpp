@@ -3,6 +3,7 @@
 #include "shell/command_frame.h"
 #include "shell/lettering_layout.h"
 #include "shell/program_values.h"
+#include "support/code_page_text.h"
 #include "support/expected_frames.h"
 #include "support/recording_link.h"
 
@@ -169,7 +170,8 @@ void TitleFramesTest::titleBufferSplit() {
         const TitleFrameStep& step = plan[zone - 1];
         QCOMPARE(step.zone, zone);
         QCOMPARE(step.zoneField, zoneField(zone));
-        QCOMPARE(step.titleField, titles[zone - 1].left(w).toLatin1()); // over-long titles cut, never shifted
+        QCOMPARE(step.titleField,
+                 cp1252::bytes(titles[zone - 1].left(w))); // over-long titles cut, never shifted
         QCOMPARE(step.status,
                  QLatin1StringView(layout.statusPrefix) + QString::number(zone).rightJustified(2));
         QVERIFY(!step.trailing);
@@ -180,7 +182,7 @@ void TitleFramesTest::titleBufferSplit() {
     QCOMPARE(trailing.status,
              QStringLiteral("Sending ") + QString::fromLatin1(trailingZone)); // on every layout
     const QByteArray expectedTitle = trailingCarriesLastZone
-                                         ? titles[fullFrames].left(w - 1).toLatin1() + ' '
+                                         ? cp1252::bytes(titles[fullFrames].left(w - 1)) + ' '
                                          : blanks(qMax(w, TitleBufferLength - fullFrames * w));
     QCOMPARE(trailing.titleField, expectedTitle);
     storeClockAddress(QStringLiteral(" 5"));
@@ -393,8 +395,8 @@ void TitleFramesTest::liveSendPlan() {
             continue;
         }
         const QByteArray frame = recorded::frameOf(e);
-        const QString title = QString::fromLatin1(frame.mid(8, 5)).trimmed();
-        QCOMPARE(frame, expectedFrame(" 5", "38", "03" + title.toLatin1().leftJustified(5)));
+        const QString title = cp1252::text(frame.mid(8, 5)).trimmed();
+        QCOMPARE(frame, expectedFrame(" 5", "38", "03" + cp1252::bytes(title).leftJustified(5)));
         seen << (e.startsWith(QStringLiteral("serial:")) ? QStringLiteral("S:") : QStringLiteral("D:")) +
                     title;
     }

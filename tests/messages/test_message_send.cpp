@@ -61,8 +61,8 @@ class TestMessageSend : public QObject {
         QTest::newRow("point only") << "~.x" << QByteArray(1, '\0');
         QTest::newRow("small negative rounds to 0") << "^-.4" << QByteArray(1, '\0');
         QTest::newRow("stops at the second point") << "^1.2." << QByteArray("\x01.");
-        QTest::newRow("plain Latin-1") << "\u00e9\u00ff" << QByteArray("\xe9\xff");
-        QTest::newRow("beyond Latin-1") << "\u20ac" << QByteArray("?");
+        QTest::newRow("plain code page") << "\u00e9\u00ff\u20ac\u2014" << QByteArray("\xe9\xff\x80\x97");
+        QTest::newRow("beyond the code page") << "\u0100\u0080" << QByteArray("??");
     }
     void escapes() {
         QFETCH(QString, message);

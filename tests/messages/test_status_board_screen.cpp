@@ -5,6 +5,7 @@
 #include "shell/main_window.h"
 #include "shell/program_values.h"
 
+#include "support/code_page_text.h"
 #include "support/screen_driver.h"
 #include "support/screen_rig.h"
 
@@ -217,7 +218,7 @@ class TestStatusBoardScreen : public QObject {
         QCOMPARE(rig.peer->received, save);
         QVERIFY(!app().serial().PortOpen());
 
-        const QString file = QString::fromLatin1(rig.folder.dataIniBytes());
+        const QString file = cp1252::text(rig.folder.dataIniBytes());
         const int dl = int(file.indexOf(QStringLiteral("[DL]")));
         QStringList keys;
         static const QRegularExpression key(QStringLiteral("\\n(MATRIX1_\\d+)="));

@@ -148,9 +148,11 @@ class TestDiscoveryCore : public QObject {
             << full << false << "IP: 127.000.000.002\t   MAC: 00-12-AB-34-CD-56";
         QTest::newRow("short reply: fields end with it")
             << full.left(24) << true << "IP: 127.000.\t   MAC: 00-12-AB-34-CD-56     NAME: ";
-        QTest::newRow("bytes as Latin-1")
-            << reply("127.000.000.002", "Caf\xe9 \xff") << true
-            << QString::fromUtf8("IP: 127.000.000.002\t   MAC: 00-12-AB-34-CD-56     NAME: Café ÿ");
+        QTest::newRow("bytes as code page 1252")
+            << reply("127.000.000.002", "\x93"
+                                        "Caf\xe9\x94 \xff\x80")
+            << true
+            << QString::fromUtf8("IP: 127.000.000.002\t   MAC: 00-12-AB-34-CD-56     NAME: “Café” ÿ€");
     }
     void listLines() {
         QFETCH(QByteArray, datagram);

@@ -1,4 +1,5 @@
 #include "platform/ini_file.h"
+#include "support/code_page_text.h"
 #include "support/file_events.h"
 
 #include <QDir>
@@ -139,6 +140,42 @@ class TestIniFile : public QObject {
                  QStringLiteral("Z\u00fcrich"));
         WriteIni(QStringLiteral("DL"), QStringLiteral("FiveChar3"), QStringLiteral("Gen\u00e8ve"), path());
         QCOMPARE(content(), original + QByteArray("FIVECHAR3=Gen\xe8ve\r\n"));
+    }
+
+    // Every byte but the line ends, in a value: it reads as the code page reads it, and written back
+    // it leaves the file as it was; the same characters go into a new file as those bytes.
+    void everyByteReadsAndWritesBack() {
+        QByteArray value = "<";
+        for (int b = 0; b < 256; ++b)
+            if (b != '\r' && b != '\n')
+                value += char(b);
+        value += '>'; // edges a reader keeps
+        const QByteArray original =
+            "[Main]\r\nCLOCKADDR=4\r\n[DL]\r\nFIVECHAR1=" + value + "\r\nFIVECHAR2=x\r\n";
+        put(original);
+        const QString text = ReadIni(QStringLiteral("DL"), QStringLiteral("FiveChar1"), path());
+        QCOMPARE(text, cp1252::text(value));
+        QCOMPARE(readIniText(QStringLiteral("DL"), QStringLiteral("FiveChar1"), path()), text);
+        QVERIFY(WriteIni(QStringLiteral("DL"), QStringLiteral("FiveChar1"), text, path()));
+        QCOMPARE(content(), original);
+        QVERIFY(writeIniText(QStringLiteral("DL"), QStringLiteral("FiveChar1"), text, path()));
+        QCOMPARE(content(), original);
+
+        QFile::remove(path());
+        QVERIFY(WriteIni(QStringLiteral("DL"), QStringLiteral("FiveChar1"), cp1252::text(value), path()));
+        QCOMPARE(content(), "[DL]\nFIVECHAR1=" + value + "\n");
+    }
+
+    // Section and key names match without regard to case as the code page reads their bytes:
+    // Š (8A) and š (9A), Ÿ (9F) and ÿ (FF).
+    void namesMatchThroughTheCodePage() {
+        put("[\x8A"
+            "ection]\r\nK\x9A=v\r\n[\x9F]\r\nX=y\r\n");
+        QCOMPARE(ReadIni(QStringLiteral("šECTION"), QStringLiteral("kŠ"), path()), QStringLiteral("v"));
+        QCOMPARE(ReadIni(QStringLiteral("ÿ"), QStringLiteral("x"), path()), QStringLiteral("y"));
+        QVERIFY(WriteIni(QStringLiteral("ŠECTION"), QStringLiteral("kš"), QStringLiteral("w"), path()));
+        QCOMPARE(content(), QByteArray("[\x8A"
+                                       "ection]\r\nK\x8A=w\r\n[\x9F]\r\nX=y\r\n"));
     }
 
     void multiLineTextRoundTrips_data() {

@@ -3,6 +3,7 @@
 #include "setup_test_util.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
+#include "support/screen_driver.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -112,6 +113,21 @@ class TestSunriseScreen : public QObject {
             QVERIFY2(rig.device.waitForDatagrams(++sent), name);
         }
         QCOMPARE(rig.device.datagrams.last().data, "*!  7023  1 11  1 111 2" + xs(11) + "#");
+        screen->closeScreen();
+    }
+
+    // A zone typed with a character of the code page above 127 (€) is justified to that one byte,
+    // and the frame carries it.
+    void typedZoneKeepsItsCharacter() {
+        ScreenRig rig;
+        auto* screen = rig.open<SunriseScreen>();
+        auto* zone = list(screen, "ZoneNumber");
+        zone->lineEdit()->clear();
+        typeText(zone->lineEdit(), QStringLiteral("€"));
+        QCOMPARE(zone->text(), QStringLiteral(" €"));
+        QVERIFY(pickItem(list(screen, ValueLists[0]), 1));
+        QVERIFY(rig.device.waitForDatagrams(1));
+        QCOMPARE(rig.device.datagrams.last().data.mid(6, 2), QByteArray(" \x80"));
         screen->closeScreen();
     }
 

@@ -244,6 +244,20 @@ class TestTzConfigScreen : public QObject {
         screen.closeScreen();
     }
 
+    // A zone typed with a character of the code page above 127 (€) is justified to that one byte
+    // as the send starts, and every frame carries it.
+    void typedZoneKeepsItsCharacter() {
+        ScreenRig rig;
+        TzConfigScreen& screen = *rig.open<TzConfigScreen>();
+        list(&screen, "ZoneNumber")->setText(QStringLiteral("€"));
+        QTest::mouseClick(child<QPushButton>(&screen, "Command1"), Qt::LeftButton);
+        QVERIFY(rig.device.waitForDatagrams(6));
+        QCOMPARE(list(&screen, "ZoneNumber")->text(), QStringLiteral(" €"));
+        for (const QByteArray& frame : rig.device.payloads().first(6))
+            QCOMPARE(frame.mid(6, 2), QByteArray(" \x80"));
+        screen.closeScreen();
+    }
+
     // Closing writes the seven keys and sends the save frame.
     void closingWritesAndSaves() {
         TestFolder folder;

@@ -6,6 +6,7 @@
 #include "shell/command_frame.h"
 #include "shell/program_values.h"
 #include "shell/serial_poll.h"
+#include "support/code_page_text.h"
 
 #include <QDeadlineTimer>
 #include <QLineEdit>
@@ -174,7 +175,7 @@ class TestUtilityScreen : public QObject {
         box(&screen, 3)->setText(QStringLiteral("typed"));
         device.sendTo(reply, QHostAddress(QStringLiteral("127.0.0.1")), 16000);
         if (shown) {
-            QTRY_COMPARE_WITH_TIMEOUT(box(&screen, 3)->text(), fromLatin(blanks(7) + "24"), PatientWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(box(&screen, 3)->text(), cp1252::text(blanks(7) + "24"), PatientWaitMs);
             QCOMPARE(box(&screen, 4)->text(), QString(9, QLatin1Char(' ')));
         } else {
             QTest::qWait(100); // its chance to arrive
@@ -203,13 +204,10 @@ class TestUtilityScreen : public QObject {
         auto* poll = child<SerialReplyPoll>(&screen, "Timer2");
         s.peer->write(bytes);
         QVERIFY(pollHasDealtWith(poll, bytes.size()));
-        QCOMPARE(box(&screen, 3)->text(), shown ? fromLatin(blanks(7) + "24") : QStringLiteral("typed"));
+        QCOMPARE(box(&screen, 3)->text(), shown ? cp1252::text(blanks(7) + "24") : QStringLiteral("typed"));
         QCOMPARE(s.folder.context().serial().InBufferCount(), 0);
         screen.closeScreen();
     }
-
-  private:
-    static QString fromLatin(const QByteArray& b) { return QString::fromLatin1(b); }
 };
 
 QTEST_MAIN(TestUtilityScreen)

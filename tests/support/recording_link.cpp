@@ -1,11 +1,12 @@
 #include "support/recording_link.h"
+#include "support/code_page_text.h"
 
 namespace recorded {
 QString serial(const QByteArray& frame) {
-    return QStringLiteral("serial:") + QString::fromLatin1(frame);
+    return QStringLiteral("serial:") + cp1252::text(frame);
 }
 QString udp(const QByteArray& frame) {
-    return QStringLiteral("udp:") + QString::fromLatin1(frame);
+    return QStringLiteral("udp:") + cp1252::text(frame);
 }
 QString pause(int ms) {
     return QStringLiteral("pause:%1").arg(ms);
@@ -23,7 +24,7 @@ QString nextSecond() {
     return QStringLiteral("next-second");
 }
 QByteArray frameOf(const QString& event) {
-    return event.mid(event.indexOf(QLatin1Char(':')) + 1).toLatin1();
+    return cp1252::bytes(QStringView(event).sliced(event.indexOf(QLatin1Char(':')) + 1));
 }
 } // namespace recorded
 

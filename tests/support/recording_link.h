@@ -9,7 +9,8 @@
 #include <functional>
 
 // The events a plan leaves on the recording link, one text each, in the order they happened.
-// Frames are kept one character per byte (Latin-1), so any byte compares exactly.
+// Frames are kept one character per byte, read as the program reads bytes (code page 1252), so any
+// byte compares exactly.
 namespace recorded {
 QString serial(const QByteArray& frame);  // "serial:<frame>"
 QString udp(const QByteArray& frame);     // "udp:<frame>"

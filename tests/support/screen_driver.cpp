@@ -96,3 +96,8 @@ void keyLater(QLineEdit* box, Qt::Key key, std::function<void()> after) {
         },
         Qt::QueuedConnection);
 }
+
+void typeText(QWidget* box, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}

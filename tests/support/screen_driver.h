@@ -17,6 +17,10 @@ void whenModalShown(std::function<void(QWidget*)> action, int watchdogMs = 2 * P
 // Presses a widget's button (found by object name) with the mouse.
 void clickChild(QWidget* parent, const QString& name);
 
+// Types `text` into `box` key by key, each key carrying its character as a keyboard delivers it
+// (QTest::keyClicks takes only characters of Latin-1: no €, no curly quotes).
+void typeText(QWidget* box, const QString& text);
+
 // A key let go in `box` once the event loop next runs (inside the pause of a send under way, say),
 // then `after`, if given.
 void keyLater(QLineEdit* box, Qt::Key key, std::function<void()> after = {});

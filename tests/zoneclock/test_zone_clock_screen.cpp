@@ -7,6 +7,7 @@
 #include "shell/controls/editable_list.h"
 #include "shell/main_window.h"
 #include "shell/program_values.h"
+#include "support/code_page_text.h"
 #include "support/screen_driver.h"
 #include "support/screen_rig.h"
 #include "zoneclock/catalog.h"
@@ -333,7 +334,7 @@ void ZoneClockScreenTest::closingStoresEveryKeyThenSaves() {
                         .arg(zone == 1    ? QStringLiteral("14")
                              : zone == 24 ? QStringLiteral("3")
                                           : QString());
-    const QString ini = QString::fromLatin1(rig.folder.dataIniBytes());
+    const QString ini = cp1252::text(rig.folder.dataIniBytes());
     QStringList lines = ini.mid(ini.indexOf(QLatin1String("[Main]"))).split(QLatin1Char('\n'));
     lines.removeAll(QString());
     for (QString& line : lines)

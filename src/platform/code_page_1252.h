@@ -1,0 +1,17 @@
+#pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// Frames and stored files hold one byte per character in the Western Windows code page (1252), as
+// a Windows system sends and stores them. Its five unassigned bytes (81, 8D, 8F, 90, 9D) stand
+// for the control characters of the same number, so every byte reads and writes back unchanged.
+// A character the code page cannot hold goes out as '?'.
+QByteArray toBytes(const QString& text);
+QString fromBytes(QByteArrayView bytes);
+// Upper-casing that keeps one character per character (the caret and widths stay put) and stays
+// within the code page: a character whose capital has no byte there stays as it is.
+QString upperOneToOne(const QString& text);
+// Whether `bytes`, read as text, are `text` without regard to case (the settings file's names).
+bool sameNameIgnoringCase(QByteArrayView bytes, QStringView text);

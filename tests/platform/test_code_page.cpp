@@ -1,0 +1,167 @@
+// Bytes and characters through code page 1252: a table of characters a Windows system sends as
+// one byte, every byte and every character against the system's own windows-1252 codec, and
+// upper-casing against the library's capitals kept within the code page.
+#include "platform/code_page_1252.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTest>
+
+namespace {
+
+// Every UTF-16 unit, in order (a lone surrogate is a character with no byte like any other).
+QString everyUnit() {
+    QString all(0x10000, Qt::Uninitialized);
+    for (int u = 0; u < 0x10000; ++u)
+        all[u] = QChar(char16_t(u));
+    return all;
+}
+
+bool unassigned(int byte) {
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+// The character of each byte by the library (the five unassigned bytes by their rule).
+QString libraryTable() {
+    QString table;
+    for (int b = 0; b < 256; ++b) {
+        QStringDecoder decoder("windows-1252");
+        const QString c = decoder.decode(QByteArray(1, char(b)));
+        table += unassigned(b) || decoder.hasError() || c.size() != 1 ? QChar(char16_t(b)) : c[0];
+    }
+    return table;
+}
+
+} // namespace
+
+class CodePageTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QVERIFY2(QStringDecoder("windows-1252").isValid() && QStringEncoder("windows-1252").isValid(),
+                 "Qt offers no windows-1252 codec here (built without ICU)");
+    }
+
+    void charactersAndBytes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readsBack"); // the bytes read as the text
+        QTest::newRow("ASCII") << QStringLiteral("Az09 ~") << QByteArray("Az09 ~") << true;
+        QTest::newRow("quotes") << QStringLiteral("“‘’”„‚") << QByteArray("\x93\x91\x92\x94\x84\x82") << true;
+        QTest::newRow("dashes, ellipsis, bullet")
+            << QStringLiteral("–—…•") << QByteArray("\x96\x97\x85\x95") << true;
+        QTest::newRow("euro, trade mark, per mille")
+            << QStringLiteral("€™‰") << QByteArray("\x80\x99\x89") << true;
+        QTest::newRow("daggers, modifier letters")
+            << QStringLiteral("†‡ˆ˜ƒ") << QByteArray("\x86\x87\x88\x98\x83") << true;
+        QTest::newRow("angle quotes") << QStringLiteral("‹›") << QByteArray("\x8B\x9B") << true;
+        QTest::newRow("S, OE, Z with caron, Y diaeresis")
+            << QStringLiteral("ŠšŒœŽžŸ") << QByteArray("\x8A\x9A\x8C\x9C\x8E\x9E\x9F") << true;
+        QTest::newRow("unassigned bytes")
+            << QStringLiteral("\u0081\u008D\u008F\u0090\u009D") << QByteArray("\x81\x8D\x8F\x90\x9D") << true;
+        QTest::newRow("Latin-1 half")
+            << QStringLiteral("\u00A0é×ÿ") << QByteArray("\xA0\xE9\xD7\xFF") << true;
+        QTest::newRow("control characters with no byte")
+            << QStringLiteral("\u0080\u009F") << QByteArray("??") << false;
+        QTest::newRow("beyond the code page") << QStringLiteral("Ā一") << QByteArray("??") << false;
+        QTest::newRow("outside the basic plane") << QStringLiteral("a😀") << QByteArray("a??") << false;
+    }
+    void charactersAndBytes() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readsBack);
+        QCOMPARE(toBytes(text).toHex(' '), bytes.toHex(' '));
+        if (readsBack)
+            QCOMPARE(fromBytes(bytes), text);
+    }
+
+    // The 251 assigned bytes read as the library reads them, and write back; the unassigned five
+    // stand for the control characters of their number.
+    void everyByteAgainstTheLibrary() {
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray byte(1, char(b));
+            const QString c = fromBytes(byte);
+            QCOMPARE(c.size(), 1);
+            if (unassigned(b)) {
+                QCOMPARE(c[0].unicode(), char16_t(b));
+            } else {
+                QStringDecoder decoder("windows-1252");
+                QCOMPARE(c, decoder.decode(byte));
+                QVERIFY(!decoder.hasError());
+                QStringEncoder encoder("windows-1252");
+                QCOMPARE(QByteArray(encoder.encode(c)).toHex(), byte.toHex());
+            }
+            QCOMPARE(toBytes(c).toHex(), byte.toHex());
+        }
+    }
+
+    // Every character: its byte from the library's table, '?' where the table has none.
+    void everyCharacterAgainstTheLibrary() {
+        const QString table = libraryTable();
+        const QString all = everyUnit();
+        const QByteArray bytes = toBytes(all);
+        QCOMPARE(bytes.size(), all.size());
+        for (int u = 0; u < all.size(); ++u) {
+            const qsizetype b = table.indexOf(all[u]);
+            const char expected = b >= 0 ? char(b) : '?';
+            if (bytes[u] != expected)
+                QFAIL(qPrintable(QStringLiteral("U+%1 went out as %2, not %3")
+                                     .arg(u, 4, 16, QLatin1Char('0'))
+                                     .arg(uchar(bytes[u]), 2, 16, QLatin1Char('0'))
+                                     .arg(uchar(expected), 2, 16, QLatin1Char('0'))));
+        }
+    }
+
+    void capitals_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("upper");
+        QTest::newRow("ASCII and Latin-1") << QStringLiteral("az éà1") << QStringLiteral("AZ ÉÀ1");
+        QTest::newRow("capitals within the code page") << QStringLiteral("šœžÿ") << QStringLiteral("ŠŒŽŸ");
+        QTest::newRow("capital is no single character") << QStringLiteral("ß") << QStringLiteral("ß");
+        QTest::newRow("capital has no byte") << QStringLiteral("µā") << QStringLiteral("µā");
+        QTest::newRow("no capitals") << QStringLiteral("€“–…") << QStringLiteral("€“–…");
+    }
+    void capitals() {
+        QFETCH(QString, text);
+        QFETCH(QString, upper);
+        QCOMPARE(upperOneToOne(text), upper);
+    }
+
+    // Every character: its library capital where that capital has a byte, else itself.
+    void everyCapitalAgainstTheLibrary() {
+        const QString table = libraryTable();
+        const QString all = everyUnit();
+        const QString upper = upperOneToOne(all);
+        QCOMPARE(upper.size(), all.size());
+        for (int u = 0; u < all.size(); ++u) {
+            const QChar capital = all[u].toUpper();
+            const QChar expected = table.contains(capital) ? capital : all[u];
+            if (upper[u] != expected)
+                QFAIL(qPrintable(QStringLiteral("U+%1 became U+%2, not U+%3")
+                                     .arg(u, 4, 16, QLatin1Char('0'))
+                                     .arg(upper[u].unicode(), 4, 16, QLatin1Char('0'))
+                                     .arg(expected.unicode(), 4, 16, QLatin1Char('0'))));
+        }
+    }
+
+    // Names compared without regard to case, each byte read as the code page reads it, as the
+    // library compares the texts.
+    void namesIgnoringCaseAgainstTheLibrary() {
+        const QString table = libraryTable();
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b) {
+                const QByteArray name = QByteArray("k") + char(a);
+                const QString other = QStringLiteral("K") + table[b];
+                const bool same = QString(table[a]).compare(QString(table[b]), Qt::CaseInsensitive) == 0;
+                if (sameNameIgnoringCase(name, other) != same)
+                    QFAIL(qPrintable(QStringLiteral("byte %1 against the character of byte %2")
+                                         .arg(a, 2, 16)
+                                         .arg(b, 2, 16)));
+            }
+        QVERIFY(!sameNameIgnoringCase("ab", QStringLiteral("a")));
+        QVERIFY(!sameNameIgnoringCase("a", QStringLiteral("ab")));
+    }
+};
+
+QTEST_GUILESS_MAIN(CodePageTest)
+#include "test_code_page.moc"
