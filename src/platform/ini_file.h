@@ -8,8 +8,8 @@
 // calls outside a batch (IniBatch, below).
 // Bytes are characters one to one in code page 1252; CRLF and LF both read, and a write changes
 // only the line it writes (the lines it adds take the file's first line end). A leading UTF-8
-// byte-order mark is skipped on read and kept in the file. Only a regular file of at most 256 MB is read
-// (readRegularFile): a pipe, a device or a larger file counts as a file that cannot be read.
+// byte-order mark is skipped on read and kept in the file. Only a regular file of at most 256 MB
+// is read (readRegularFile): a pipe, a device or a larger file counts as a file that cannot be read.
 QString ReadIni(const QString& section, const QString& key, const QString& filePath);
 // Writes atomically (a failed write leaves the file as it was); false when the file could not be
 // read or written, which also goes to the write failure handler. A value is cut at its first line
