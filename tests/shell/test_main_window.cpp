@@ -11,6 +11,7 @@
 #include "support/message_recorder.h"
 #include "support/screen_driver.h"
 #include "support/serial_peer.h"
+#include "support/stored_place.h"
 #include "support/test_folder.h"
 
 #include <QAction>
@@ -321,31 +322,12 @@ class TestMainWindow : public QObject {
         QFETCH(int, top);
         QFETCH(QPoint, expected);
         TestFolder folder;
-        {
-            UserStore store(folder.path());
-            store.writeInt(QStringLiteral("MainLeft"), left);
-            store.writeInt(QStringLiteral("MainTop"), top);
-        }
-        FakeDevice device;
-        MessageRecorder messages;
-        MainWindow window(programScreens());
-        QCOMPARE(window.pos(), expected);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.frameGeometry().topLeft(), expected);
-        std::optional<QPoint> screenPlace;
-        whenModalShown([&](QWidget* modal) {
-            screenPlace = modal->frameGeometry().topLeft();
-            exitScreen(modal);
-        });
-        window.openScreen(QStringLiteral("frmTZ5"));
-        QCOMPARE(screenPlace, std::optional(expected));
-        window.close();
-        {
-            const UserStore store(folder.path());
-            QCOMPARE(store.readInt(QStringLiteral("MainLeft")), std::optional(expected.x() * 15));
-            QCOMPARE(store.readInt(QStringLiteral("MainTop")), std::optional(expected.y() * 15));
-        }
+        const PlacesOfAStart places = startOnStoredPlace(folder, left, top);
+        QCOMPARE(places.beforeShowing, expected);
+        QCOMPARE(places.shown, expected);
+        QCOMPARE(places.screen, std::optional(expected));
+        QCOMPARE(places.storedLeft, std::optional(expected.x() * 15));
+        QCOMPARE(places.storedTop, std::optional(expected.y() * 15));
         folder.restart();
         MainWindow next;
         QCOMPARE(next.pos(), expected);

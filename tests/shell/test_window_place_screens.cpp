@@ -1,10 +1,4 @@
-#include "app/program_screens.h"
-#include "platform/user_store.h"
-#include "shell/main_window.h"
-#include "support/fake_device.h"
-#include "support/message_recorder.h"
-#include "support/screen_driver.h"
-#include "support/test_folder.h"
+#include "support/stored_place.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -39,28 +33,11 @@ class TestWindowPlaceScreens : public QObject {
         QFETCH(int, top);
         QFETCH(QPoint, expected);
         TestFolder folder;
-        {
-            UserStore store(folder.path());
-            store.writeInt(QStringLiteral("MainLeft"), left);
-            store.writeInt(QStringLiteral("MainTop"), top);
-        }
-        FakeDevice device;
-        MessageRecorder messages;
-        MainWindow window(programScreens());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.frameGeometry().topLeft(), expected);
-        std::optional<QPoint> screenPlace;
-        whenModalShown([&](QWidget* modal) {
-            screenPlace = modal->frameGeometry().topLeft();
-            clickChild(modal, QStringLiteral("cmdOK"));
-        });
-        window.openScreen(QStringLiteral("frmTZ5"));
-        QCOMPARE(screenPlace, std::optional(expected));
-        window.close();
-        const UserStore store(folder.path());
-        QCOMPARE(store.readInt(QStringLiteral("MainLeft")), std::optional(expected.x() * 15));
-        QCOMPARE(store.readInt(QStringLiteral("MainTop")), std::optional(expected.y() * 15));
+        const PlacesOfAStart places = startOnStoredPlace(folder, left, top);
+        QCOMPARE(places.shown, expected);
+        QCOMPARE(places.screen, std::optional(expected));
+        QCOMPARE(places.storedLeft, std::optional(expected.x() * 15));
+        QCOMPARE(places.storedTop, std::optional(expected.y() * 15));
     }
 };
 
