@@ -145,6 +145,8 @@ class TestStatusBoardScreen : public QObject {
         rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
         rig.open();
         const QString emoji = QStringLiteral("😀");
+        rig.settle();
+        rig.device.clear(); // the opening's own send of Text12
         rig.box(6)->clear();
         rig.box(6)->setFocus();
         typeText(rig.box(6), QStringLiteral("abcdefgh") + emoji + emoji + emoji);

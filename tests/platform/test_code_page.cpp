@@ -129,7 +129,10 @@ class CodePageTest : public QObject {
     void everyCharacterAgainstTheLibrary() {
         const QString table = libraryTable();
         const QString all = everyUnit();
-        const QByteArray bytes = toBytes(all);
+        // Each unit alone: a high one followed by a low one would make one character of the two.
+        QByteArray bytes;
+        for (QChar unit : all)
+            bytes += toBytes(QString(unit));
         QCOMPARE(bytes.size(), all.size());
         for (int u = 0; u < all.size(); ++u) {
             const qsizetype b = table.indexOf(all[u]);

@@ -33,8 +33,10 @@ void putIn(QLineEdit* box, Way way, const QString& text) {
     case Way::Drop: {
         QMimeData data;
         data.setText(text);
-        QDropEvent drop(QPointF(box->width() - 2, box->height() / 2), Qt::CopyAction, &data, Qt::LeftButton,
-                        Qt::NoModifier);
+        const QPoint at(box->width() - 2, box->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(box, &drop);
         break;
     }
@@ -87,11 +89,13 @@ class TestLineBoxInput : public QObject {
             QTest::addRow("%s: control characters", name)
                 << way << 0 << QStringLiteral("c\u0001\t\u007f\u0081\u008d\u008f\u0090\u009d\u009fd")
                 << "abcd";
+            // A key whose first character is no printable one gives nothing, as in every line edit.
+            const bool key = way == Way::Key;
             QTest::addRow("%s: control characters take no room", name)
-                << way << 3 << QStringLiteral("\u0001\u0090c") << "abc";
+                << way << 3 << QStringLiteral("\u0001\u0090c") << (key ? "ab" : "abc");
             // A lone half is one character ('?' as it goes out).
             QTest::addRow("%s: lone high surrogate", name)
-                << way << 3 << QString(u'\xD83D') << "ab" + QString(u'\xD83D');
+                << way << 3 << QString(u'\xD83D') << (key ? "ab" : "ab" + QString(u'\xD83D'));
         }
     }
     void waysIn() {
