@@ -92,23 +92,28 @@ DecodedMessage decodeMessage(const QString& message) {
     DecodedMessage out;
     out.bytes.reserve(message.size());
     qsizetype pos = 0;
+    int characters = 0; // read so far: an emoji is one character of two units
     while (pos < message.size()) {
         const QChar c = message[pos];
         const int take = c == QLatin1Char('~') ? 2 : c == QLatin1Char('^') ? 3 : 0;
         if (take == 0) {
-            out.bytes += toBytes(QString(c));
-            ++pos;
+            const qsizetype units = unitsOfCharacters(QStringView(message).sliced(pos), 1);
+            out.bytes += toBytes(message.mid(pos, units));
+            pos += units;
+            ++characters;
             continue;
         }
-        const QString taken = message.mid(pos + 1, take);
+        const QString taken =
+            message.mid(pos + 1, unitsOfCharacters(QStringView(message).sliced(pos + 1), take));
         const std::optional<int> code = characterCode(escapeNumber(taken));
         if (!code) {
             out.bytes.clear();
-            out.fault = EscapeFault{int(pos + 1), c + taken};
+            out.fault = EscapeFault{characters + 1, c + taken};
             return out;
         }
         out.bytes += char(*code);
-        pos += 1 + take;
+        pos += 1 + taken.size();
+        characters += 1 + int(characterCount(taken));
     }
     return out;
 }
@@ -130,7 +135,16 @@ QByteArray MessagePieceFrame(const QByteArray& address, int piece, const QByteAr
 }
 
 QByteArray MessageLengthFrame(const QByteArray& address, int length) {
+    if (length < 0 || length > LongestMessage)
+        return {}; // its field would cut the number: no frame rather than a wrong one
     return CommandFrame(address, "75", rightJustified(QByteArray::number(length + 1), 3));
+}
+
+QString messageTooLongText(int length) {
+    return QStringLiteral(
+               "The message is %1 characters long; the display takes at most %2. Nothing was sent.")
+        .arg(length)
+        .arg(LongestMessage);
 }
 
 MessageSend messageSendPlan(const QByteArray& decoded, int letteringDelay, int pauseBeforeReset) {

@@ -36,8 +36,14 @@ QString escapeFaultText(const EscapeFault& fault);
 // MessagePieceFrame: the sixteen-character zone title frame with the piece number (blank-padded)
 // in the zone field; a last piece shorter than 16 is blank-padded.
 QByteArray MessagePieceFrame(const QByteArray& address, int piece, const QByteArray& text);
-// MessageLengthFrame: code 75, the message length + 1 right-justified in 3.
+// The longest decoded message whose length + 1 fits the length frame's three digits. The boxes'
+// limit keeps every message far below it.
+constexpr int LongestMessage = 998;
+// MessageLengthFrame: code 75, the message length + 1 right-justified in 3; no frame (empty) for a
+// length beyond LongestMessage, whose number the field would cut.
 QByteArray MessageLengthFrame(const QByteArray& address, int length);
+// The one message an operator sees for a message beyond LongestMessage; nothing is sent.
+QString messageTooLongText(int length);
 
 // A message send in its three parts: the pieces by frame, the length and save frames by passes
 // (all serial, then all datagrams), the last waits and the reset by frame.

@@ -1,5 +1,6 @@
 #include "messages/status_board.h"
 
+#include "platform/code_page_1252.h"
 #include "shell/lettering_layout.h"
 
 #include <array>
@@ -43,9 +44,11 @@ int centringFill(int length) {
 }
 
 QString centredField(const QString& text) {
-    if (text.size() > WideWidth)
-        return text.left(WideWidth);
-    return (QString(centringFill(int(text.size())), QLatin1Char(' ')) + text).leftJustified(WideWidth);
+    // Counted as it goes out: an emoji is one character ('?').
+    const QString sent = asSent(text);
+    if (sent.size() > WideWidth)
+        return sent.left(WideWidth);
+    return (QString(centringFill(int(sent.size())), QLatin1Char(' ')) + sent).leftJustified(WideWidth);
 }
 
 QByteArray MatrixSegmentFrame(const QByteArray& address, int segment, const QString& text) {

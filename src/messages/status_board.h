@@ -24,8 +24,8 @@ constexpr int LiveFieldBox = 12;
 // The left fill that centres a text of `length` characters in 20: (20 - length) / 2 rounded to
 // the nearest whole number, a half to the even one.
 int centringFill(int length);
-// CentredField: the fill, the text, blanks up to 20. A text longer than 20 (which the box cannot
-// hold) keeps its first 20 characters uncentred.
+// CentredField: the fill, the text, blanks up to 20, the text as it goes out (an emoji is one '?').
+// A text longer than 20 (which the box cannot hold) keeps its first 20 characters uncentred.
 QString centredField(const QString& text);
 
 // MatrixSegmentFrame: the live ten-character title frame with the segment in the zone field; the

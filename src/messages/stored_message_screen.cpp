@@ -145,6 +145,11 @@ void StoredMessageScreen::sendSelectedMessage() {
         showMessage(MessageIcon::Exclamation, applicationTitle(), escapeFaultText(*decoded.fault));
         return;
     }
+    if (decoded.bytes.size() > LongestMessage) {
+        showMessage(MessageIcon::Exclamation, applicationTitle(),
+                    messageTooLongText(int(decoded.bytes.size())));
+        return;
+    }
     // No second send can start inside this one's waits.
     m_send->setEnabled(false);
     const MessageSend send = messageSendPlan(decoded.bytes, values().LetteringDelay, m_row.pauseBeforeReset);

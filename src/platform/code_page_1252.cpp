@@ -25,14 +25,44 @@ std::optional<char> byteOf(char16_t c) {
     return std::nullopt;
 }
 
+// Whether a character of two units (a surrogate pair) starts at `i`.
+bool pairAt(QStringView text, qsizetype i) {
+    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
+}
+
 } // namespace
 
 QByteArray toBytes(const QString& text) {
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (QChar c : text)
-        bytes.append(byteOf(c.unicode()).value_or('?'));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (pairAt(text, i)) {
+            bytes.append('?');
+            ++i;
+        } else {
+            bytes.append(byteOf(text[i].unicode()).value_or('?'));
+        }
+    }
     return bytes;
+}
+
+qsizetype characterCount(QStringView text) {
+    qsizetype count = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (pairAt(text, i))
+            --count, ++i;
+    return count;
+}
+
+qsizetype unitsOfCharacters(QStringView text, qsizetype count) {
+    qsizetype i = 0;
+    for (; i < text.size() && count > 0; --count)
+        i += pairAt(text, i) ? 2 : 1;
+    return i;
+}
+
+QString asSent(const QString& text) {
+    return fromBytes(toBytes(text));
 }
 
 QString fromBytes(QByteArrayView bytes) {

@@ -7,9 +7,18 @@
 // Frames and stored files hold one byte per character in the Western Windows code page (1252), as
 // a Windows system sends and stores them. Its five unassigned bytes (81, 8D, 8F, 90, 9D) stand
 // for the control characters of the same number, so every byte reads and writes back unchanged.
-// A character the code page cannot hold goes out as '?'.
+// A character the code page cannot hold goes out as '?'. A character is a code point: one outside
+// the basic plane (an emoji: two UTF-16 units) is one '?', and so is a lone surrogate.
 QByteArray toBytes(const QString& text);
 QString fromBytes(QByteArrayView bytes);
+// The number of characters `text` goes out as (the size of toBytes(text)).
+qsizetype characterCount(QStringView text);
+// How many UTF-16 units the first `count` characters of `text` take: a cut there never splits a
+// surrogate pair.
+qsizetype unitsOfCharacters(QStringView text, qsizetype count);
+// The text as it goes out, read back: each character one unit, those the code page cannot hold
+// as '?', so that lengths and cuts of it count characters as they go out.
+QString asSent(const QString& text);
 // Upper-casing that keeps one character per character (the caret and widths stay put) and stays
 // within the code page: a character whose capital has no byte there stays as it is.
 QString upperOneToOne(const QString& text);

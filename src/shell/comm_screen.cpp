@@ -155,6 +155,7 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     for (int i = 0; i < 3; ++i)
         m_check[i]->setObjectName(QString::fromLatin1(Switches[i].name));
 
+    guardLineBoxes(this);
     // The screen shows what the settings hold; operator steps go to the settings.
     m_settings.ensureLoaded();
     refresh();

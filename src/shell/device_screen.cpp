@@ -129,6 +129,8 @@ void DeviceScreen::openSerialPort() {
 }
 
 void DeviceScreen::openScreen() {
+    // Every box the subclass built takes typed, pasted and dropped text alike.
+    guardLineBoxes(this);
     // Every key of the opening read from one reading of data.ini, its writes in one replacement.
     const IniBatch settings(app().dataIni());
     beforeOpening();

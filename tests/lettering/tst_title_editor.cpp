@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,8 @@ class TitleEditorTest : public QObject {
     void upperCasingVariantKeepsTheCaret();
     void codePageCharactersTyped_data();
     void codePageCharactersTyped();
+    void textAtItsExtremes_data();
+    void textAtItsExtremes();
     void keysDuringALiveSendAreSentAfterIt();
     void upperCasingAtOnceWhileALiveSendWaits();
     void fullSendOverBothTransports();
@@ -206,6 +209,60 @@ void TitleEditorTest::codePageCharactersTyped() {
     QVERIFY2(rig.folder.dataIniBytes().contains(stored), rig.folder.dataIniBytes().toHex(' ').constData());
     rig.open(qPrintable(screen));
     QCOMPARE(rig.box(1)->text(), shown);
+}
+
+void TitleEditorTest::textAtItsExtremes_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted"); // else one key carries `given`
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("title"); // in the last frame
+    QTest::addColumn<QByteArray>("stored");
+    const QString emoji = QStringLiteral("😀");
+    QTest::newRow("emoji key into the last place") << "abcd" << false << emoji << "abcd" + emoji
+                                                   << QByteArray("abcd?") << QByteArray("FIVECHAR1=abcd?\n");
+    QTest::newRow("emoji key into a full box")
+        << "abcde" << false << emoji << "abcde" << QByteArray("abcde") << QByteArray("FIVECHAR1=abcde\n");
+    QTest::newRow("pasted emoji into the last place")
+        << "abcd" << true << emoji + emoji << "abcd" + emoji << QByteArray("abcd?")
+        << QByteArray("FIVECHAR1=abcd?\n");
+    QTest::newRow("pasted line break") << "" << true << "a\nbcdefg"
+                                       << "a" << QByteArray("a") << QByteArray("FIVECHAR1=a\n");
+    QTest::newRow("pasted control characters") << "" << true << "a\tb\u0001c"
+                                               << "abc" << QByteArray("abc") << QByteArray("FIVECHAR1=abc\n");
+}
+
+// An emoji is one character of the box, one '?' on the wire and in data.ini; pasted text keeps its
+// first line and no control character.
+void TitleEditorTest::textAtItsExtremes() {
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(QString, given);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, title);
+    QFETCH(QByteArray, stored);
+    Rig rig(ScreenRig::Switches::Both);
+    rig.open();
+    rig.address()->setText(QStringLiteral("5"));
+    rig.box(1)->setFocus();
+    typeText(rig.box(1), typed);
+    if (pasted) {
+        QApplication::clipboard()->setText(given);
+        QTest::keyClick(rig.box(1), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeText(rig.box(1), given);
+    }
+    QCOMPARE(rig.box(1)->text(), shown);
+    QVERIFY(rig.device.waitForDatagrams(1));
+    rig.settle(20);
+    const QByteArray last = titleFrame5(" 5", "01", title);
+    QCOMPARE(rig.device.payloads().last(), last);
+    QCOMPARE(rig.peer->frames().last(), last);
+
+    clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
+    const QByteArray file = rig.folder.dataIniBytes();
+    QVERIFY2(file.contains(stored), file.toHex(' ').constData());
+    QVERIFY2(!file.contains("bcd\n"), file.constData()); // no stray line
 }
 
 // Both transports: keys let go while a release's send waits after its serial write start no send

@@ -63,6 +63,9 @@ class TestMessageSend : public QObject {
         QTest::newRow("stops at the second point") << "^1.2." << QByteArray("\x01.");
         QTest::newRow("plain code page") << "\u00e9\u00ff\u20ac\u2014" << QByteArray("\xe9\xff\x80\x97");
         QTest::newRow("beyond the code page") << "\u0100\u0080" << QByteArray("??");
+        // An emoji is one character: one '?', and one of the characters an escape takes.
+        QTest::newRow("emoji") << "a😀b" << QByteArray("a?b");
+        QTest::newRow("escape takes an emoji as one") << "~😀5x" << QByteArray(1, '\0') + "x";
     }
     void escapes() {
         QFETCH(QString, message);
@@ -80,6 +83,7 @@ class TestMessageSend : public QObject {
         QTest::newRow("made large by an exponent") << "^9E9" << 1 << "^9E9";
         QTest::newRow("caret 256") << "~65^256" << 4 << "^256";
         QTest::newRow("after a line break") << "a\r\n^999" << 4 << "^999";
+        QTest::newRow("after emoji, counted as characters") << "😀😀^999" << 3 << "^999";
     }
     void escapesWithoutACode() {
         QFETCH(QString, message);
@@ -101,6 +105,10 @@ class TestMessageSend : public QObject {
         QCOMPARE(MessageLengthFrame(" 5", 0), "*! 575  1" + xs(25) + "#");
         QCOMPARE(MessageLengthFrame(" 5", 17), "*! 575 18" + xs(25) + "#");
         QCOMPARE(MessageLengthFrame("12", 512), "*!1275513" + xs(25) + "#");
+        QCOMPARE(MessageLengthFrame("12", LongestMessage), "*!1275999" + xs(25) + "#");
+        // A length its three digits cannot hold gives no frame rather than a cut number.
+        for (int beyond : {LongestMessage + 1, 1002, 100000, -1})
+            QCOMPARE(MessageLengthFrame("12", beyond), QByteArray());
         for (const QByteArray& f : {MessagePieceFrame("05", 3, "x"), MessageLengthFrame("05", 99)})
             QCOMPARE(f.size(), FrameLength);
     }

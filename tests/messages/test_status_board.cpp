@@ -54,6 +54,10 @@ class TestStatusBoard : public QObject {
             << " ab " << QByteArray("        ") + " a" << QByteArray("b         ");
         QTest::newRow("longer than the box holds")
             << "ABCDEFGHIJKLMNOPQRSTUV" << QByteArray("ABCDEFGHIJ") << QByteArray("KLMNOPQRST");
+        // An emoji is one character as it goes out: centred as one, split never.
+        QTest::newRow("emoji count one") << "😀ABCD😀" << QByteArray("       ?AB") << QByteArray("CD?       ");
+        QTest::newRow("emoji at the split")
+            << "ABCDEFGHI😀KLMNOPQRS" << QByteArray("ABCDEFGHI?") << QByteArray("KLMNOPQRS ");
     }
     void halves() {
         QFETCH(QString, text);

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -135,6 +136,36 @@ class TestStatusBoardScreen : public QObject {
                                                            segmentFrame(" 5", "08", "A         ")}));
         QVERIFY(rig.screen->isVisible());
         rig.screen->closeScreen();
+    }
+
+    // A field's width counts characters however the text comes in: an emoji is one ('?' on the
+    // wire), never half; a pasted line break ends what goes in, and the stored line stays one line.
+    void fieldWidthInCharacters() {
+        Rig rig;
+        rig.folder.write(QStringLiteral("Main"), QStringLiteral("ClockAddr"), QStringLiteral("5"));
+        rig.open();
+        const QString emoji = QStringLiteral("😀");
+        rig.settle();
+        rig.device.clear(); // the opening's own send of Text12
+        rig.box(6)->clear();
+        rig.box(6)->setFocus();
+        typeText(rig.box(6), QStringLiteral("abcdefgh") + emoji + emoji + emoji);
+        QCOMPARE(rig.box(6)->text(), QStringLiteral("abcdefgh") + emoji + emoji);
+        rig.enter(6);
+        QVERIFY(rig.device.waitForDatagrams(1));
+        QCOMPARE(rig.device.payloads(), QList<QByteArray>{segmentFrame(" 5", "04", "abcdefgh??")});
+
+        rig.box(5)->clear();
+        rig.box(5)->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("ab\ncd"));
+        QTest::keyClick(rig.box(5), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(rig.box(5)->text(), QStringLiteral("ab"));
+        rig.screen->closeScreen();
+        const QByteArray file = rig.folder.dataIniBytes();
+        QVERIFY2(file.contains("MATRIX1_6=abcdefgh??\n") || file.contains("MATRIX1_6=abcdefgh??\r\n"),
+                 file.constData());
+        QVERIFY2(file.contains("MATRIX1_5=ab\n") || file.contains("MATRIX1_5=ab\r\n"), file.constData());
+        QVERIFY(!file.contains("\ncd"));
     }
 
     // Ethernet only: the two serial-pass pauses come first, then a datagram, 300 ms, the second;

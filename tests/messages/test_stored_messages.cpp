@@ -118,6 +118,28 @@ class TestStoredMessages : public QObject {
         QCOMPARE(rig.folder.read(TZF, QStringLiteral("Message1")), QString(512, QLatin1Char('t')));
     }
 
+    // An emoji is one character of the 512 and one '?' in the pieces, the length and data.ini; the
+    // limit holds for keys carrying one.
+    void emojiCountOne() {
+        Rig rig(Switches::Ethernet, 0);
+        const QString m510(510, QLatin1Char('m'));
+        rig.folder.write(TZF, QStringLiteral("Message1"), m510);
+        rig.open(QStringLiteral("frmTZFlex"));
+        rig.text(1)->moveCursor(QTextCursor::End);
+        const QString emoji = QStringLiteral("😀");
+        typeText(rig.text(1), emoji + emoji + emoji);
+        QCOMPARE(rig.text(1)->text(), m510 + emoji + emoji);
+        QCOMPARE(rig.text(1)->length(), 512);
+        QTest::mouseClick(rig.sendButton(), Qt::LeftButton);
+        rig.settle();
+        const QList<QByteArray> sent = rig.device.payloads();
+        QCOMPARE(sent.size(), 32 + 3);
+        QCOMPARE(sent[31], expectedFrame(" 0", "32", "32" + QByteArray(14, 'm') + "??"));
+        QCOMPARE(sent[32], expectedFrame("  ", "75", "513"));
+        rig.screen->closeScreen();
+        QVERIFY(rig.folder.dataIniBytes().contains("MESSAGE1=" + m510.toLatin1() + "??"));
+    }
+
     // A message of several lines saved by one twin opens whole in the other; the file gains no
     // section or key but the message's own, and a shortened message leaves no continuation behind.
     void messageSharedByTheTwins() {

@@ -64,7 +64,37 @@ class CodePageTest : public QObject {
         QTest::newRow("control characters with no byte")
             << QStringLiteral("\u0080\u009F") << QByteArray("??") << false;
         QTest::newRow("beyond the code page") << QStringLiteral("Ā一") << QByteArray("??") << false;
-        QTest::newRow("outside the basic plane") << QStringLiteral("a😀") << QByteArray("a??") << false;
+        // A character is a code point: one outside the basic plane is one '?', as is a lone half.
+        QTest::newRow("outside the basic plane") << QStringLiteral("a😀") << QByteArray("a?") << false;
+        QTest::newRow("rare ideograph, emoji, letter")
+            << QStringLiteral("\U00020000😀z") << QByteArray("??z") << false;
+        QTest::newRow("lone high surrogate")
+            << QStringLiteral("a\xD83D") + u'b' << QByteArray("a?b") << false;
+        QTest::newRow("lone low surrogate") << QString(u'\xDE00') + u'b' << QByteArray("?b") << false;
+        QTest::newRow("two highs, then a pair")
+            << QStringLiteral("\xD83D\xD83D\xDE00") << QByteArray("??") << false;
+    }
+
+    // Counting and cutting by characters, against the library's code points (a lone surrogate is
+    // one there too).
+    void charactersAgainstTheLibrary_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("plain") << QStringLiteral("abc");
+        QTest::newRow("emoji between letters") << QStringLiteral("a😀b😁");
+        QTest::newRow("lone halves") << QStringLiteral("\xDE00a\xD83D");
+        QTest::newRow("high before a pair") << QStringLiteral("\xD83D\xD83D\xDE00x");
+    }
+    void charactersAgainstTheLibrary() {
+        QFETCH(QString, text);
+        const QList<uint> points = text.toUcs4();
+        QCOMPARE(characterCount(text), points.size());
+        QCOMPARE(toBytes(text).size(), points.size());
+        for (qsizetype n = 0; n <= points.size() + 1; ++n) {
+            const qsizetype units = unitsOfCharacters(text, n);
+            QCOMPARE(text.left(units).toUcs4(), points.first(std::min(n, points.size())));
+        }
+        QCOMPARE(asSent(text).size(), points.size());
     }
     void charactersAndBytes() {
         QFETCH(QString, text);
@@ -99,7 +129,10 @@ class CodePageTest : public QObject {
     void everyCharacterAgainstTheLibrary() {
         const QString table = libraryTable();
         const QString all = everyUnit();
-        const QByteArray bytes = toBytes(all);
+        // Each unit alone: a high one followed by a low one would make one character of the two.
+        QByteArray bytes;
+        for (QChar unit : all)
+            bytes += toBytes(QString(unit));
         QCOMPARE(bytes.size(), all.size());
         for (int u = 0; u < all.size(); ++u) {
             const qsizetype b = table.indexOf(all[u]);

@@ -171,6 +171,54 @@ class TestMessageBoxEdit : public QObject {
         QCOMPARE(box.text(), QStringLiteral("\u00e9\u00e8\u00ea"));
     }
 
+    // Whatever way text comes in at the end of "abcd" in a box of `limit`: an emoji counts one and
+    // goes in whole or not at all; a key's several characters are cut to the room, a line break
+    // among them counting two.
+    void everyWayKeepsTheLimit_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("length");
+        const QString emoji = QStringLiteral("😀");
+        for (const char* way : {"key", "paste", "commit"}) {
+            QTest::addRow("%s: emoji into the last place", way) << way << 5 << emoji << "abcd" + emoji << 5;
+            QTest::addRow("%s: emoji into a full box", way) << way << 4 << emoji << "abcd" << 4;
+            QTest::addRow("%s: three emoji into two places", way)
+                << way << 6 << emoji + emoji + emoji << "abcd" + emoji + emoji << 6;
+            QTest::addRow("%s: a letter and a line separator into two places", way)
+                << way << 6 << QStringLiteral("c\u2028") << "abcdc" << 5;
+            QTest::addRow("%s: a letter and a line separator into three places", way)
+                << way << 7 << QStringLiteral("c\u2028") << "abcdc\r\n"
+                << 7;
+        }
+    }
+    void everyWayKeepsTheLimit() {
+        QFETCH(QString, way);
+        QFETCH(int, limit);
+        QFETCH(QString, given);
+        QFETCH(QString, kept);
+        QFETCH(int, length);
+        MessageBoxEdit box(QStringLiteral("Text1"), limit);
+        box.show();
+        box.setFocus();
+        QTest::keyClicks(&box, QStringLiteral("abcd"));
+        if (way == QLatin1String("key")) {
+            // As a keyboard delivers it: one key carrying the whole text.
+            QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, given, Qt::NoModifier);
+        } else if (way == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(given);
+            box.paste();
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(given);
+            QApplication::sendEvent(&box, &commit);
+        }
+        QCOMPARE(box.text(), kept);
+        QCOMPARE(box.length(), length);
+        QCOMPARE(MessageBoxEdit::countedLength(box.text()), length);
+    }
+
     void programTextStaysWholeAndMayOnlyShrink() {
         MessageBoxEdit box(QStringLiteral("Text1"), 4);
         box.show();

@@ -98,6 +98,11 @@ void keyLater(QLineEdit* box, Qt::Key key, std::function<void()> after) {
 }
 
 void typeText(QWidget* box, const QString& text) {
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (qsizetype i = 0; i < text.size();) {
+        // A character of two units (an emoji) is one key.
+        const qsizetype n =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        i += n;
+    }
 }

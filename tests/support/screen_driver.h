@@ -18,7 +18,7 @@ void whenModalShown(std::function<void(QWidget*)> action, int watchdogMs = 2 * P
 void clickChild(QWidget* parent, const QString& name);
 
 // Types `text` into `box` key by key, each key carrying its character as a keyboard delivers it
-// (QTest::keyClicks takes only characters of Latin-1: no €, no curly quotes).
+// (QTest::keyClicks takes only characters of Latin-1: no €, no curly quotes, and splits an emoji).
 void typeText(QWidget* box, const QString& text);
 
 // A key let go in `box` once the event loop next runs (inside the pause of a send under way, say),

@@ -1,5 +1,7 @@
 #include "shell/controls/message_box_edit.h"
 
+#include "platform/code_page_1252.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -33,14 +35,16 @@ QString withLineFeeds(const QString& text) {
     return out;
 }
 
-// The longest start of `lines` (line feeds only) that costs at most `room`, a line break two.
+// The longest start of `lines` (line feeds only) that costs at most `room`, a line break two; a
+// character of two units (an emoji) goes in whole or not at all, and costs one.
 QString startWithin(const QString& lines, int room) {
     qsizetype n = 0;
-    for (; n < lines.size(); ++n) {
+    while (n < lines.size()) {
         const int cost = lines[n] == QLatin1Char('\n') ? 2 : 1;
         if (cost > room)
             break;
         room -= cost;
+        n += unitsOfCharacters(QStringView(lines).sliced(n), 1);
     }
     return lines.left(n);
 }
@@ -71,6 +75,7 @@ MessageBoxEdit::MessageBoxEdit(const QString& objectName, int limit, QWidget* pa
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true); // Tab moves on, as in the other boxes of a screen
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        m_surrogatePairs.reset();
         // Cut down to a size that cannot hold an overlong word, the text wraps by words again.
         if (document()->characterCount() <= LongestWordWrapped)
             setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -110,15 +115,20 @@ void MessageBoxEdit::showEvent(QShowEvent* event) {
 
 int MessageBoxEdit::countedLength(const QString& text) {
     const QString lines = withLineFeeds(text);
-    return int(lines.size() + lines.count(QLatin1Char('\n')));
+    return int(characterCount(lines) + lines.count(QLatin1Char('\n')));
 }
 
 int MessageBoxEdit::length() const {
     if (m_waiting)
         return countedLength(*m_waiting);
-    // Each block's characters and its end (a paragraph separator, not counted after the last block)
-    // once, each line break once more; the document holds no line separator (keyPressEvent).
-    return document()->characterCount() + document()->blockCount() - 2;
+    // Each block's units and its end (a paragraph separator, not counted after the last block) once,
+    // each line break once more, each character of two units once less; the document holds no line
+    // separator (keyPressEvent).
+    if (!m_surrogatePairs) {
+        const QString raw = document()->toRawText();
+        m_surrogatePairs = int(raw.size() - characterCount(raw));
+    }
+    return document()->characterCount() + document()->blockCount() - 2 - *m_surrogatePairs;
 }
 
 int MessageBoxEdit::room() const {
@@ -138,10 +148,7 @@ void MessageBoxEdit::keyPressEvent(QKeyEvent* event) {
     const bool separator =
         text.size() == 1 && (text[0] == QChar::LineSeparator || text[0] == QChar::ParagraphSeparator);
     const bool lineBreak = separator || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const QString typed = lineBreak ? QStringLiteral("\n") : text;
-    const bool inserts = lineBreak || (!typed.isEmpty() && typed.at(0).isPrint() &&
-                                       !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
-    if (inserts && fitted(typed) != withLineFeeds(typed)) {
+    if (lineBreak && fitted(QStringLiteral("\n")).isEmpty()) {
         event->accept(); // a full box takes no more, as an edit box at its limit does
         return;
     }
@@ -154,7 +161,35 @@ void MessageBoxEdit::keyPressEvent(QKeyEvent* event) {
         event->setAccepted(plain.isAccepted());
         return;
     }
+    if (!lineBreak && insertsText(event)) {
+        // A key may carry an emoji or several characters at once (a compose sequence, a keyboard
+        // tool): what fits of it goes in, its line breaks as line feeds.
+        const QString fit = fitted(text);
+        if (fit != text) {
+            if (!fit.isEmpty()) {
+                textCursor().insertText(fit);
+                ensureCursorVisible();
+            }
+            event->accept();
+            return;
+        }
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+bool MessageBoxEdit::insertsText(const QKeyEvent* event) const {
+    // As the text edit itself decides whether a key's text goes in.
+    const QString text = event->text();
+    if (text.isEmpty() || isReadOnly())
+        return false;
+    const QChar first = text[0];
+    if (first.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse ||
+           (first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
 }
 
 void MessageBoxEdit::insertFromMimeData(const QMimeData* source) {

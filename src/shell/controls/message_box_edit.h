@@ -3,11 +3,12 @@
 #include <optional>
 
 // A multi-line message box ("Courier New" 9 pt, vertical scroll bar) that holds at most `limit`
-// characters, a line break counting two (CR LF), whether the operator types, pastes, drops or
-// composes the text. Text the program puts in stays whole (a stored message is never cut) unless
-// the box is told to cut it too; whole, it can then be shortened but not grown. Its text comes and
-// goes with CR LF line breaks, through setText and text(): a hidden box takes text in when it shows
-// (so a long text is laid out once, at the box's width), and its document holds it only from then.
+// characters, a line break counting two (CR LF) and an emoji one, whether the operator types (a
+// key may carry several characters), pastes, drops or composes the text. Text the program puts in
+// stays whole (a stored message is never cut) unless the box is told to cut it too; whole, it can
+// then be shortened but not grown. Its text comes and goes with CR LF line breaks, through setText
+// and text(): a hidden box takes text in when it shows (so a long text is laid out once, at the
+// box's width), and its document holds it only from then.
 class MessageBoxEdit : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -33,6 +34,7 @@ class MessageBoxEdit : public QPlainTextEdit {
     void showEvent(QShowEvent* event) override;
 
   private:
+    bool insertsText(const QKeyEvent* event) const;
     // How many counted characters may replace the current selection.
     int room() const;
     // The longest start of `text` that fits the room (a line break is not split).
@@ -43,4 +45,6 @@ class MessageBoxEdit : public QPlainTextEdit {
     // Text put in while the box is hidden, with line feeds: it goes into the document when the box
     // shows (laying out a long text takes long, and a hidden box has no width of its own yet).
     std::optional<QString> m_waiting;
+    // How many characters of two units (emoji) the document holds: counted when asked, once a change.
+    mutable std::optional<int> m_surrogatePairs;
 };
