@@ -2,22 +2,175 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The new bytes go to "<name>.pellix-tmp-" and eight of these characters beside the file. Only a
+// replacement makes such a name, so one that is left over can be told from the user's own files.
+constexpr char TemporaryMarker[] = ".pellix-tmp-";
+constexpr char TemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int TemporaryLetterCount = 8;
+constexpr int MaxLinkHops = 40; // as the system allows in a path
 
 QString describe(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
-// Every byte to the file and then to the disk, each step checked with the cause the system gave.
-// Through QSaveFile a write that stops part-way (the disk filled) only says "Unknown error", and a
-// failed sync is ignored; an empty text means all went well.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    void reset(int fd = -1) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+
+  private:
+    int m_fd;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+QString kindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("is a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("is a pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("is a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("is a socket");
+    return QStringLiteral("is not a regular file");
+}
+
+// The file that gets the bytes: `path` with every link followed, a link to a file not made yet too
+// (the system's own reading of each link, relative ones from the link's folder).
+QString followLinks(QByteArray path, QByteArray& placed) {
+    for (int hop = 0;; ++hop) {
+        struct stat info = {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            placed = path;
+            return {};
+        }
+        if (hop == MaxLinkHops)
+            return describe(ELOOP);
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+        if (length < 0)
+            return describe(errno);
+        if (length == ssize_t(sizeof target))
+            return describe(ENAMETOOLONG);
+        QByteArray next(target, length);
+        if (!next.startsWith('/'))
+            next.prepend(path.left(path.lastIndexOf('/') + 1));
+        path = next;
+    }
+}
+
+bool isTemporaryOf(const char* entry, const QByteArray& prefix) {
+    const qsizetype length = qsizetype(std::strlen(entry));
+    if (length != prefix.size() + TemporaryLetterCount ||
+        std::strncmp(entry, prefix.constData(), prefix.size()))
+        return false;
+    for (const char* c = entry + prefix.size(); *c; ++c) {
+        if (!std::strchr(TemporaryLetters, *c))
+            return false;
+    }
+    return true;
+}
+
+// One leftover goes when it is a regular file of this user's, under the one name, and no
+// replacement holds it: each holds a lock on its file from before the file is named until after the
+// rename, and the system drops that lock with the process however it ended. Anything else (a link,
+// someone else's file, a file with other names too, a file system without locks) stays.
+void removeIfAbandoned(int folder, const char* leftover) {
+    struct stat named = {}, opened = {};
+    if (::fstatat(folder, leftover, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != ::geteuid() || named.st_nlink != 1)
+        return;
+    const Descriptor file(
+        ::openat(folder, leftover, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !sameFile(opened, named))
+        return;
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    if (::fstatat(folder, leftover, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, opened))
+        ::unlinkat(folder, leftover, 0);
+}
+
+// What earlier replacements of this file left when they were killed before their rename.
+void removeLeftovers(int folder, const QByteArray& name) {
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return;
+    DIR* listing = ::fdopendir(listed);
+    if (!listing) {
+        ::close(listed);
+        return;
+    }
+    const QByteArray prefix = name + TemporaryMarker;
+    QList<QByteArray> leftovers;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (isTemporaryOf(entry->d_name, prefix))
+            leftovers << QByteArray(entry->d_name);
+    }
+    ::closedir(listing);
+    for (const QByteArray& leftover : leftovers)
+        removeIfAbandoned(folder, leftover.constData());
+}
+
+// A new file under a temporary name, locked before anything is written to it. A name that was
+// taken for a leftover between its creation and the lock is given up for another.
+QString createTemporary(int folder, const QByteArray& name, const struct stat* existing, Descriptor& file,
+                        QByteArray& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = name + TemporaryMarker;
+        for (int i = 0; i < TemporaryLetterCount; ++i)
+            temporary +=
+                TemporaryLetters[QRandomGenerator::system()->bounded(int(sizeof TemporaryLetters) - 1)];
+        // Until the old file's permissions are copied, nobody else may read the new bytes.
+        const int fd = ::openat(folder, temporary.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, existing ? 0600 : 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return describe(errno);
+        file.reset(fd);
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat mine = {}, named = {};
+        if (::fstat(fd, &mine) == 0 &&
+            ::fstatat(folder, temporary.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(mine, named)) {
+            // The old file's permissions, and its owner may write it (as the library's save file
+            // leaves it).
+            if (existing)
+                ::fchmod(fd, (existing->st_mode & 0777) | S_IWUSR);
+            return {};
+        }
+        file.reset();
+    }
+    return describe(EEXIST);
+}
+
+// Every byte to the file and then to the disk, each step checked with the cause the system gave;
+// an empty text means all went well.
 QString writeAndSync(int fd, const QByteArray& contents) {
     const char* next = contents.constData();
     qsizetype left = contents.size();
@@ -36,43 +189,63 @@ QString writeAndSync(int fd, const QByteArray& contents) {
     return {};
 }
 
-// The folder's record of the new name goes to the disk too: without it a power loss soon after the
-// rename can bring the old file back. A failure here is not reported: the file is replaced by now
-// and every reader sees the new one, so "cannot be written" would be untrue (a file system that
-// cannot sync a folder at all, EINVAL, is no failure in the first place).
-void syncFolderOf(const QString& path) {
-    // The folder that holds the file itself, where a link was followed to it.
-    QString placed = QFileInfo(path).canonicalFilePath();
-    if (placed.isEmpty())
-        placed = path;
-    const int fd = ::open(QFile::encodeName(QFileInfo(placed).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+QString replace(const QByteArray& path, const QByteArray& contents) {
+    QByteArray placed;
+    QString cause = followLinks(path, placed);
+    if (!cause.isEmpty())
+        return cause;
+    const qsizetype slash = placed.lastIndexOf('/');
+    const QByteArray folderPath = slash < 0    ? QByteArray(".")
+                                  : slash == 0 ? QByteArray("/")
+                                               : placed.left(slash);
+    const QByteArray name = placed.mid(slash + 1);
+    if (name.isEmpty() || name == "." || name == "..")
+        return kindOf(S_IFDIR);
+
+    Descriptor folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid() && errno == EACCES) // a folder that may be entered but not listed
+        folder.reset(::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        return describe(errno);
+    struct stat existing = {};
+    const bool exists = ::fstatat(folder.get(), name.constData(), &existing, 0) == 0;
+    if (!exists && errno != ENOENT)
+        return describe(errno);
+    if (exists && !S_ISREG(existing.st_mode))
+        return kindOf(existing.st_mode);
+    // A file the user made read-only stays as it is.
+    if (exists && ::faccessat(folder.get(), name.constData(), W_OK, 0) != 0)
+        return describe(errno);
+
+    removeLeftovers(folder.get(), name);
+    Descriptor file;
+    QByteArray temporary;
+    cause = createTemporary(folder.get(), name, exists ? &existing : nullptr, file, temporary);
+    if (!cause.isEmpty())
+        return cause;
+    cause = writeAndSync(file.get(), contents);
+    if (cause.isEmpty() &&
+        ::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0)
+        cause = describe(errno);
+    if (!cause.isEmpty()) {
+        ::unlinkat(folder.get(), temporary.constData(), 0);
+        return cause;
+    }
+    // The folder's record of the new name goes to the disk too: without it a power loss soon after
+    // the rename can bring the old file back. A failure here is not reported: the file is replaced
+    // by now and every reader sees the new one, so "cannot be written" would be untrue (a file
+    // system that cannot sync a folder at all, EINVAL, is no failure in the first place).
+    ::fsync(folder.get());
+    return {};
 }
 
 } // namespace
 
 bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error) {
-    // The save file makes the file beside the target (with the target's permissions) and renames it
-    // into place only on commit; the bytes go through its descriptor unbuffered.
-    QSaveFile out(path);
-    QString cause;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        cause = out.errorString();
-    } else {
-        cause = writeAndSync(out.handle(), contents);
-        if (cause.isEmpty() && !out.commit())
-            cause = out.errorString();
-    }
-    if (cause.isEmpty()) {
-        syncFolderOf(path);
+    const QString cause = replace(QFile::encodeName(path), contents);
+    if (cause.isEmpty())
         return true;
-    }
     if (error)
         *error = QStringLiteral("\"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(path), cause);
-    out.cancelWriting();
     return false;
 }

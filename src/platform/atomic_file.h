@@ -4,7 +4,10 @@
 
 // Replaces a file's contents whole: the bytes are written beside the target and renamed into place,
 // so a failure (a full disk, a killed process) leaves the old file as it was. A link is followed
-// and kept, a link to a file not made yet included. After the rename the folder is synced, so the
-// new file is what a power loss leaves; that sync is not reported when it fails, as the file has
-// been replaced by then. False with a description on failure.
+// and kept, a link to a file not made yet included; the new file keeps the old one's permissions,
+// and a file that is not regular or not writable is left alone. After the rename the folder is
+// synced, so the new file is what a power loss leaves; that sync is not reported when it fails, as
+// the file has been replaced by then. A replacement killed before its rename leaves its temporary
+// file ("<name>.pellix-tmp-" and eight letters or digits), which the next replacement of the same
+// file removes. False with a description on failure.
 bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error = nullptr);
