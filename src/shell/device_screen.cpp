@@ -222,6 +222,7 @@ class DeviceScreen::Link final : public SendLink {
     QString storedAddress() override { return values().ClockAddress; }
     PlatformError writeSerial(const QByteArray& frame) override {
         const PlatformError error = app().serial().Output(frame);
+        written(Transport::Serial, frame);
         reportSendError(error);
         return error;
     }
@@ -232,6 +233,7 @@ class DeviceScreen::Link final : public SendLink {
             return refused.ok() ? PlatformError{ErrorNumber::DatagramNotSent, QString()} : refused;
         }
         const PlatformError error = m_screen.m_socket->SendData(frame);
+        written(Transport::Datagram, frame);
         reportSendError(error); // 126 silently; the runner decides whether it stops a plan
         return error;
     }
@@ -242,6 +244,12 @@ class DeviceScreen::Link final : public SendLink {
     QDateTime waitForNextSecond() override { return ::waitForNextSecond(); }
 
   private:
+    // A write made counts as carried even when it failed: its failure was reported, and a live
+    // send is not retried.
+    void written(Transport transport, const QByteArray& frame) {
+        if (m_screen.m_liveSends)
+            m_screen.m_liveSends->frameWritten(transport, frame);
+    }
     DeviceScreen& m_screen;
     bool m_closingSteps;
 };
@@ -359,9 +367,13 @@ void DeviceScreen::closeScreen() {
         saveSettings();
     }
 
-    if (m_restored && closingSaveWanted()) {
+    if (m_restored) {
         Link closing(*this, true);
-        ::runPlan(closing, closingSavePlan(m_policy));
+        // What a live send still owes the clocks goes before the save frame tells them to keep it.
+        if (m_liveSends)
+            m_liveSends->finishAtClosing(closing);
+        if (closingSaveWanted())
+            ::runPlan(closing, closingSavePlan(m_policy));
     }
     CommSettings& comm = app().comm();
     closeSerialPortByPolicy(comm.serialSelected(), comm.ethernetSelected());

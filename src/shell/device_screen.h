@@ -22,6 +22,16 @@ void restoreFormPosition(QWidget* window);
 // LoadRemoteIP: CurrentRemoteIP from [CommMethod] RemoteIP ("255.255.255.255", written back, when empty).
 QString loadRemoteIP();
 
+// Live sends that outlast a key release (the title boxes'): told of every frame their screen
+// writes, and given a turn as it closes, after its settings and before its closing frames, to send
+// what they still owe over `closing`, a link that runs no pause.
+class LiveSends {
+  public:
+    virtual ~LiveSends() = default;
+    virtual void frameWritten(Transport transport, const QByteArray& frame) = 0;
+    virtual void finishAtClosing(SendLink& closing) = 0;
+};
+
 // The life every device screen shares: opening (remote IP, socket, position, ipandname, serial
 // port, address box, own settings) and closing (settings, SaveConfigFrame, serial port), with the
 // screen's policy. Subclasses build their controls in their constructor and fill the hooks.
@@ -66,6 +76,9 @@ class DeviceScreen : public QDialog {
     // waits what it asks.
     using PauseLength = std::function<int(int askedMs)>;
     static void setPauseLength(PauseLength length);
+
+    // The live sends of this screen (one at most; nullptr: none).
+    void setLiveSends(LiveSends* sends) { m_liveSends = sends; }
 
     // Where this screen's datagrams go from now on (dotted-decimal IPv4).
     void setDestination(const QString& host);
@@ -138,5 +151,6 @@ class DeviceScreen : public QDialog {
     bool m_restored = false; // the opening has restored the boxes from data.ini
     WaitStop* m_pauseStop;   // raised as the screen closes: its pauses end at once
     std::unique_ptr<Link> m_link;
+    LiveSends* m_liveSends = nullptr;
     QPointer<SerialReplyPoll> m_readBack;
 };

@@ -175,6 +175,46 @@ SendPlan liveTitlePlan(const LetteringLayout& layout, int zone, TextReader boxTe
     return {serial, datagram};
 }
 
+void SentTitles::frameWritten(Transport transport, const QByteArray& frame) {
+    // "*!", the address, the code, the zone field (zero- or blank-padded), the title field.
+    const int width = m_layout.titleWidth;
+    if (frame.size() < 8 + width || !frame.startsWith("*!") || frame.mid(4, 2) != m_layout.commandCode)
+        return;
+    bool number = false;
+    const int zone = frame.mid(6, 2).trimmed().toInt(&number);
+    if (!number || zone < 1 || zone > m_layout.zoneCount)
+        return; // the trailing frame past the last zone, say
+    (transport == Transport::Serial ? m_serial : m_datagram)[zone] = frame.mid(8, width);
+}
+
+std::optional<QByteArray> SentTitles::lastTitle(Transport transport, int zone) const {
+    const std::map<int, QByteArray>& titles = transport == Transport::Serial ? m_serial : m_datagram;
+    const auto found = titles.find(zone);
+    if (found == titles.end())
+        return std::nullopt;
+    return found->second;
+}
+
+SendPlan owedTitlesPlan(const LetteringLayout& layout, const SentTitles& sent, const QList<ZoneText>& zones) {
+    SendPlan plan;
+    for (const ZoneText& owed : zones) {
+        const QByteArray title = titleField(owed.text, layout.titleWidth);
+        const bool serial = sent.lastTitle(Transport::Serial, owed.zone) != title;
+        const bool datagram = sent.lastTitle(Transport::Datagram, owed.zone) != title;
+        if (!serial && !datagram)
+            continue;
+        SendStep step;
+        step.storeRule = &SpacePaddedAddress;
+        step.frame = [layout, zone = owed.zone, text = owed.text](const StepInput& in) {
+            return liveTitleFrame(layout, in.address, zone, text);
+        };
+        step.via = serial && datagram ? Via::Both : serial ? Via::Serial : Via::Datagram;
+        step.serialOnlyWhenOpen = true;
+        plan.push_back(step);
+    }
+    return plan;
+}
+
 QString storedTitleValue(const LetteringLayout& layout, const QString& boxText) {
     return layout.storage == TitleStorage::AtPrefix ? QLatin1Char('@') + boxText : boxText;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
+#include <optional>
 #include <span>
 
 // How a title is kept in section DL of data.ini.
@@ -98,6 +100,33 @@ SendPlan zoneTitlesPlan(const LetteringLayout& layout, TitlesReader titles, int 
 // transport is ticked. Each copy reads the box as it goes out, so the datagram carries what the box
 // holds after the serial pause; both go to the address stored as the send began.
 SendPlan liveTitlePlan(const LetteringLayout& layout, int zone, TextReader boxText, int letteringDelay);
+
+// What each transport last carried of each zone's title, noted from the frames as they are
+// written: live frames and the title frames of a full send alike.
+class SentTitles {
+  public:
+    explicit SentTitles(const LetteringLayout& layout) : m_layout(layout) {}
+    // Notes `frame` when it is a title frame of this layout for one of its zones.
+    void frameWritten(Transport transport, const QByteArray& frame);
+    // The title field `transport` last carried for `zone`; nullopt before any.
+    std::optional<QByteArray> lastTitle(Transport transport, int zone) const;
+
+  private:
+    const LetteringLayout& m_layout;
+    std::map<int, QByteArray> m_serial, m_datagram; // by zone
+};
+
+// A zone and its box's text as the live send would send it.
+struct ZoneText {
+    int zone;
+    QString text;
+};
+// What a closing screen still owes the clocks, sent at once: for each of `zones`, its live frame
+// (ClockAddress stored from the address box space-padded) over each transport that last carried
+// another title for it, or none, and nothing over one that carries it already. No pause: the
+// closing waits for nothing. The runner sends a copy only where its switch is ticked, and a serial
+// copy only while the port is open (a closed port would only add a box before the closing's own).
+SendPlan owedTitlesPlan(const LetteringLayout& layout, const SentTitles& sent, const QList<ZoneText>& zones);
 
 // Stored titles, section DL of data.ini.
 QString storedTitleValue(const LetteringLayout& layout, const QString& boxText);

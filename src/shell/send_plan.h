@@ -21,6 +21,8 @@ using AddressRule = QString (*)(const QString&);
 // which clocks answer only over the network, and the alarm configuration's closing save
 // (closingSavePlan), which goes to the network whatever the switch.
 enum class Via { Both, Serial, Datagram, DatagramWhateverSwitch };
+// The transport one write went over.
+enum class Transport { Serial, Datagram };
 
 // What a frame is built from when its step runs.
 struct StepInput {

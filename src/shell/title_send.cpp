@@ -12,7 +12,13 @@ bool SendZoneTitles(DeviceScreen& screen, const LetteringLayout& layout, const T
 }
 
 LiveTitleSender::LiveTitleSender(DeviceScreen& screen, const LetteringLayout& layout)
-    : m_screen(screen), m_layout(layout) {}
+    : m_screen(screen), m_layout(layout), m_sent(layout) {
+    m_screen.setLiveSends(this);
+}
+
+LiveTitleSender::~LiveTitleSender() {
+    m_screen.setLiveSends(nullptr);
+}
 
 void LiveTitleSender::SendZoneTitle(int zone, QLineEdit& box) {
     if (m_screen.isClosed())
@@ -27,6 +33,7 @@ void LiveTitleSender::SendZoneTitle(int zone, QLineEdit& box) {
         box.setCursorPosition(caret);
         box.deselect();
     }
+    m_typed[zone] = &box;
     if (m_sending) {
         const bool waiting = std::any_of(m_waiting.cbegin(), m_waiting.cend(),
                                          [zone](const auto& entry) { return entry.first == zone; });
@@ -42,12 +49,26 @@ void LiveTitleSender::SendZoneTitle(int zone, QLineEdit& box) {
             break;
         next = m_waiting.takeFirst();
     }
-    m_waiting.clear(); // a closed screen sends none of them
+    m_waiting.clear(); // the closing sent what they owed
     m_sending = false;
 }
 
+QString LiveTitleSender::textToSend(const QLineEdit& box) const {
+    return m_layout.liveVariant == LiveVariant::UpperCasing ? upperOneToOne(box.text()) : box.text();
+}
+
 void LiveTitleSender::sendZone(int zone, QLineEdit& box) {
-    const bool upperCasing = m_layout.liveVariant == LiveVariant::UpperCasing;
-    auto boxText = [&box, upperCasing] { return upperCasing ? upperOneToOne(box.text()) : box.text(); };
+    auto boxText = [this, &box] { return textToSend(box); };
     m_screen.runPlan(liveTitlePlan(m_layout, zone, boxText, values().LetteringDelay));
+}
+
+void LiveTitleSender::frameWritten(Transport transport, const QByteArray& frame) {
+    m_sent.frameWritten(transport, frame);
+}
+
+void LiveTitleSender::finishAtClosing(SendLink& closing) {
+    QList<ZoneText> zones;
+    for (const auto& [zone, box] : m_typed)
+        zones.append({zone, textToSend(*box)});
+    runPlan(closing, owedTitlesPlan(m_layout, m_sent, zones));
 }

@@ -1,10 +1,11 @@
 #pragma once
+#include "shell/device_screen.h"
 #include "shell/lettering_layout.h"
 
 #include <QList>
+#include <map>
 #include <utility>
 
-class DeviceScreen;
 class QLineEdit;
 
 // The full-title send of a lettering screen ("Send"): every title frame of the layout, each built
@@ -18,9 +19,16 @@ bool SendZoneTitles(DeviceScreen& screen, const LetteringLayout& layout, const T
 // pauses) starts none inside it: its zone is sent once the running one ends, with the box as it
 // stands then; several keys in a box make one send, and zones go in the order first released.
 // So no older title reaches a transport after a newer one, and the last frame carries the box.
-class LiveTitleSender {
+// A close does not cost the last text: as the screen closes, each zone typed in whose last frame
+// on a transport carries another title than its box (or that never went there) gets its box at
+// once over that transport, before the closing frames; the send that the close interrupted then
+// ends, and the zones left waiting are dropped.
+class LiveTitleSender : private LiveSends {
   public:
     LiveTitleSender(DeviceScreen& screen, const LetteringLayout& layout);
+    ~LiveTitleSender() override;
+    LiveTitleSender(const LiveTitleSender&) = delete;
+    LiveTitleSender& operator=(const LiveTitleSender&) = delete;
 
     // SendZoneTitle, on a key release in zone's box: upper-cases the box at once in the
     // upper-casing variant (the caret kept, or put at the start of a selection, nothing selected);
@@ -30,9 +38,14 @@ class LiveTitleSender {
     void SendZoneTitle(int zone, QLineEdit& box);
 
   private:
+    void frameWritten(Transport transport, const QByteArray& frame) override;
+    void finishAtClosing(SendLink& closing) override;
+    QString textToSend(const QLineEdit& box) const;
     void sendZone(int zone, QLineEdit& box);
     DeviceScreen& m_screen;
     const LetteringLayout& m_layout;
     bool m_sending = false;
     QList<std::pair<int, QLineEdit*>> m_waiting; // released during a send, in the order first released
+    std::map<int, QLineEdit*> m_typed;           // every zone with a key released in it, by zone
+    SentTitles m_sent;
 };

@@ -70,7 +70,9 @@ class TitleEditorTest : public QObject {
     void addressChangedDuringTheLastPauseReachesTheTrailingFrame();
     void storedTitlesAndClosing();
     void closingInTheMiddleOfTheFullSend();
-    void closingInTheMiddleOfALiveSend();
+    void closingInALiveSendKeepsTheLastTitle_data();
+    void closingInALiveSendKeepsTheLastTitle();
+    void releaseOfAKeyPressedElsewhereSendsNothing();
     void screenShape();
 };
 
@@ -474,24 +476,107 @@ void TitleEditorTest::closingInTheMiddleOfTheFullSend() {
     QVERIFY(rig.messages.messages.isEmpty());
 }
 
-void TitleEditorTest::closingInTheMiddleOfALiveSend() {
-    Rig rig(ScreenRig::Switches::Both);
+// Exit while a live send waits: each zone typed in gets its box at once over each transport whose
+// last frame for it carries an older title (or none), before the closing's save frame; a transport
+// that carries the box gets nothing more; the send stops there and no pause is waited out. Zone 8
+// takes the first key; `keys` are typed into zone `keysZone` inside pause `keysIn`; Exit is pressed
+// inside pause `closeIn` (-1: once every send has ended). The pauses, as the send asks them: the
+// serial one, then the network one, of each run in turn.
+void TitleEditorTest::closingInALiveSendKeepsTheLastTitle_data() {
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<bool>("ethernet");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<int>("keysIn");
+    QTest::addColumn<int>("keysZone");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("closeIn");
+    QTest::addColumn<QStringList>("serialTitles"); // "zone:title", before the save frame
+    QTest::addColumn<QStringList>("datagramTitles");
+    using L = QStringList;
+    QTest::newRow("keys in the serial pause, Exit in the network pause")
+        << true << true << "P" << 0 << 8 << "aris" << 1 << L{"8:P", "8:Paris"} << L{"8:Paris"};
+    QTest::newRow("keys and Exit in the serial pause")
+        << true << true << "w" << 0 << 8 << "xyz" << 0 << L{"8:w", "8:wxyz"} << L{"8:wxyz"};
+    QTest::newRow("Exit between the serial frame and its network copy")
+        << true << true << "k" << -1 << 8 << "" << 0 << L{"8:k"} << L{"8:k"};
+    QTest::newRow("keys in the network pause, Exit in the next serial pause")
+        << true << true << "a" << 1 << 8 << "b" << 2 << L{"8:a", "8:ab"} << L{"8:a", "8:ab"};
+    QTest::newRow("keys and Exit in the network pause")
+        << true << true << "a" << 1 << 8 << "b" << 1 << L{"8:a", "8:ab"} << L{"8:a", "8:ab"};
+    QTest::newRow("both carry the box: nothing more")
+        << true << true << "a" << 1 << 8 << "b" << 3 << L{"8:a", "8:ab"} << L{"8:a", "8:ab"};
+    QTest::newRow("a send that ended owes nothing")
+        << true << true << "a" << -1 << 8 << "" << -1 << L{"8:a"} << L{"8:a"};
+    QTest::newRow("another zone left waiting")
+        << true << true << "P" << 0 << 3 << "q" << 1 << L{"8:P", "3:q"} << L{"8:P", "3:q"};
+    QTest::newRow("serial only") << true << false << "a" << 0 << 8 << "bc" << 0 << L{"8:a", "8:abc"} << L{};
+    QTest::newRow("ethernet only") << false << true << "a" << 0 << 8 << "bc" << 0 << L{} << L{"8:a", "8:abc"};
+}
+
+void TitleEditorTest::closingInALiveSendKeepsTheLastTitle() {
+    QFETCH(bool, serial);
+    QFETCH(bool, ethernet);
+    QFETCH(QString, first);
+    QFETCH(int, keysIn);
+    QFETCH(int, keysZone);
+    QFETCH(QString, keys);
+    QFETCH(int, closeIn);
+    QFETCH(QStringList, serialTitles);
+    QFETCH(QStringList, datagramTitles);
+    Rig rig(ScreenRig::switchesFor(serial, ethernet));
     rig.open();
-    values().LetteringDelay = 20;
-    rig.box(7)->setText(QStringLiteral("LIVE"));
-    // While the key release waits after its serial write, a key in Text8 (left for after the send),
-    // then Exit: neither the datagram nor Text8's frame ever goes out.
-    keyLater(rig.box(8), Qt::Key_Q);
-    QMetaObject::invokeMethod(
-        rig.screen.get(), [&] { clickChild(rig.screen.get(), QStringLiteral("cmdOK")); },
-        Qt::QueuedConnection);
-    QTest::keyClick(rig.box(7), Qt::Key_End);
+    values().LetteringDelay = 1000;
+    rig.address()->setText(QStringLiteral("5"));
+    rig.duringPause = [&](int index, int) {
+        if (index == keysIn)
+            typeText(rig.box(keysZone), keys);
+        if (index == closeIn)
+            clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
+    };
+    typeText(rig.box(8), first);
+    if (closeIn < 0)
+        clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
     QVERIFY(rig.screen->isClosed());
-    QCOMPARE(rig.box(8)->text(), QStringLiteral("q"));
-    rig.settle(100);
-    QCOMPARE(rig.device.payloads(), QList<QByteArray>{expectedSave("  ")});
-    QCOMPARE(rig.peer->received, titleFrame5("  ", "07", "LIVE") + expectedSave("  "));
-    QVERIFY(!app().serial().PortOpen());
+
+    auto frames = [](const QStringList& titles) {
+        QList<QByteArray> out;
+        for (const QString& title : titles)
+            out << titleFrame5(" 5", title.section(u':', 0, 0).toLatin1().rightJustified(2, '0'),
+                               title.section(u':', 1).toLatin1());
+        out << expectedSave(" 5");
+        return out;
+    };
+    const QList<QByteArray> wantSerial = serial ? frames(serialTitles) : QList<QByteArray>{};
+    const QList<QByteArray> wantDatagrams = ethernet ? frames(datagramTitles) : QList<QByteArray>{};
+    QVERIFY(rig.device.waitForDatagrams(int(wantDatagrams.size())));
+    rig.settle(100); // whatever would still come
+    QCOMPARE(rig.peer->frames(), wantSerial);
+    QCOMPARE(rig.device.payloads(), wantDatagrams);
+    if (closeIn >= 0) // the closing waited out no pause of the send
+        QCOMPARE(rig.pauses.size(), closeIn + 1);
+    QCOMPARE(rig.dl(8), rig.box(8)->text());
+    QVERIFY(rig.messages.messages.isEmpty());
+}
+
+// Serial ticked and its port missing: each key let go in a title box reports the failed write. The
+// Enter that answers that box is pressed there; its release, reaching the title box, sends
+// nothing. A key pressed and let go in the box still sends.
+void TitleEditorTest::releaseOfAKeyPressedElsewhereSendsNothing() {
+    Rig rig(ScreenRig::Switches::Serial, ScreenRig::Port::Missing);
+    rig.open();
+    rig.messages.clear(); // the opening's "Please check your comm settings"
+    QLineEdit* box = rig.box(2);
+    QTest::keyClick(box, Qt::Key_A);
+    QCOMPARE(rig.messages.messages.size(), 1);
+
+    QWidget errorBox; // stands for the message box the Enter answered
+    sendKey(&errorBox, QEvent::KeyPress, Qt::Key_Return, QStringLiteral("\r"), false);
+    sendKey(box, QEvent::KeyRelease, Qt::Key_Return, QStringLiteral("\r"), false);
+    QCOMPARE(rig.messages.messages.size(), 1);
+
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(rig.messages.messages.size(), 2);
+    rig.screen->closeScreen();
 }
 
 void TitleEditorTest::screenShape() {

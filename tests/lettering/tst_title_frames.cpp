@@ -44,6 +44,8 @@ class TitleFramesTest : public QObject {
     void fullSendReadsEachTitleAsItsFrameGoesOut();
     void liveSendPlan_data();
     void liveSendPlan();
+    void owedTitlesAtClosing_data();
+    void owedTitlesAtClosing();
 };
 
 void TitleFramesTest::liveFrameOnEveryLayout_data() {
@@ -401,6 +403,82 @@ void TitleFramesTest::liveSendPlan() {
                     title;
     }
     QCOMPARE(seen.join(QLatin1Char(' ')), events);
+}
+
+// A closing screen's owed titles (five-character layout, address " 5"): the frames each transport
+// carried before, the boxes of the zones typed in, and what goes out then, at once.
+void TitleFramesTest::owedTitlesAtClosing_data() {
+    const LetteringLayout& five = letteringLayout(QStringLiteral("frmTZ5"));
+    auto live = [&](int zone, const char* title) {
+        return liveTitleFrame(five, " 5", zone, QString::fromLatin1(title));
+    };
+    auto serial = [&](int zone, const char* title) { return recorded::serial(live(zone, title)); };
+    auto udp = [&](int zone, const char* title) { return recorded::udp(live(zone, title)); };
+    QTest::addColumn<QList<QByteArray>>("serialBefore");
+    QTest::addColumn<QList<QByteArray>>("datagramsBefore");
+    QTest::addColumn<QStringList>("boxes"); // "zone=text"
+    QTest::addColumn<bool>("portOpen");
+    QTest::addColumn<bool>("ethernet");
+    QTest::addColumn<QStringList>("writes");
+    using Frames = QList<QByteArray>;
+    QTest::newRow("serial behind the datagram")
+        << Frames{live(8, "P")} << Frames{live(8, "Paris")} << QStringList{"8=Paris"} << true << true
+        << QStringList{serial(8, "Paris")};
+    QTest::newRow("closed between the serial copy and the datagram")
+        << Frames{live(8, "k")} << Frames{} << QStringList{"8=k"} << true << true << QStringList{udp(8, "k")};
+    QTest::newRow("keys still waiting, both behind")
+        << Frames{live(6, "w")} << Frames{live(6, "w")} << QStringList{"6=wxyz"} << true << true
+        << QStringList{serial(6, "wxyz"), udp(6, "wxyz")};
+    QTest::newRow("both carry the box") << Frames{live(8, "P"), live(8, "Paris")} << Frames{live(8, "Paris")}
+                                        << QStringList{"8=Paris"} << true << true << QStringList{};
+    QTest::newRow("a full send's frame carried it")
+        << Frames{BuildZoneTitleFrame(five, " 5", " 8", "Paris")}
+        << Frames{BuildZoneTitleFrame(five, " 5", " 8", "Paris")} << QStringList{"8=Paris"} << true << true
+        << QStringList{};
+    QTest::newRow("the frame carries what fits") << Frames{live(2, "ABCDE")} << Frames{live(2, "ABCDE")}
+                                                 << QStringList{"2=ABCDEFG"} << true << true << QStringList{};
+    QTest::newRow("other frames are not titles of the zone")
+        << Frames{expectedFrame(" 5", "37", "08Paris     "), expectedSave(" 5"),
+                  BuildZoneTitleFrame(five, " 5", "49", blanks(15))}
+        << Frames{} << QStringList{"8=Paris"} << true << true
+        << QStringList{serial(8, "Paris"), udp(8, "Paris")};
+    QTest::newRow("port closed: the datagram alone, no error")
+        << Frames{} << Frames{} << QStringList{"3=ab"} << false << true << QStringList{udp(3, "ab")};
+    QTest::newRow("ethernet not ticked")
+        << Frames{} << Frames{} << QStringList{"3=ab"} << true << false << QStringList{serial(3, "ab")};
+    QTest::newRow("zones in order, each transport as owed")
+        << Frames{live(3, "a"), live(8, "xy"), live(12, "q")}
+        << Frames{live(3, "a"), live(8, "x"), live(12, "q")} << QStringList{"3=ab", "8=xy", "12=q"} << true
+        << true << QStringList{serial(3, "ab"), udp(3, "ab"), udp(8, "xy")};
+}
+
+void TitleFramesTest::owedTitlesAtClosing() {
+    QFETCH(QList<QByteArray>, serialBefore);
+    QFETCH(QList<QByteArray>, datagramsBefore);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, portOpen);
+    QFETCH(bool, ethernet);
+    QFETCH(QStringList, writes);
+    const LetteringLayout& layout = letteringLayout(QStringLiteral("frmTZ5"));
+    SentTitles sent(layout);
+    for (const QByteArray& frame : serialBefore)
+        sent.frameWritten(Transport::Serial, frame);
+    for (const QByteArray& frame : datagramsBefore)
+        sent.frameWritten(Transport::Datagram, frame);
+    QList<ZoneText> zones;
+    for (const QString& box : boxes)
+        zones.append({box.section(QLatin1Char('='), 0, 0).toInt(), box.section(QLatin1Char('='), 1)});
+
+    RecordingLink link;
+    link.serialTicked = true;
+    link.portOpen = portOpen;
+    link.ethernet = ethernet;
+    link.box = QStringLiteral("5");
+    QVERIFY(runPlan(link, owedTitlesPlan(layout, sent, zones)).completed);
+    QCOMPARE(link.writes(), writes);
+    QVERIFY(link.pauses().isEmpty()); // the closing waits for nothing
+    if (writes.isEmpty())
+        QVERIFY(link.addresses().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TitleFramesTest)

@@ -55,6 +55,8 @@ class TitleScreensTest : public QObject {
     void fullSendExamples();
     void liveSendAndTheCaret_data();
     void liveSendAndTheCaret();
+    void closingInALiveSendKeepsTheLastTitle_data();
+    void closingInALiveSendKeepsTheLastTitle();
     void fifteenCharacterBoxes();
     void restoredTitles_data();
     void restoredTitles();
@@ -337,6 +339,44 @@ void TitleScreensTest::liveSendAndTheCaret() {
     }
     QVERIFY(rig.messages.messages.isEmpty());
     rig.screen->closeScreen();
+}
+
+void TitleScreensTest::closingInALiveSendKeepsTheLastTitle_data() {
+    liveSendAndTheCaret_data();
+}
+
+// Both transports, address "0": "a" let go, "b" let go in its serial pause, Exit in its network
+// pause. The serial clock, left on "a", gets "ab" before the save frame; the network clock, whose
+// datagram carried "ab", gets only the save. The capitals screens send capitals.
+void TitleScreensTest::closingInALiveSendKeepsTheLastTitle() {
+    QFETCH(QString, screen);
+    QFETCH(int, zone);
+    QFETCH(bool, capitals);
+    QFETCH(QByteArray, abcFrame);
+    Rig rig(ScreenRig::Switches::Both);
+    rig.open(screen);
+    rig.screen->addressBox()->setText(QStringLiteral("0"));
+    QLineEdit* box = rig.box(zone);
+    const int width = letteringLayout(screen).titleWidth;
+    auto frame = [&](const char* title) {
+        const QByteArray cased = capitals ? QByteArray(title).toUpper() : QByteArray(title);
+        return abcFrame.left(8) + cased.leftJustified(width) + abcFrame.mid(8 + width);
+    };
+    rig.duringPause = [&](int index, int) {
+        if (index == 0)
+            QTest::keyClick(box, Qt::Key_B);
+        else
+            clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
+    };
+    QTest::keyClick(box, Qt::Key_A);
+    QVERIFY(rig.screen->isClosed());
+
+    QVERIFY(rig.device.waitForDatagrams(2));
+    rig.settle(100);
+    QCOMPARE(rig.peer->frames(), (QList<QByteArray>{frame("a"), frame("ab"), expectedSave(" 0")}));
+    QCOMPARE(rig.device.payloads(), (QList<QByteArray>{frame("ab"), expectedSave(" 0")}));
+    QCOMPARE(rig.pauses.size(), 2);
+    QVERIFY(rig.messages.messages.isEmpty());
 }
 
 // The fifteen-character screen: Text1 stops at 15 and its release sends the 15 again; Text5 takes

@@ -55,6 +55,7 @@ class ZoneClockScreenTest : public QObject {
     void sendOverBothTransports();
     void liveTitleAndAddressDuringTheSend();
     void keysDuringALiveTitleSendFollowIt();
+    void closingInALiveTitleSendKeepsTheLastTitle();
     void closingInTheMiddleOfTheSend_data();
     void closingInTheMiddleOfTheSend();
 };
@@ -507,6 +508,36 @@ void ZoneClockScreenTest::keysDuringALiveTitleSendFollowIt() {
     QCOMPARE(rig.peer->received, x5 + yw2 + xz5);
     QCOMPARE(rig.device.payloads(), (QList<QByteArray>{xz5, yw2, xz5}));
     rig.screen->closeScreen();
+}
+
+// Exit in the network pause of a live title send, keys let go in its serial pause in that zone and
+// another: each transport gets what it still lacks of each zone typed in, at once, before the save
+// frame, and nothing after it.
+void ZoneClockScreenTest::closingInALiveTitleSendKeepsTheLastTitle() {
+    Rig rig(ScreenRig::Switches::Both);
+    rig.open();
+    values().LetteringDelay = 1000;
+    rig.screen->addressBox()->setText(QStringLiteral("5"));
+    rig.duringPause = [&](int index, int) {
+        if (index == 0) {
+            QTest::keyClick(rig.title(5), Qt::Key_Z);
+            QTest::keyClick(rig.title(2), Qt::Key_Y);
+        } else {
+            clickChild(rig.screen.get(), QStringLiteral("cmdOK"));
+        }
+    };
+    QTest::keyClick(rig.title(5), Qt::Key_X);
+    QVERIFY(rig.screen->isClosed());
+
+    const QByteArray x5 = expectedTitleFrame(" 5", "05", "x");
+    const QByteArray xz5 = expectedTitleFrame(" 5", "05", "xz");
+    const QByteArray y2 = expectedTitleFrame(" 5", "02", "y");
+    QVERIFY(rig.device.waitForDatagrams(3));
+    rig.settle(100);
+    QCOMPARE(rig.peer->frames(), (QList<QByteArray>{x5, y2, xz5, expectedSave(" 5")}));
+    QCOMPARE(rig.device.payloads(), (QList<QByteArray>{xz5, y2, expectedSave(" 5")}));
+    QCOMPARE(rig.pauses, (QList<int>{1000, 1000}));
+    QCOMPARE(rig.folder.read(QStringLiteral("DL"), QStringLiteral("TenChar5")), QStringLiteral("@xz"));
 }
 
 void ZoneClockScreenTest::closingInTheMiddleOfTheSend_data() {
