@@ -36,6 +36,8 @@ QString writeAndSync(int fd, const QByteArray& contents) {
     return {};
 }
 
+} // namespace
+
 // The folder's record of the new name goes to the disk too: without it a power loss soon after the
 // rename can bring the old file back. A failure here is not reported: the file is replaced by now
 // and every reader sees the new one, so "cannot be written" would be untrue (a file system that
@@ -52,8 +54,6 @@ void syncFolderOf(const QString& path) {
     ::fsync(fd);
     ::close(fd);
 }
-
-} // namespace
 
 bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error) {
     // The save file makes the file beside the target (with the target's permissions) and renames it

@@ -8,3 +8,7 @@
 // new file is what a power loss leaves; that sync is not reported when it fails, as the file has
 // been replaced by then. False with a description on failure.
 bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error = nullptr);
+
+// Syncs the folder that holds `path` (where a link was followed to it, the folder of the file it
+// names), so a power loss keeps the file's name in it. A failure is not reported.
+void syncFolderOf(const QString& path);
