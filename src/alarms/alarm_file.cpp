@@ -101,6 +101,10 @@ int AlarmFile::recordCount() const {
 QByteArray AlarmFile::readRaw(int number) {
     if (!m_file.isOpen() || number < 1 || number > recordCount())
         return {};
+    return readAt(number);
+}
+
+QByteArray AlarmFile::readAt(int number) {
     if (!m_file.seek(qint64(number - 1) * AlarmRecord::Size))
         return {};
     return m_file.read(AlarmRecord::Size);
@@ -128,7 +132,7 @@ QStringList AlarmFile::titles() {
     const int count = recordCount();
     list.reserve(count);
     for (int number = 1; number <= count; ++number) {
-        const QByteArray bytes = readRaw(number);
+        const QByteArray bytes = readAt(number);
         if (bytes.isEmpty())
             break; // the file was cut short meanwhile
         list << AlarmRecord::fromBytes(bytes).text(AlarmRecord::Title);

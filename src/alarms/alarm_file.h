@@ -64,6 +64,7 @@ class AlarmFile {
   private:
     bool fail(const QString& message);
     bool requireOpen();
+    QByteArray readAt(int number); // what the file holds of that record, its number unchecked
     bool readAll(QByteArray& contents);
     bool replaceContents(const QByteArray& contents);
     QFile m_file;
