@@ -102,8 +102,9 @@ AlarmEditor::AlarmEditor(QWidget* parent)
 AlarmEditor::~AlarmEditor() = default;
 
 void AlarmEditor::restoreSettings() {
-    // The screen never opens on an empty file.
-    if (!m_store.openAtStart())
+    // The screen never opens on an empty file. A file that cannot be opened has been reported and
+    // gets no record.
+    if (!m_store.openAtStart() && m_store.fileIsOpen())
         addRecord();
     m_ui.browse->setChecked(true);
     m_ui.searchMode->setChecked(false);

@@ -1,9 +1,40 @@
 #include "alarms/alarm_file.h"
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr qint64 MaxBytes = qint64(AlarmFile::MaxRecords) * AlarmRecord::Size;
+
+bool tooLarge(qint64 size) {
+    return alarmRecordCount(size) > AlarmFile::MaxRecords;
+}
+
+QString tooLargeCause(qint64 size) {
+    return QStringLiteral("it is %1 (%2 bytes); an alarm file holds at most %3 records (%4 bytes)")
+        .arg(QLocale::c().formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat))
+        .arg(size)
+        .arg(AlarmFile::MaxRecords)
+        .arg(MaxBytes);
+}
+
+// The record's bytes on the disk before the step ends: a power loss right after it cannot take it.
+// A file system that cannot sync (EINVAL) holds nothing back to lose. The reason when it fails.
+QString syncData(int fd) {
+    if (::fdatasync(fd) == 0 || errno == EINVAL)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+} // namespace
 
 AlarmFile::AlarmFile() = default;
 AlarmFile::~AlarmFile() = default;
@@ -17,16 +48,37 @@ bool AlarmFile::open(const QString& path) {
     close();
     m_path = path;
     m_error.clear();
-    m_file.setFileName(path);
+    RegularFile opened = openRegularFile(path, O_RDWR);
+    bool created = false;
+    if (opened.systemError == ENOENT) {
+        opened = openRegularFile(path, O_RDWR | O_CREAT);
+        created = opened.fd >= 0;
+    } else if (opened.systemError != 0) {
+        // A file that can be read but not written is still shown; each write then reports its failure.
+        const RegularFile readOnly = openRegularFile(path, O_RDONLY);
+        if (readOnly.fd >= 0 || readOnly.systemError == 0)
+            opened = readOnly;
+    }
+    QString why = opened.error;
+    if (opened.fd >= 0 && tooLarge(opened.size)) {
+        why = tooLargeCause(opened.size) + QStringLiteral(". The file is left as it is");
+        ::close(opened.fd);
+        opened.fd = -1;
+    }
+    if (opened.fd < 0)
+        return fail(QStringLiteral("The alarm file \"%1\" cannot be opened: %2.")
+                        .arg(QDir::toNativeSeparators(path), why));
     // Unbuffered: a record write is one system write, never split by a buffer.
-    if (m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return true;
-    const QString why = m_file.errorString();
-    // A file that can be read but not written is still shown; each write then reports its failure.
-    if (QFileInfo::exists(path) && m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return true;
-    return fail(QStringLiteral("The alarm file \"%1\" cannot be opened: %2")
-                    .arg(QDir::toNativeSeparators(path), why));
+    const QIODevice::OpenMode mode =
+        (::fcntl(opened.fd, F_GETFL) & O_ACCMODE) == O_RDWR ? QIODevice::ReadWrite : QIODevice::ReadOnly;
+    if (!m_file.open(opened.fd, mode | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
+        return fail(QStringLiteral("The alarm file \"%1\" cannot be opened: %2.")
+                        .arg(QDir::toNativeSeparators(path), m_file.errorString()));
+    }
+    if (created)
+        syncFolderOf(path);
+    return true;
 }
 
 void AlarmFile::close() {
@@ -43,12 +95,16 @@ bool AlarmFile::requireOpen() {
 }
 
 int AlarmFile::recordCount() const {
-    return m_file.isOpen() ? alarmRecordCount(m_file.size()) : 0;
+    return m_file.isOpen() ? alarmRecordCount(std::min(m_file.size(), MaxBytes)) : 0;
 }
 
 QByteArray AlarmFile::readRaw(int number) {
     if (!m_file.isOpen() || number < 1 || number > recordCount())
         return {};
+    return readAt(number);
+}
+
+QByteArray AlarmFile::readAt(int number) {
     if (!m_file.seek(qint64(number - 1) * AlarmRecord::Size))
         return {};
     return m_file.read(AlarmRecord::Size);
@@ -73,14 +129,14 @@ bool AlarmFile::readRecord(int number, AlarmRecord& record) {
 
 QStringList AlarmFile::titles() {
     QStringList list;
-    QByteArray contents;
-    if (!m_file.isOpen() || !readAll(contents))
-        return list;
-    const int count = alarmRecordCount(contents.size());
-    for (int number = 1; number <= count; ++number)
-        list << AlarmRecord::fromBytes(
-                    contents.mid(qint64(number - 1) * AlarmRecord::Size, AlarmRecord::Size))
-                    .text(AlarmRecord::Title);
+    const int count = recordCount();
+    list.reserve(count);
+    for (int number = 1; number <= count; ++number) {
+        const QByteArray bytes = readAt(number);
+        if (bytes.isEmpty())
+            break; // the file was cut short meanwhile
+        list << AlarmRecord::fromBytes(bytes).text(AlarmRecord::Title);
+    }
     return list;
 }
 
@@ -88,6 +144,11 @@ bool AlarmFile::canAppend() {
     if (!requireOpen())
         return false;
     const int count = recordCount();
+    if (count >= MaxRecords)
+        return fail(QStringLiteral("The alarm file \"%1\" holds %2 records, the most an alarm file holds: no "
+                                   "record can be added.")
+                        .arg(QDir::toNativeSeparators(m_path))
+                        .arg(count));
     const qint64 held = m_file.size() - qint64(count - 1) * AlarmRecord::Size;
     if (count < 1 || held >= AlarmRecord::Size)
         return true;
@@ -111,20 +172,27 @@ bool AlarmFile::writeRecord(int number, const AlarmRecord& record) {
                         .arg(number)
                         .arg(recordCount()));
     const qint64 sizeBefore = m_file.size();
+    QString why;
     if (!m_file.seek(qint64(number - 1) * AlarmRecord::Size) ||
-        m_file.write(record.bytes()) != AlarmRecord::Size || !m_file.flush()) {
-        // An append cut short (a full disk) must not leave a piece of a record behind.
-        if (m_file.size() > sizeBefore)
-            m_file.resize(sizeBefore);
-        return fail(QStringLiteral("Record %1 cannot be written to \"%2\": %3")
-                        .arg(number)
-                        .arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
-    }
-    return true;
+        m_file.write(record.bytes()) != AlarmRecord::Size || !m_file.flush())
+        why = m_file.errorString();
+    else
+        why = syncData(m_file.handle());
+    if (why.isEmpty())
+        return true;
+    // An append cut short (a full disk) must not leave a piece of a record behind.
+    if (m_file.size() > sizeBefore)
+        m_file.resize(sizeBefore);
+    return fail(QStringLiteral("Record %1 cannot be written to \"%2\": %3")
+                    .arg(number)
+                    .arg(QDir::toNativeSeparators(m_path), why));
 }
 
 bool AlarmFile::readAll(QByteArray& contents) {
     const qint64 size = m_file.size();
+    if (tooLarge(size))
+        return fail(QStringLiteral("The alarm file \"%1\" cannot be read whole: %2.")
+                        .arg(QDir::toNativeSeparators(m_path), tooLargeCause(size)));
     if (!m_file.seek(0))
         return fail(m_file.errorString());
     contents = m_file.read(size);
@@ -195,6 +263,11 @@ bool AlarmFile::copyTo(const QString& target) {
         return false;
     if (isSameFile(target))
         return true;
+    // Only a regular file is replaced: a pipe or a device in its place is named and left alone.
+    struct stat info {};
+    if (::stat(QFile::encodeName(target).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return fail(QStringLiteral("\"%1\" cannot be written: %2.")
+                        .arg(QDir::toNativeSeparators(target), fileKindOf(info.st_mode)));
     if (!readAll(contents))
         return false;
     QString error;

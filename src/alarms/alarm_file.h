@@ -4,8 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-// The open alarm file. A single record is written in place (one 91-byte write, then a flush), so a
-// process killed at any moment leaves it old or new. Whatever changes the file as a whole (a
+// The open alarm file, read by record number and never whole. Only a regular file is opened
+// (openRegularFile: a pipe, a device or a folder is refused, naming what it is), and only up to
+// MaxRecords records: a larger file is refused, naming its size, and left as it is. A single record
+// is written in place (one 91-byte write, then its data synced before the step ends), so a process
+// killed or a power lost at any moment leaves it old or new. Whatever changes the file as a whole (a
 // removal, the clock-IP stamp, a copy, the backup) writes a new file beside the target and puts it
 // in place by rename: nothing is deleted or emptied first, and a failure leaves the target as it was.
 // After such a replacement the file is opened again, so the store reads what is now on disk.
@@ -13,25 +16,32 @@
 // Operations that can fail return false and leave the reason in lastError().
 class AlarmFile {
   public:
+    // Far above any real schedule; the editor lists this many titles in a few seconds.
+    static constexpr int MaxRecords = 100000;
+
     AlarmFile();
     ~AlarmFile();
     AlarmFile(const AlarmFile&) = delete;
     AlarmFile& operator=(const AlarmFile&) = delete;
 
-    // Opens for reading and writing by record, creating an empty file when there is none.
+    // Opens for reading and writing by record, creating an empty file when there is none (and
+    // syncing its folder, so the new name outlasts a power loss). A file that can be read but not
+    // written is opened for reading; each write then reports its failure.
     bool open(const QString& path);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     QString path() const { return m_path; }
     QString lastError() const { return m_error; }
 
-    int recordCount() const; // from the file's size on disk now; 0 when not open
+    // From the file's size on disk now, at most MaxRecords (a file grown past it since it was opened
+    // shows its first MaxRecords); 0 when not open.
+    int recordCount() const;
 
     // Record `number` (from 1) whole; a record the file holds only in part is an error.
     bool readRecord(int number, AlarmRecord& record);
     // What the file holds of record `number`: 91 bytes, fewer for a damaged last record.
     QByteArray readRaw(int number);
-    // The titles of records 1..count as stored (untrimmed).
+    // The titles of records 1..count as stored (untrimmed), read record by record.
     QStringList titles();
 
     // False, with the reason, when the file ends in an incomplete record: a record appended after
@@ -54,6 +64,7 @@ class AlarmFile {
   private:
     bool fail(const QString& message);
     bool requireOpen();
+    QByteArray readAt(int number); // what the file holds of that record, its number unchecked
     bool readAll(QByteArray& contents);
     bool replaceContents(const QByteArray& contents);
     QFile m_file;

@@ -39,10 +39,10 @@ void AlarmRecordStore::showRemoveAllowed(bool allowed) {
 }
 
 bool AlarmRecordStore::openAtStart() {
-    QString path = app().read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"));
+    QString path = app().readPath(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"));
     if (path.isEmpty()) {
         path = newFilePath();
-        app().write(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"), path);
+        app().writePath(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"), path);
     }
     setAlarmFilePath(path);
     m_view.enableAdd(false);
@@ -53,7 +53,7 @@ bool AlarmRecordStore::openAtStart() {
 
 void AlarmRecordStore::closeAtEnd() {
     CloseFile();
-    app().write(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"), m_alarmFilePath);
+    app().writePath(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"), m_alarmFilePath);
 }
 
 void AlarmRecordStore::OpenUserFile(const QString& path) {
@@ -64,7 +64,12 @@ void AlarmRecordStore::OpenUserFile(const QString& path) {
     m_view.showOpenFile(path, m_alarmFileName);
     m_nav = {};
     m_view.showNavButtons(m_nav);
-    m_file.open(path); // a file that cannot be opened leaves the store without records
+    // A file that cannot be opened leaves the store without records, and says why once: the
+    // reopenings after later steps do not repeat it.
+    const bool opened = m_file.open(path);
+    if (!opened && m_file.lastError() != m_openFailureShown)
+        ShowErrorMessage(m_file.lastError());
+    m_openFailureShown = opened ? QString() : m_file.lastError();
     m_view.showFields(resetFields(values().CurrentRemoteIP));
     m_shown = m_view.fields();
     m_readFailed = false;
@@ -243,7 +248,9 @@ bool AlarmRecordStore::newFile() {
     CloseFile();
     setAlarmFilePath(newFilePath());
     OpenUserFile(m_alarmFilePath);
-    app().write(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"), m_alarmFilePath);
+    app().writePath(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"), m_alarmFilePath);
+    if (!m_file.isOpen())
+        return false; // said once as it was opened
     // Its records are removed one by one; a removal that fails (shown once) ends the command.
     while (m_current > 0)
         if (!removeCurrentRecord())
@@ -252,8 +259,15 @@ bool AlarmRecordStore::newFile() {
 }
 
 void AlarmRecordStore::openFile(const QString& chosen) {
-    if (!chosen.isEmpty())
-        setAlarmFilePath(chosen);
+    if (!chosen.isEmpty()) {
+        // A choice that cannot be opened (a pipe, a file too large) is said once and goes on as a
+        // cancel: the editor stays on its own file.
+        AlarmFile tried;
+        if (tried.open(chosen))
+            setAlarmFilePath(chosen);
+        else
+            ShowErrorMessage(tried.lastError());
+    }
     OpenUserFile(m_alarmFilePath);
 }
 

@@ -54,9 +54,11 @@ class AlarmRecordStore {
     // The screen opening: the file [Alarm] AlarmDir names (NewFile.KWZ in the program folder,
     // written back, when none); false when it has no record to show.
     bool openAtStart();
+    bool fileIsOpen() const { return m_file.isOpen(); }
     // The screen closing: the file closed, its path kept in [Alarm] AlarmDir.
     void closeAtEnd();
 
+    // A file that cannot be opened is reported here, once for a run of failed openings.
     void OpenUserFile(const QString& path);
     void GetRecord(int recno); // 0: the current record; a number outside the file changes nothing
     bool ModifyRecord();       // the fields written to the current record, after a backup
@@ -77,7 +79,8 @@ class AlarmRecordStore {
     // "New Alarm File": NewFile.KWZ opened and emptied record by record; false when a removal
     // failed (the command ends there). The caller then adds the first record.
     bool newFile();
-    // "Open Alarm File" and "Save Alarm File as ...", given the chosen path (empty: cancelled).
+    // "Open Alarm File" and "Save Alarm File as ...", given the chosen path (empty: cancelled). A
+    // chosen file that cannot be opened is reported and taken as a cancel.
     void openFile(const QString& chosen);
     void saveFileAs(const QString& chosen);
     // Record `number` as the file holds it now, for the schedule send.
@@ -102,5 +105,6 @@ class AlarmRecordStore {
     // After a record could not be shown, only what the operator changed since is written.
     AlarmFields m_shown;
     bool m_readFailed = false;
+    QString m_openFailureShown; // the last opening's failure, already shown
     bool m_inStoreStep = false;
 };

@@ -1,7 +1,10 @@
 #include "platform/atomic_file.h"
 
+#include "platform/file_read.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
@@ -45,18 +48,6 @@ class Descriptor {
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-QString kindOf(mode_t mode) {
-    if (S_ISDIR(mode))
-        return QStringLiteral("is a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("is a pipe");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("is a device");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("is a socket");
-    return QStringLiteral("is not a regular file");
 }
 
 // The file that gets the bytes: `path` with every link followed, a link to a file not made yet too
@@ -200,7 +191,7 @@ QString replace(const QByteArray& path, const QByteArray& contents) {
                                                : placed.left(slash);
     const QByteArray name = placed.mid(slash + 1);
     if (name.isEmpty() || name == "." || name == "..")
-        return kindOf(S_IFDIR);
+        return fileKindOf(S_IFDIR);
 
     Descriptor folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid() && errno == EACCES) // a folder that may be entered but not listed
@@ -212,7 +203,7 @@ QString replace(const QByteArray& path, const QByteArray& contents) {
     if (!exists && errno != ENOENT)
         return describe(errno);
     if (exists && !S_ISREG(existing.st_mode))
-        return kindOf(existing.st_mode);
+        return fileKindOf(existing.st_mode);
     // A file the user made read-only stays as it is.
     if (exists && ::faccessat(folder.get(), name.constData(), W_OK, 0) != 0)
         return describe(errno);
@@ -240,6 +231,20 @@ QString replace(const QByteArray& path, const QByteArray& contents) {
 }
 
 } // namespace
+
+// As after a replacement's rename, for a file made in place (a new alarm file).
+void syncFolderOf(const QString& path) {
+    // The folder that holds the file itself, where a link was followed to it.
+    QString placed = QFileInfo(path).canonicalFilePath();
+    if (placed.isEmpty())
+        placed = path;
+    const int fd = ::open(QFile::encodeName(QFileInfo(placed).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error) {
     const QString cause = replace(QFile::encodeName(path), contents);

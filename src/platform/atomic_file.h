@@ -11,3 +11,7 @@
 // file ("<name>.pellix-tmp-" and eight letters or digits), which the next replacement of the same
 // file removes. False with a description on failure.
 bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error = nullptr);
+
+// Syncs the folder that holds `path` (where a link was followed to it, the folder of the file it
+// names), so a power loss keeps the file's name in it. A failure is not reported.
+void syncFolderOf(const QString& path);

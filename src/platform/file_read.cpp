@@ -47,27 +47,63 @@ QString readBounded(int fd, qint64 claimedSize, qint64 limit, QByteArray& bytes)
 
 } // namespace
 
-QByteArray readRegularFile(const QString& path, qint64 limit, QString* error) {
-    // Non-blocking: opening a pipe for reading would otherwise wait for a writer; no device may
-    // become the controlling terminal.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+QString fileKindOf(unsigned mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("is a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("is a pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("is a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("is a socket");
+    return QStringLiteral("is not a regular file");
+}
+
+RegularFile openRegularFile(const QString& path, int flags) {
+    RegularFile file;
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening a device can act on it (a serial line's control
+    // lines), and a pipe or a socket may refuse the open with a reason that does not say what it is.
+    struct stat info = {};
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        file.error = fileKindOf(info.st_mode);
+        return file;
+    }
+    // Non-blocking: should it have become a pipe meanwhile, the open must not wait for a writer; no
+    // device may become the controlling terminal.
+    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR && error)
-            *error = describe(errno);
+        file.systemError = errno;
+        file.error = describe(file.systemError);
+        return file;
+    }
+    if (::fstat(fd, &info) != 0) {
+        file.systemError = errno;
+        file.error = describe(file.systemError);
+    } else if (!S_ISREG(info.st_mode)) {
+        file.error = fileKindOf(info.st_mode);
+    }
+    if (!file.error.isEmpty()) {
+        ::close(fd);
+        return file;
+    }
+    // A regular file: from here on each read and write waits as it does on any file.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.fd = fd;
+    file.size = info.st_size;
+    return file;
+}
+
+QByteArray readRegularFile(const QString& path, qint64 limit, QString* error) {
+    const RegularFile file = openRegularFile(path, O_RDONLY);
+    if (file.fd < 0) {
+        if (file.systemError != ENOENT && file.systemError != ENOTDIR && error)
+            *error = file.error;
         return {};
     }
-    QString cause;
     QByteArray bytes;
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0)
-        cause = describe(errno);
-    else if (!S_ISREG(info.st_mode))
-        cause = QStringLiteral("not a regular file");
-    else if (info.st_size > limit)
-        cause = tooLarge(limit);
-    else
-        cause = readBounded(fd, info.st_size, limit, bytes);
-    ::close(fd);
+    const QString cause = file.size > limit ? tooLarge(limit) : readBounded(file.fd, file.size, limit, bytes);
+    ::close(file.fd);
     if (cause.isEmpty())
         return bytes;
     if (error)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -230,11 +231,6 @@ QByteArray joined(const IniText& t) {
 
 bool isLineBreak(QChar c) {
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-
-QString firstLineOf(const QString& value) {
-    const auto lineBreak = std::find_if(value.cbegin(), value.cend(), isLineBreak);
-    return value.left(lineBreak - value.cbegin());
 }
 
 // The lines of a text split at CR LF, CR or LF, an empty text being one empty line.
@@ -463,14 +459,25 @@ void commit(const QString& filePath, const Batch& batch) {
 
 } // namespace
 
-QString ReadIni(const QString& section, const QString& key, const QString& filePath) {
+namespace {
+// The value's bytes as a reader sees them, at most `cap` of them.
+QByteArray valueBytes(const QString& section, const QString& key, const QString& filePath, qsizetype cap) {
     return readText(filePath, [&](const IniText& t) {
         const Location loc = locate(t, section, key);
         if (loc.keyLine < 0)
-            return QString();
+            return QByteArray();
         const QByteArrayView value = valueOf(t.lines[loc.keyLine].text);
-        return fromBytes(value.first(std::min(value.size(), qsizetype(MaxValueLength))));
+        return value.first(std::min(value.size(), cap)).toByteArray();
     });
+}
+} // namespace
+
+QString ReadIni(const QString& section, const QString& key, const QString& filePath) {
+    return fromBytes(valueBytes(section, key, filePath, MaxValueLength));
+}
+
+QByteArray readIniBytes(const QString& section, const QString& key, const QString& filePath) {
+    return valueBytes(section, key, filePath, std::numeric_limits<qsizetype>::max());
 }
 
 void setIniWriteFailureHandler(IniWriteFailureHandler handler) {
@@ -478,7 +485,14 @@ void setIniWriteFailureHandler(IniWriteFailureHandler handler) {
 }
 
 bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& filePath) {
-    return edit(filePath, [section, key, entryValue = toBytes(firstLineOf(value))](IniText& t) {
+    return writeIniBytes(section, key, toBytes(value), filePath);
+}
+
+bool writeIniBytes(const QString& section, const QString& key, const QByteArray& value,
+                   const QString& filePath) {
+    const auto lineBreak =
+        std::find_if(value.cbegin(), value.cend(), [](char c) { return c == '\r' || c == '\n'; });
+    return edit(filePath, [section, key, entryValue = value.first(lineBreak - value.cbegin())](IniText& t) {
         setEntry(t, section, key, entryValue);
     });
 }

@@ -17,6 +17,12 @@ QString ReadIni(const QString& section, const QString& key, const QString& fileP
 // write is kept for the batch's replacement and true.
 bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& filePath);
 
+// The same for a value that is not text of the code page (a file path): its bytes as they stand,
+// read with no length cap, and written as given up to the first CR or LF.
+QByteArray readIniBytes(const QString& section, const QString& key, const QString& filePath);
+bool writeIniBytes(const QString& section, const QString& key, const QByteArray& value,
+                   const QString& filePath);
+
 // Told of every failed write (WriteIni, writeIniText): the file's path and a description that
 // names it and gives the reason. None by default; the program installs one that shows it.
 using IniWriteFailureHandler = std::function<void(const QString& filePath, const QString& description)>;

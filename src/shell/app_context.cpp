@@ -2,6 +2,7 @@
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
+#include "platform/stored_path.h"
 #include "shell/comm_settings.h"
 
 #include <QDir>
@@ -51,4 +52,12 @@ QString AppContext::read(const QString& section, const QString& key) const {
 
 void AppContext::write(const QString& section, const QString& key, const QString& value) const {
     WriteIni(section, key, value, m_dataIni);
+}
+
+QString AppContext::readPath(const QString& section, const QString& key) const {
+    return pathFromStored(readIniBytes(section, key, m_dataIni));
+}
+
+void AppContext::writePath(const QString& section, const QString& key, const QString& path) const {
+    writeIniBytes(section, key, storedPath(path), m_dataIni);
 }

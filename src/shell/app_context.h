@@ -24,6 +24,9 @@ class AppContext {
     // through here or not) shows one message with the path and the reason; the run goes on.
     QString read(const QString& section, const QString& key) const;
     void write(const QString& section, const QString& key, const QString& value) const;
+    // A file path, kept as the file name's own bytes (platform/stored_path.h).
+    QString readPath(const QString& section, const QString& key) const;
+    void writePath(const QString& section, const QString& key, const QString& path) const;
 
   private:
     void reportWriteFailure(const QString& path, const QString& description);

@@ -1,11 +1,12 @@
 // The alarm schedule editor and its record store: opening, the save steps that write a record in
 // place after a backup, adding, removing, the title search and the lists, the clock IP stamp, a
-// record that cannot be shown, and the closing.
+// record that cannot be shown, files it does not open, the path it keeps, and the closing.
 #include "editor_fixture.h"
 #include "file_limit.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
+#include "support/file_kinds.h"
 #include "support/patience.h"
 #include "support/serial_peer.h"
 
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -542,6 +544,82 @@ class TestAlarmEditor : public QObject {
         QCOMPARE(fx.messages.messages.size(), 1);
         QCOMPARE(fileBytes(target), QByteArray("keep me"));
         QCOMPARE(editor.openFilePath(), link);
+    }
+
+    // A file of another kind or too large, named by AlarmDir or chosen in File > Open: one box names
+    // what it is, nothing waits on it, and it stays as it was. Chosen, it is taken as a cancel.
+    void fileThatIsNotOpened_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("chosen");
+        const std::pair<const char*, const char*> kinds[] = {
+            {"pipe", "is a pipe"},
+            {"folder", "is a folder"},
+            {"device", "is a device"},
+            {"sparse", "it is 16.0 GB (17179869184 bytes); an alarm file holds at most 100000 records"}};
+        for (const auto& [kind, what] : kinds) {
+            QTest::addRow("%s named by AlarmDir", kind) << kind << what << false;
+            QTest::addRow("%s chosen in File > Open", kind) << kind << what << true;
+        }
+    }
+    void fileThatIsNotOpened() {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        QFETCH(bool, chosen);
+        EditorFixture fx(schedule({"a", "b"}));
+        const QString odd = fx.folder.path() + QStringLiteral("/odd.kwz");
+        QVERIFY(makeFileOfKind(odd, kind, 0666)); // a pipe as the default umask leaves it
+        const QString before = identity(odd);
+        if (!chosen)
+            fx.folder.write(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"), odd);
+        {
+            std::optional<PipeRelease> release;
+            if (kind == QLatin1String("pipe"))
+                release.emplace(odd);
+            const AddressSpaceBound bound;
+            AlarmEditor& editor = fx.open();
+            if (chosen) {
+                fx.dialogs.openAnswers << odd;
+                fx.child<QAction>(QStringLiteral("mnuFileOpen"))->trigger();
+            }
+            QCOMPARE(fx.messages.messages.size(), 1);
+            const QString text = fx.messages.messages[0].text;
+            QVERIFY2(text.contains(odd + QStringLiteral("\" cannot be opened: ") + what), qPrintable(text));
+            QCOMPARE(editor.openFilePath(), chosen ? fx.path : odd);
+            QCOMPARE(editor.currentRecord(), chosen ? 1 : 0);
+            QCOMPARE(fx.title()->text(), chosen ? QStringLiteral("a") : QString());
+            editor.closeScreen();
+            QVERIFY2(!release || !release->released(), "the editor waited on the pipe");
+        }
+        QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), chosen ? fx.path : odd);
+        QCOMPARE(fx.messages.messages.size(), 1);
+        QCOMPARE(identity(odd), before);
+    }
+
+    // A file kept in folders whose names the code page cannot hold: the editor goes on with it after
+    // a restart, its path shown whole.
+    void fileInAFolderOfAnyNameOpensAfterARestart() {
+        EditorFixture fx(schedule({"a", "b"}));
+        const QString folder = fx.folder.path() + QStringLiteral("/文档/Документы");
+        QVERIFY(QDir().mkpath(folder));
+        const QString copy = folder + QStringLiteral("/Расписание.kwz");
+        AlarmEditor& editor = fx.open();
+        fx.dialogs.saveAnswers << copy;
+        fx.child<QAction>(QStringLiteral("mnuFileSave"))->trigger();
+        QCOMPARE(editor.openFilePath(), copy);
+        EditorFixture::typeInto(fx.title(), QStringLiteral("on the copy"));
+        fx.leave();
+        editor.closeScreen();
+        QVERIFY(fx.folder.dataIniBytes().contains("\nALARMDIR=" + copy.toUtf8() + '\n'));
+
+        fx.folder.restart();
+        AlarmEditor& again = fx.open();
+        QCOMPARE(again.openFilePath(), copy);
+        QCOMPARE(fx.title()->text(), QStringLiteral("on the copy"));
+        QCOMPARE(fx.child<QLabel>(QStringLiteral("Label21"))->text(), copy);
+        QCOMPARE(again.windowTitle(), QStringLiteral("KWZ Digital Clock Alarm Controller - ") +
+                                          copy.mid(fx.folder.path().size() + 1));
+        QVERIFY(fx.messages.messages.isEmpty());
     }
 
     void fileDialogSettings() {

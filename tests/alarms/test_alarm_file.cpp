@@ -1,12 +1,15 @@
 // The alarm file: records read and written by number, whole-file replacements that never leave
-// a shorter or mixed file, copies and the backup.
+// a shorter or mixed file, copies and the backup, and files it does not open (another kind of file,
+// a file too large).
 #include "alarms/alarm_fields.h"
 #include "alarms/alarm_file.h"
 #include "file_limit.h"
+#include "support/file_kinds.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -190,6 +193,106 @@ class AlarmFileTest : public QObject {
         makeBackup(file, backup);
         QCOMPARE(contentsOf(backup), before);
         QVERIFY(!file.isSameFile(backup));
+    }
+
+    // Anything but a regular file is neither opened nor written (a pipe nobody may write hung the
+    // program in its open; a sparse file of 16 GB aborted it when its titles were listed): the
+    // reason names what it is, or its size, and the file stays as it was.
+    void onlyARegularFileIsOpened_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a pipe nobody may write") << "pipe"
+                                                 << "is a pipe";
+        QTest::newRow("a folder") << "folder"
+                                  << "is a folder";
+        QTest::newRow("a socket") << "socket"
+                                  << "is a socket";
+        QTest::newRow("a link to a device") << "device"
+                                            << "is a device";
+        QTest::newRow("a sparse file of 16 GB") << "sparse"
+                                                << "it is 16.0 GB (17179869184 bytes)";
+    }
+    void onlyARegularFileIsOpened() {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        const QString cause = QStringLiteral("cannot be opened: ") + what;
+        const QTemporaryDir dir;
+        const QString p = dir.filePath(QStringLiteral("kind.kwz"));
+        QVERIFY(makeFileOfKind(p, kind, 0444));
+        const QString before = identity(p);
+        {
+            std::optional<PipeRelease> release;
+            if (kind == QLatin1String("pipe"))
+                release.emplace(p);
+            const AddressSpaceBound bound;
+            AlarmFile file;
+            QVERIFY(!file.open(p));
+            QVERIFY2(file.lastError().contains(cause), qPrintable(file.lastError()));
+            QCOMPARE(file.recordCount(), 0);
+            QVERIFY(file.titles().isEmpty());
+            QVERIFY(!file.writeRecord(1, recordNamed(QStringLiteral("a"))));
+            QVERIFY(file.lastError().contains(cause));
+
+            // Nor is such a file the target of a copy.
+            const QString source = dir.filePath(QStringLiteral("source.kwz"));
+            writeFile(source, records({"a"}));
+            QVERIFY(file.open(source));
+            if (kind != QLatin1String("sparse")) {
+                QVERIFY(!file.copyTo(p));
+                QVERIFY2(file.lastError().endsWith(QStringLiteral("cannot be written: ") + what + u'.'),
+                         qPrintable(file.lastError()));
+            }
+            QVERIFY2(!release || !release->released(), "the open waited on the pipe");
+        }
+        QCOMPARE(identity(p), before);
+    }
+
+    // The largest file opened holds MaxRecords records: listed record by record, written in place,
+    // but no record is added after them. A file one record larger is refused, naming its size; one
+    // that grows past the bound while open shows its first MaxRecords and is not read whole.
+    void recordBound() {
+        constexpr qint64 Bound = qint64(AlarmFile::MaxRecords) * AlarmRecord::Size;
+        QCOMPARE(AlarmFile::MaxRecords, 100000);
+        const QString p = path(QStringLiteral("bound.kwz"));
+        const auto resize = [&](qint64 size) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.resize(size));
+        };
+        resize(Bound);
+        AlarmFile file;
+        QVERIFY(file.open(p));
+        QVERIFY(file.writeRecord(AlarmFile::MaxRecords, recordNamed(QStringLiteral("last"))));
+        QCOMPARE(file.recordCount(), AlarmFile::MaxRecords);
+        const QStringList titles = file.titles();
+        QCOMPARE(titles.size(), AlarmFile::MaxRecords);
+        QCOMPARE(titles.last().trimmed(), QStringLiteral("last"));
+        QVERIFY(!file.canAppend());
+        QVERIFY(!file.writeRecord(AlarmFile::MaxRecords + 1, recordNamed(QStringLiteral("more"))));
+        QVERIFY2(file.lastError().contains(QStringLiteral("holds 100000 records")),
+                 qPrintable(file.lastError()));
+        QCOMPARE(QFileInfo(p).size(), Bound);
+        file.close();
+
+        resize(Bound + AlarmRecord::Size / 2 + 1); // counts one record more
+        const QString before = identity(p);
+        QVERIFY(!file.open(p));
+        QVERIFY2(
+            file.lastError().contains(QStringLiteral("(9100046 bytes); an alarm file holds at most 100000 "
+                                                     "records (9100000 bytes)")),
+            qPrintable(file.lastError()));
+        QCOMPARE(identity(p), before);
+
+        resize(Bound);
+        QVERIFY(file.open(p));
+        resize(qint64(16) << 30);
+        const AddressSpaceBound bound;
+        QCOMPARE(file.recordCount(), AlarmFile::MaxRecords);
+        QCOMPARE(file.titles().size(), AlarmFile::MaxRecords);
+        QVERIFY(!file.removeRecord(1));
+        QVERIFY2(file.lastError().contains(QStringLiteral("17179869184 bytes")),
+                 qPrintable(file.lastError()));
+        QVERIFY(!file.stampClockIP(QStringLiteral("1.2.3.4")));
+        QCOMPARE(QFileInfo(p).size(), qint64(16) << 30);
     }
 
     void replacementFollowsASymlink() {

@@ -1,31 +1,16 @@
 // The record store of the alarm schedule editor without its screen: what it does with a file that
-// changes under it, and with the clock IP after a record could not be shown.
-#include "alarms/alarm_record_store.h"
+// changes under it, with the clock IP after a record could not be shown, and the path it keeps.
+#include "platform/code_page_1252.h"
 #include "shell/program_values.h"
+#include "store_fixture.h"
 #include "support/message_recorder.h"
-#include "support/test_folder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-// The controls as plain values: what is shown is what is read back.
-struct FieldsView : AlarmRecordView {
-    AlarmFields shown;
-    QList<ListedTitle> titles;
-    AlarmFields fields() const override { return shown; }
-    void showFields(const AlarmFields& f) override { shown = f; }
-    void enableRecordFields(bool) override {}
-    void showOpenFile(const QString&, const QString&) override {}
-    void showRecordNumber(const QString&) override {}
-    void showNavButtons(const NavButtons&) override {}
-    void enableAdd(bool) override {}
-    void allowRemove(bool) override {}
-    void showTitles(const QList<ListedTitle>& t) override { titles = t; }
-    void showFound(const QList<ListedTitle>&) override {}
-};
-
 AlarmRecord record(const QString& title, const QString& clockIP = QStringLiteral("127.0.0.2")) {
     AlarmFields f = newRecordFields(clockIP);
     f.title = title;
@@ -33,11 +18,6 @@ AlarmRecord record(const QString& title, const QString& clockIP = QStringLiteral
     f.minute = 30;
     f.day = QStringLiteral("Monday");
     return recordFromFields(f);
-}
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 void write(const QString& path, const QByteArray& bytes) {
@@ -49,21 +29,15 @@ void write(const QString& path, const QByteArray& bytes) {
 
 class AlarmStoreTest : public QObject {
     Q_OBJECT
-    QString m_previousDir;
-    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<StoreFolder> m_folder;
     QString m_path;
 
   private slots:
     void init() {
-        m_folder = std::make_unique<TestFolder>();
-        m_previousDir = QDir::currentPath();
-        QDir::setCurrent(m_folder->path()); // where the backup goes
+        m_folder = std::make_unique<StoreFolder>();
         m_path = m_folder->path() + QStringLiteral("/alarms.kwz");
     }
-    void cleanup() {
-        QDir::setCurrent(m_previousDir);
-        m_folder.reset();
-    }
+    void cleanup() { m_folder.reset(); }
 
     // Another program appended a record since the file was opened: the new record goes after it,
     // and the one appended is neither written over nor lost from the lists.
@@ -121,6 +95,69 @@ class AlarmStoreTest : public QObject {
         QCOMPARE(contents(m_path), start);
         QCOMPARE(contents(m_folder->path() + QStringLiteral("/KWZAlarm.bak")), QByteArray("<missing>"));
         QCOMPARE(messages.messages.size(), 1);
+    }
+
+    // The program folder inside a folder whose name the code page cannot hold: [Alarm] AlarmDir
+    // keeps the name's own bytes, and the next start opens the same file with its records.
+    void storedPathKeepsEveryCharacter_data() {
+        QTest::addColumn<QString>("folderName");
+        QTest::newRow("Cyrillic") << QStringLiteral("Документы");
+        QTest::newRow("CJK") << QStringLiteral("文档");
+        QTest::newRow("beyond the basic plane") << QStringLiteral("\U0001F4C1 alarms");
+    }
+    void storedPathKeepsEveryCharacter() {
+        QFETCH(QString, folderName);
+        const QTemporaryDir home;
+        const QString parent = home.filePath(folderName);
+        QVERIFY(QDir().mkpath(parent));
+        m_folder.reset();
+        m_folder = std::make_unique<StoreFolder>(parent);
+        MessageRecorder messages;
+        FieldsView view;
+        {
+            AlarmRecordStore store(view);
+            QVERIFY(!store.openAtStart());
+            QVERIFY(store.addRecord());
+            view.shown.title = QStringLiteral("kept");
+            store.saveRecord();
+            store.closeAtEnd();
+        }
+        const QString file = m_folder->path() + QStringLiteral("/NewFile.KWZ");
+        QVERIFY2(m_folder->dataIniBytes().contains("\nALARMDIR=" + file.toUtf8() + '\n'),
+                 m_folder->dataIniBytes().constData());
+
+        m_folder->restart();
+        AlarmRecordStore again(view);
+        QVERIFY(again.openAtStart());
+        QCOMPARE(again.openFilePath(), file);
+        QCOMPARE(view.titles, (QList<ListedTitle>{{QStringLiteral("kept"), 1}}));
+        QVERIFY(messages.messages.isEmpty());
+        again.CloseFile();
+        m_folder.reset(); // before the folder it is in
+    }
+
+    // A path stored as code-page bytes by an earlier build (é as E9) still opens its file, and the
+    // closing stores it as the name's own bytes; a plain-ASCII path is stored as it always was.
+    void pathStoredAsCodePageBytes() {
+        const QString folder = m_folder->path() + QStringLiteral("/café");
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/alarms.kwz");
+        write(file, record(QStringLiteral("old")).bytes());
+        m_folder->setDataIniBytes(m_folder->dataIniBytes() + "[Alarm]\nALARMDIR=" + toBytes(file) + '\n');
+        QVERIFY(m_folder->dataIniBytes().contains("caf\xE9/alarms.kwz\n"));
+        MessageRecorder messages;
+        FieldsView view;
+        AlarmRecordStore store(view);
+        QVERIFY(store.openAtStart());
+        QCOMPARE(store.openFilePath(), file);
+        QCOMPARE(view.titles, (QList<ListedTitle>{{QStringLiteral("old"), 1}}));
+        store.closeAtEnd();
+        QVERIFY(m_folder->dataIniBytes().endsWith("ALARMDIR=" + file.toUtf8() + '\n'));
+
+        store.openFile(m_path);
+        store.closeAtEnd();
+        QVERIFY(m_folder->dataIniBytes().endsWith("ALARMDIR=" + toBytes(m_path) + '\n'));
+        QVERIFY(messages.messages.isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 #include "shell/program_values.h"
+#include "support/file_kinds.h"
 #include "support/message_recorder.h"
 #include "support/test_folder.h"
 
@@ -8,106 +9,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <optional>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-
-namespace {
-
-// A pipe blocks whoever opens it for reading until a writer comes. Should the start still be
-// waiting after a long while, this opens the pipe for writing (and closes it again), again and
-// again, so the reader gets an empty file and the test goes on to fail instead of hanging.
-class PipeRelease {
-  public:
-    explicit PipeRelease(QString path) : m_path(QFile::encodeName(path)), m_thread([this] { watch(); }) {}
-    ~PipeRelease() {
-        m_done = true;
-        m_thread.join();
-    }
-    PipeRelease(const PipeRelease&) = delete;
-    PipeRelease& operator=(const PipeRelease&) = delete;
-    bool released() const { return m_released; }
-
-  private:
-    void watch() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!m_done) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (std::chrono::steady_clock::now() < deadline)
-                continue;
-            // Fails (ENXIO) while nobody has the pipe open for reading.
-            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                m_released = true;
-                ::close(fd);
-            }
-        }
-    }
-    QByteArray m_path;
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_released{false};
-    std::thread m_thread;
-};
-
-// A reader that takes a file of endless or enormous size whole would eat the machine's memory
-// before failing: while this lives, the process may take at most 4 GB more address space, so
-// such a reader fails soon. The sanitizers' own mappings do not fit any such bound: there the
-// bound is left off (the normal build runs these tests first).
-class AddressSpaceBound {
-  public:
-    AddressSpaceBound() {
-#if !defined(__SANITIZE_ADDRESS__)
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly) || ::getrlimit(RLIMIT_AS, &m_old) != 0)
-            return;
-        const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
-        rlimit bounded = m_old;
-        bounded.rlim_cur = rlim_t(pages * ::sysconf(_SC_PAGESIZE) + (qint64(4) << 30));
-        m_set = ::setrlimit(RLIMIT_AS, &bounded) == 0;
-#endif
-    }
-    ~AddressSpaceBound() {
-        if (m_set)
-            ::setrlimit(RLIMIT_AS, &m_old);
-    }
-    AddressSpaceBound(const AddressSpaceBound&) = delete;
-    AddressSpaceBound& operator=(const AddressSpaceBound&) = delete;
-
-  private:
-    rlimit m_old = {};
-    bool m_set = false;
-};
-
-// What the file is, by its own name (a link not followed): kind, size, inode, the time of its last
-// change, and a link's target.
-QString identity(const QString& path) {
-    struct stat info = {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return QStringLiteral("missing");
-    return QStringLiteral("mode %1 size %2 inode %3 changed %4.%5 link %6")
-        .arg(info.st_mode, 0, 8)
-        .arg(info.st_size)
-        .arg(info.st_ino)
-        .arg(info.st_mtim.tv_sec)
-        .arg(info.st_mtim.tv_nsec)
-        .arg(QFileInfo(path).symLinkTarget());
-}
-
-} // namespace
 
 // Settings files of kinds that are not plain files of settings, met by the program's start.
 class TestSettingsFileKinds : public QObject {
     Q_OBJECT
   private slots:
-    // A settings file that is a pipe, a file far larger than any settings file (a sparse one), or a
-    // link to an endless device: the file is not read, the start finishes with what it has (the
-    // defaults), one message names the file and why, and the file is left as it was.
+    // A settings file that is a pipe, a folder, a socket, a file far larger than any settings file (a
+    // sparse one), or a link to an endless device: the file is not read, the start finishes with
+    // what it has (the defaults), one message names the file and what it is or why, and the file is
+    // left as it was.
     void fileThatNeverEndsIsNotRead_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("kind");
@@ -117,10 +32,14 @@ class TestSettingsFileKinds : public QObject {
             const QString bound = name == QLatin1String("data.ini") ? QStringLiteral("larger than 256 MB")
                                                                     : QStringLiteral("larger than 1 MB");
             QTest::addRow("%s, a pipe", file) << name << "pipe"
-                                              << "not a regular file";
+                                              << "is a pipe";
+            QTest::addRow("%s, a folder", file) << name << "folder"
+                                                << "is a folder";
+            QTest::addRow("%s, a socket", file) << name << "socket"
+                                                << "is a socket";
             QTest::addRow("%s, a sparse file of 16 GB", file) << name << "sparse" << bound;
             QTest::addRow("%s, a link to /dev/zero", file) << name << "device"
-                                                           << "not a regular file";
+                                                           << "is a device";
         }
     }
     void fileThatNeverEndsIsNotRead() {
@@ -131,15 +50,7 @@ class TestSettingsFileKinds : public QObject {
         TestFolder folder(!dataIni);
         const QString path = folder.path() + u'/' + file;
         QFile::remove(path);
-        if (kind == QLatin1String("pipe")) {
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else if (kind == QLatin1String("sparse")) {
-            QFile sparse(path);
-            QVERIFY(sparse.open(QIODevice::WriteOnly));
-            QVERIFY(sparse.resize(qint64(16) << 30));
-        } else {
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-        }
+        QVERIFY(makeFileOfKind(path, kind));
         const QString before = identity(path);
 
         MessageRecorder messages;
