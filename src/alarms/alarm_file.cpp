@@ -263,13 +263,9 @@ bool AlarmFile::copyTo(const QString& target) {
         return false;
     if (isSameFile(target))
         return true;
-    // Only a regular file is replaced: a pipe or a device in its place is named and left alone.
-    struct stat info {};
-    if (::stat(QFile::encodeName(target).constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        return fail(QStringLiteral("\"%1\" cannot be written: %2.")
-                        .arg(QDir::toNativeSeparators(target), fileKindOf(info.st_mode)));
     if (!readAll(contents))
         return false;
+    // The replacement refuses a target that is not a regular file (a pipe, a device), naming it.
     QString error;
     return replaceFileContents(target, contents, &error) || fail(error);
 }

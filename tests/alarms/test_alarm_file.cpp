@@ -239,7 +239,7 @@ class AlarmFileTest : public QObject {
             QVERIFY(file.open(source));
             if (kind != QLatin1String("sparse")) {
                 QVERIFY(!file.copyTo(p));
-                QVERIFY2(file.lastError().endsWith(QStringLiteral("cannot be written: ") + what + u'.'),
+                QVERIFY2(file.lastError().endsWith(QStringLiteral("cannot be written: ") + what),
                          qPrintable(file.lastError()));
             }
             QVERIFY2(!release || !release->released(), "the open waited on the pipe");
