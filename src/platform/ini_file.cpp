@@ -41,9 +41,19 @@ QByteArrayView trimmedBlanks(QByteArrayView s) {
 // of the lines it writes. The mark is no part of the first section name.
 const QByteArray Utf8Bom = "\xEF\xBB\xBF";
 
+// A section: the start of its "[name]" line, and its end (the next section line or the file's end).
+struct Section {
+    qsizetype start = -1, end = -1;
+    bool found() const { return start >= 0; }
+};
+
 struct IniText {
     QByteArray bytes;
     qsizetype begin = 0; // the first line's start: after the byte-order mark
+    // The first section of each name asked for, by the name as asked: a batch answers many reads
+    // of a few sections, each of which would otherwise walk every section line of the file. Kept
+    // in step with each change (apply).
+    mutable QHash<QString, Section> sections;
 
     IniText() = default;
     explicit IniText(QByteArray content)
@@ -61,89 +71,49 @@ QByteArrayView textOf(const IniText& t, const Line& line) {
     return QByteArrayView(t.bytes).sliced(line.start, line.textEnd - line.start);
 }
 
+// The offset of the first `c` in [from, to), or `to`.
+qsizetype find(const IniText& t, char c, qsizetype from, qsizetype to) {
+    const void* found = std::memchr(t.bytes.constData() + from, c, size_t(to - from));
+    return found ? static_cast<const char*>(found) - t.bytes.constData() : to;
+}
+
 Line lineAt(const IniText& t, qsizetype start) {
-    const qsizetype lf = t.bytes.indexOf('\n', start);
-    Line line{start, lf < 0 ? t.size() : lf, lf < 0 ? t.size() : lf + 1};
+    const qsizetype lf = find(t, '\n', start, t.size());
+    Line line{start, lf, std::min(lf + 1, t.size())};
     // The LF, and one CR before it (or at the very end of the file), are the line end.
     if (line.textEnd > start && t.bytes[line.textEnd - 1] == '\r')
         --line.textEnd;
     return line;
 }
 
-// The start of the line that holds `at`, looking back no further than `from` (a line start).
-qsizetype lineStartOf(const IniText& t, qsizetype from, qsizetype at) {
-    const void* lf = ::memrchr(t.bytes.constData() + from, '\n', size_t(at - from));
-    return lf ? static_cast<const char*>(lf) - t.bytes.constData() + 1 : from;
-}
+// A line "[name]", blanks allowed around: where it starts, where its "]" ends, and the name.
+struct SectionLine {
+    qsizetype start = -1, after = -1;
+    QByteArrayView name;
+};
 
-// "[name]" with blanks allowed around: the name, or nothing for another kind of line.
-std::optional<QByteArrayView> sectionName(QByteArrayView line) {
-    const QByteArrayView t = trimmedBlanks(line);
-    if (t.size() < 2 || t[0] != '[')
-        return std::nullopt;
-    const qsizetype close = t.indexOf(']');
-    if (close < 0)
-        return std::nullopt;
-    return trimmedBlanks(t.sliced(1, close - 1));
-}
-
-// The first section line at or after `from` (a line start). Found by its "[", so the lines between
-// cost no more than a search for one byte, however many there are.
-Line nextSectionLine(const IniText& t, qsizetype from) {
+// The first section line from `from` on. Found by its "[" (a line whose first byte but blanks it
+// is), so that the lines between cost no more than a search for one byte, however many they are.
+SectionLine nextSectionLine(const IniText& t, qsizetype from) {
     const char* data = t.bytes.constData();
-    while (from < t.size()) {
-        const qsizetype bracket = t.bytes.indexOf('[', from);
-        if (bracket < 0)
+    const qsizetype size = t.size();
+    while (from < size) {
+        const qsizetype open = find(t, '[', from, size);
+        if (open == size)
             break;
-        qsizetype start = bracket;
-        while (start > from && isBlank(data[start - 1]))
+        qsizetype start = open;
+        while (start > t.begin && isBlank(data[start - 1]))
             --start;
-        if (start > from && data[start - 1] != '\n') { // "[" within a line
-            const qsizetype lf = t.bytes.indexOf('\n', bracket);
-            from = lf < 0 ? t.size() : lf + 1;
-            continue;
+        qsizetype close = open + 1;
+        if (start == t.begin || data[start - 1] == '\n') {
+            while (close < size && data[close] != ']' && data[close] != '\n')
+                ++close;
+            if (close < size && data[close] == ']')
+                return {start, close + 1, trimmedBlanks(QByteArrayView(data + open + 1, close - open - 1))};
         }
-        const Line line = lineAt(t, start);
-        if (sectionName(textOf(t, line)))
-            return line;
-        from = line.next;
+        from = find(t, '\n', close, size) + 1; // no section line: on to the next line
     }
     return {};
-}
-
-// Each section line with the end of its section (the next section line, or the end of the file),
-// until `visit` returns false.
-template <typename Visit> void forEachSection(const IniText& t, Visit visit) {
-    Line line = nextSectionLine(t, t.begin);
-    while (line.found()) {
-        const Line next = nextSectionLine(t, line.next);
-        if (!visit(line, *sectionName(textOf(t, line)), next.found() ? next.start : t.size()))
-            return;
-        line = next;
-    }
-}
-
-// The key of a "key=value" line, if it is one.
-std::optional<QByteArrayView> keyOf(QByteArrayView line) {
-    const qsizetype eq = line.indexOf('=');
-    if (eq < 0 || trimmedBlanks(line).startsWith(';'))
-        return std::nullopt;
-    return trimmedBlanks(line.first(eq));
-}
-
-// Each "key=value" line in [from, to) (line starts) with its key, until `visit` returns false.
-// Found by their "=", so lines without one cost a search for one byte.
-template <typename Visit> void forEachKey(const IniText& t, qsizetype from, qsizetype to, Visit visit) {
-    const QByteArrayView within = QByteArrayView(t.bytes).first(to);
-    while (from < to) {
-        const qsizetype eq = within.indexOf('=', from);
-        if (eq < 0)
-            return;
-        const Line line = lineAt(t, lineStartOf(t, from, eq));
-        if (const auto key = keyOf(textOf(t, line)); key && !visit(line, *key))
-            return;
-        from = line.next;
-    }
 }
 
 // `b` without blanks around it, as the callers give it.
@@ -151,28 +121,68 @@ bool sameName(QByteArrayView a, QStringView b) {
     return sameNameIgnoringCase(a, b);
 }
 
+// Each section of that name (`name` without blanks around it), until `visit` returns false.
+template <typename Visit> void forEachSectionNamed(const IniText& t, QStringView name, Visit visit) {
+    SectionLine line = nextSectionLine(t, t.begin);
+    while (line.start >= 0) {
+        const SectionLine next = nextSectionLine(t, line.after);
+        if (sameName(line.name, name) && !visit(Section{line.start, next.start >= 0 ? next.start : t.size()}))
+            return;
+        line = next;
+    }
+}
+
+// The first section of that name, which is the one that counts.
+Section firstSection(const IniText& t, const QString& name) {
+    if (const auto known = t.sections.constFind(name); known != t.sections.cend())
+        return *known;
+    Section first;
+    forEachSectionNamed(t, name, [&](const Section& section) {
+        first = section;
+        return false;
+    });
+    t.sections.insert(name, first);
+    return first;
+}
+
+// Each "key=value" line of a section with its key (the line's start, and the key without blanks
+// around), until `visit` returns false. Lines are walked byte by byte up to their "=", as keys
+// are short, and skipped past it with a search for their end, as values may be long.
+template <typename Visit> void forEachKey(const IniText& t, const Section& section, Visit visit) {
+    const char* data = t.bytes.constData();
+    const qsizetype to = section.end;
+    for (qsizetype at = lineAt(t, section.start).next; at < to; ++at) {
+        const qsizetype start = at;
+        while (at < to && data[at] != '=' && data[at] != '\n')
+            ++at;
+        if (at == to || data[at] == '\n')
+            continue;
+        const QByteArrayView key = trimmedBlanks(QByteArrayView(data + start, at - start));
+        if (!key.startsWith(';') && !visit(start, key)) // not a comment
+            return;
+        // The value: a few bytes looked at in turn, then a search, which costs more than a short
+        // value but much less than a long one.
+        for (const qsizetype near = std::min(to, at + 64); at < near && data[at] != '\n';)
+            ++at;
+        if (at < to && data[at] != '\n')
+            at = find(t, '\n', at, to);
+    }
+}
+
 struct Location {
-    Line section;              // the "[section]" line: the first of that name
-    qsizetype sectionEnd = -1; // the next section line, or the end of the file
-    Line key;                  // the key's first line within it
+    Section section; // the first of that name
+    Line key;        // the key's first line within it
 };
 
 Location locate(const IniText& t, const QString& section, const QString& key) {
-    Location loc;
-    const QString wantedSection = section.trimmed(), wantedKey = key.trimmed();
-    forEachSection(t, [&](const Line& line, QByteArrayView name, qsizetype end) {
-        if (!sameName(name, wantedSection))
-            return true;
-        loc.section = line;
-        loc.sectionEnd = end;
-        return false;
-    });
+    Location loc{firstSection(t, section.trimmed()), {}};
     if (!loc.section.found())
         return loc;
-    forEachKey(t, loc.section.next, loc.sectionEnd, [&](const Line& line, QByteArrayView k) {
-        if (!sameName(k, wantedKey))
+    const QString wantedKey = key.trimmed();
+    forEachKey(t, loc.section, [&](qsizetype start, QByteArrayView k) {
+        if (k.size() != wantedKey.size() || !sameName(k, wantedKey)) // one byte a character
             return true;
-        loc.key = line;
+        loc.key = lineAt(t, start);
         return false;
     });
     return loc;
@@ -180,24 +190,24 @@ Location locate(const IniText& t, const QString& section, const QString& key) {
 
 // Where a line added at the end of a section goes: after its last line that is not blank (only
 // blanks and tabs), or after its section line.
-qsizetype afterLastEntry(const IniText& t, const Line& section, qsizetype sectionEnd) {
+qsizetype afterLastEntry(const IniText& t, const Section& section) {
     const char* data = t.bytes.constData();
-    for (qsizetype at = sectionEnd; at > section.next; --at) {
+    const qsizetype first = lineAt(t, section.start).next;
+    for (qsizetype at = section.end; at > first; --at) {
         const char c = data[at - 1];
         if (isBlank(c) || c == '\n' || (c == '\r' && (at == t.size() || data[at] == '\n')))
             continue; // a blank or a line end
-        return lineAt(t, lineStartOf(t, section.next, at - 1)).next;
+        const void* lf = ::memrchr(data + first, '\n', size_t(at - first));
+        return lineAt(t, lf ? static_cast<const char*>(lf) - data + 1 : first).next;
     }
-    return section.next;
+    return first;
 }
 
 // The line end for the lines a write adds: the file's first one, LF when it has none. (The line
 // with the first LF starts the file, as only the last line may end without one.)
 QByteArray lineEndOf(const IniText& t) {
-    const qsizetype lf = t.bytes.indexOf('\n', t.begin);
-    if (lf < 0)
-        return "\n";
-    return lf > t.begin && t.bytes[lf - 1] == '\r' ? "\r\n" : "\n";
+    const qsizetype lf = find(t, '\n', t.begin, t.size());
+    return lf < t.size() && lf > t.begin && t.bytes[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
 // A change of the file: its bytes [at, at + length) replaced by `text`. Lines added (`addsLines`,
@@ -216,43 +226,63 @@ QByteArray missingLineEnd(QByteArrayView before, qsizetype begin, const QByteArr
     return before.back() == '\r' ? QByteArray("\n") : eol;
 }
 
-// Splices at distinct places, made in one pass; at one place the lines added come before the line
-// replaced there. One splice is made in place, so a write of one line does not copy the file.
+// Splices at distinct places; at one place the lines added come before the line replaced there.
+// One splice is made in place, so a write of one line does not copy the file; more are made in one
+// pass. The known sections move with the bytes before them, or are forgotten when a line written
+// may start one.
 void apply(IniText& t, std::vector<Splice> splices) {
+    std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) {
+        return std::pair(a.at, a.length > 0) < std::pair(b.at, b.length > 0);
+    });
     const QByteArray eol = lineEndOf(t);
+    std::vector<std::pair<qsizetype, qsizetype>> moved; // (splice's place, how far the bytes after it moved)
+    moved.reserve(splices.size());
     if (splices.size() == 1) {
         Splice& s = splices.front();
         if (s.addsLines)
             s.text.prepend(missingLineEnd(QByteArrayView(t.bytes).first(s.at), t.begin, eol));
+        // Room made ahead, for this write and many more: a reserve grows the block in place, where
+        // an insertion at the end without room would copy the whole file into fresh memory.
+        const qsizetype grows = s.text.size() - s.length;
+        if (grows > 0 && t.bytes.capacity() - t.size() < grows)
+            t.bytes.reserve(t.size() + grows + t.size() / 16 + 4096);
         t.bytes.replace(s.at, s.length, s.text);
+        moved.emplace_back(s.at, s.text.size() - s.length);
+    } else {
+        qsizetype size = t.size();
+        for (const Splice& s : splices)
+            size += s.text.size() - s.length + (s.addsLines ? 2 : 0);
+        QByteArray out;
+        out.reserve(size);
+        qsizetype from = 0;
+        for (const Splice& s : splices) {
+            out.append(QByteArrayView(t.bytes).sliced(from, s.at - from));
+            if (s.addsLines)
+                out += missingLineEnd(out, t.begin, eol);
+            out += s.text;
+            from = s.at + s.length;
+            moved.emplace_back(s.at, out.size() - from);
+        }
+        out.append(QByteArrayView(t.bytes).sliced(from));
+        t.bytes = std::move(out);
+    }
+    if (std::any_of(splices.cbegin(), splices.cend(), [](const Splice& s) { return s.text.contains('['); })) {
+        t.sections.clear();
         return;
     }
-    std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) {
-        return std::pair(a.at, a.length > 0) < std::pair(b.at, b.length > 0);
-    });
-    qsizetype size = t.size();
-    for (const Splice& s : splices)
-        size += s.text.size() - s.length + (s.addsLines ? 2 : 0);
-    QByteArray out;
-    out.reserve(size);
-    qsizetype from = 0;
-    for (const Splice& s : splices) {
-        out.append(QByteArrayView(t.bytes).sliced(from, s.at - from));
-        if (s.addsLines)
-            out += missingLineEnd(out, t.begin, eol);
-        out += s.text;
-        from = s.at + s.length;
-    }
-    out.append(QByteArrayView(t.bytes).sliced(from));
-    t.bytes = std::move(out);
+    // A line added at a section's line goes before it: the section moves, the one before ends later.
+    const auto movedTo = [&](qsizetype offset) {
+        const auto after = std::upper_bound(moved.cbegin(), moved.cend(), offset,
+                                            [](qsizetype o, const auto& m) { return o < m.first; });
+        return after == moved.cbegin() ? offset : offset + std::prev(after)->second;
+    };
+    for (Section& section : t.sections)
+        if (section.found())
+            section = {movedTo(section.start), movedTo(section.end)};
 }
 
-// Far above any real settings file (a stored message of 10 MB still opens), far below what would
-// exhaust memory.
-constexpr qint64 MaxFileSize = qint64(256) << 20;
-
 QByteArray readAll(const QString& path, QString* error = nullptr) {
-    return readRegularFile(path, MaxFileSize, error);
+    return readRegularFile(path, MaxIniFileSize, error);
 }
 
 IniWriteFailureHandler& failureHandler() {
@@ -274,9 +304,14 @@ bool readForWrite(const QString& filePath, QByteArray& content) {
     return false;
 }
 
+// A file larger than the bound is never written: it could not be read back.
 bool replaceReported(const QString& filePath, const QByteArray& content) {
     QString error;
-    if (replaceFileContents(filePath, content, &error))
+    if (content.size() > MaxIniFileSize)
+        error = QStringLiteral("\"%1\" cannot be written: it would be larger than %2 MB")
+                    .arg(QDir::toNativeSeparators(filePath))
+                    .arg(MaxIniFileSize >> 20);
+    else if (replaceFileContents(filePath, content, &error))
         return true;
     if (failureHandler())
         failureHandler()(filePath, error);
@@ -301,7 +336,7 @@ void setEntry(IniText& t, const QString& section, const QString& key, const QByt
         return apply(t, {{loc.key.start, loc.key.textEnd - loc.key.start, entry}});
     const QByteArray eol = lineEndOf(t);
     if (loc.section.found())
-        return apply(t, {{afterLastEntry(t, loc.section, loc.sectionEnd), 0, entry + eol, true}});
+        return apply(t, {{afterLastEntry(t, loc.section), 0, entry + eol, true}});
     apply(t, {{t.size(), 0, '[' + toBytes(section) + ']' + eol + entry + eol, true}});
 }
 
@@ -348,8 +383,7 @@ int continuationNumber(QByteArrayView lineKey, const QString& stem) {
 // ReadIni, and in it the first line of each key counts; continuation lines of every section of
 // that name are listed too, for a write to remove the ones no longer needed.
 struct TextLocation {
-    Line section;
-    qsizetype sectionEnd = -1;
+    Section section;
     Line key;
     QHash<int, Line> lineOfNumber;             // continuation number -> its line in the text's section
     QList<std::pair<Line, int>> continuations; // (line, number) in every section of that name
@@ -357,22 +391,19 @@ struct TextLocation {
 
 TextLocation locateText(const IniText& t, const QString& section, const QString& key) {
     TextLocation loc;
-    const QString stem = key.trimmed(), wantedSection = section.trimmed();
-    forEachSection(t, [&](const Line& sectionLine, QByteArrayView name, qsizetype end) {
-        if (!sameName(name, wantedSection))
-            return true;
+    const QString stem = key.trimmed();
+    forEachSectionNamed(t, section.trimmed(), [&](const Section& named) {
         const bool first = !loc.section.found();
-        if (first) {
-            loc.section = sectionLine;
-            loc.sectionEnd = end;
-        }
-        forEachKey(t, sectionLine.next, end, [&](const Line& line, QByteArrayView k) {
+        if (first)
+            loc.section = named;
+        forEachKey(t, named, [&](qsizetype start, QByteArrayView k) {
             if (const int number = continuationNumber(k, stem)) {
+                const Line line = lineAt(t, start);
                 loc.continuations.append({line, number});
                 if (first && !loc.lineOfNumber.contains(number))
                     loc.lineOfNumber.insert(number, line);
             } else if (first && !loc.key.found() && sameName(k, stem)) {
-                loc.key = line;
+                loc.key = lineAt(t, start);
             }
             return true;
         });
@@ -418,7 +449,7 @@ void setText(IniText& t, const QString& section, const QString& key, const QStri
     if (loc.key.found()) {
         replace(loc.key, entry(1));
     } else if (loc.section.found()) {
-        previous = afterLastEntry(t, loc.section, loc.sectionEnd);
+        previous = afterLastEntry(t, loc.section);
         add(entry(1));
     } else {
         add('[' + toBytes(section) + ']');
