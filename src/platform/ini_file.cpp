@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -26,7 +27,6 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Lines are looked at in place: every read or write walks the whole file, whose lines may be long.
 QByteArrayView trimmedBlanks(QByteArrayView s) {
     qsizetype b = 0, e = s.size();
     while (b < e && isBlank(s[b]))
@@ -36,59 +36,85 @@ QByteArrayView trimmedBlanks(QByteArrayView s) {
     return s.sliced(b, e - b);
 }
 
-// The file as lines: each line's text as a reader sees it, and its own line end kept byte for byte
-// ("\r\n", "\n", or for the last line "\r" or nothing), so a write changes only the lines it
-// writes. A leading UTF-8 byte-order mark is kept aside: it is no part of the first section name.
-struct Line {
-    QByteArray text;
-    QByteArray end;
+// The file as it is, bytes and line ends and a leading UTF-8 byte-order mark alike: its lines are
+// found in place (a line's text, then its own end: "\r\n", "\n", or for the last line "\r" or
+// nothing), so a file costs its own size and nothing per line, and a write changes only the bytes
+// of the lines it writes. The mark is no part of the first section name.
+const QByteArray Utf8Bom = "\xEF\xBB\xBF";
+
+// A section: the start of its "[name]" line, and its end (the next section line or the file's end).
+struct Section {
+    qsizetype start = -1, end = -1;
+    bool found() const { return start >= 0; }
 };
 
 struct IniText {
-    QByteArray bom;
-    QList<Line> lines;
-    QByteArray eol = "\n"; // for the lines a write adds: the file's first line end
+    QByteArray bytes;
+    qsizetype begin = 0; // the first line's start: after the byte-order mark
+    // The first section of each name asked for, by the name as asked: a batch answers many reads
+    // of a few sections, each of which would otherwise walk every section line of the file. Kept
+    // in step with each change (apply).
+    mutable QHash<QString, Section> sections;
+
+    IniText() = default;
+    explicit IniText(QByteArray content)
+        : bytes(std::move(content)), begin(bytes.startsWith(Utf8Bom) ? Utf8Bom.size() : 0) {}
+    qsizetype size() const { return bytes.size(); }
 };
 
-const QByteArray Utf8Bom = "\xEF\xBB\xBF";
+// A line's text is [start, textEnd), its end [textEnd, next).
+struct Line {
+    qsizetype start = -1, textEnd = -1, next = -1;
+    bool found() const { return start >= 0; }
+};
 
-// The line end for the lines a write adds: the first one of the file, LF when it has none.
-void takeLineEnd(IniText& t) {
-    const auto first = std::find_if(t.lines.cbegin(), t.lines.cend(),
-                                    [](const Line& line) { return line.end.endsWith('\n'); });
-    t.eol = first == t.lines.cend() ? QByteArray("\n") : first->end;
+QByteArrayView textOf(const IniText& t, const Line& line) {
+    return QByteArrayView(t.bytes).sliced(line.start, line.textEnd - line.start);
 }
 
-IniText split(const QByteArray& content) {
-    IniText t;
-    qsizetype at = 0;
-    if (content.startsWith(Utf8Bom)) {
-        t.bom = Utf8Bom;
-        at = Utf8Bom.size();
-    }
-    while (at < content.size()) {
-        const qsizetype lf = content.indexOf('\n', at);
-        const qsizetype next = lf < 0 ? content.size() : lf + 1;
-        // The LF, and one CR before it (or at the very end of the file), are the line end.
-        qsizetype textEnd = lf < 0 ? next : lf;
-        if (textEnd > at && content[textEnd - 1] == '\r')
-            --textEnd;
-        t.lines.append(Line{content.mid(at, textEnd - at), content.mid(textEnd, next - textEnd)});
-        at = next;
-    }
-    takeLineEnd(t);
-    return t;
+// The offset of the first `c` in [from, to), or `to`.
+qsizetype find(const IniText& t, char c, qsizetype from, qsizetype to) {
+    const void* found = std::memchr(t.bytes.constData() + from, c, size_t(to - from));
+    return found ? static_cast<const char*>(found) - t.bytes.constData() : to;
 }
 
-// "[name]" with blanks allowed around: the name, or nothing for another kind of line.
-std::optional<QByteArrayView> sectionName(QByteArrayView line) {
-    const QByteArrayView t = trimmedBlanks(line);
-    if (t.size() < 2 || t[0] != '[')
-        return std::nullopt;
-    const qsizetype close = t.indexOf(']');
-    if (close < 0)
-        return std::nullopt;
-    return trimmedBlanks(t.sliced(1, close - 1));
+Line lineAt(const IniText& t, qsizetype start) {
+    const qsizetype lf = find(t, '\n', start, t.size());
+    Line line{start, lf, std::min(lf + 1, t.size())};
+    // The LF, and one CR before it (or at the very end of the file), are the line end.
+    if (line.textEnd > start && t.bytes[line.textEnd - 1] == '\r')
+        --line.textEnd;
+    return line;
+}
+
+// A line "[name]", blanks allowed around: where it starts, where its "]" ends, and the name.
+struct SectionLine {
+    qsizetype start = -1, after = -1;
+    QByteArrayView name;
+};
+
+// The first section line from `from` on. Found by its "[" (a line whose first byte but blanks it
+// is), so that the lines between cost no more than a search for one byte, however many they are.
+SectionLine nextSectionLine(const IniText& t, qsizetype from) {
+    const char* data = t.bytes.constData();
+    const qsizetype size = t.size();
+    while (from < size) {
+        const qsizetype open = find(t, '[', from, size);
+        if (open == size)
+            break;
+        qsizetype start = open;
+        while (start > t.begin && isBlank(data[start - 1]))
+            --start;
+        qsizetype close = open + 1;
+        if (start == t.begin || data[start - 1] == '\n') {
+            while (close < size && data[close] != ']' && data[close] != '\n')
+                ++close;
+            if (close < size && data[close] == ']')
+                return {start, close + 1, trimmedBlanks(QByteArrayView(data + open + 1, close - open - 1))};
+        }
+        from = find(t, '\n', close, size) + 1; // no section line: on to the next line
+    }
+    return {};
 }
 
 // `b` without blanks around it, as the callers give it.
@@ -96,53 +122,168 @@ bool sameName(QByteArrayView a, QStringView b) {
     return sameNameIgnoringCase(a, b);
 }
 
-// The key of a "key=value" line, if it is one.
-std::optional<QByteArrayView> keyOf(QByteArrayView line) {
-    const qsizetype eq = line.indexOf('=');
-    if (eq < 0 || trimmedBlanks(line).startsWith(';'))
-        return std::nullopt;
-    return trimmedBlanks(line.first(eq));
+// Each section of that name (`name` without blanks around it), until `visit` returns false.
+template <typename Visit> void forEachSectionNamed(const IniText& t, QStringView name, Visit visit) {
+    SectionLine line = nextSectionLine(t, t.begin);
+    while (line.start >= 0) {
+        const SectionLine next = nextSectionLine(t, line.after);
+        if (sameName(line.name, name) && !visit(Section{line.start, next.start >= 0 ? next.start : t.size()}))
+            return;
+        line = next;
+    }
+}
+
+// The first section of that name, which is the one that counts.
+Section firstSection(const IniText& t, const QString& name) {
+    if (const auto known = t.sections.constFind(name); known != t.sections.cend())
+        return *known;
+    Section first;
+    forEachSectionNamed(t, name, [&](const Section& section) {
+        first = section;
+        return false;
+    });
+    t.sections.insert(name, first);
+    return first;
+}
+
+// Each "key=value" line of a section with its key (the line's start, and the key without blanks
+// around), until `visit` returns false. Lines are walked byte by byte up to their "=", as keys
+// are short, and skipped past it with a search for their end, as values may be long.
+template <typename Visit> void forEachKey(const IniText& t, const Section& section, Visit visit) {
+    const char* data = t.bytes.constData();
+    const qsizetype to = section.end;
+    for (qsizetype at = lineAt(t, section.start).next; at < to; ++at) {
+        const qsizetype start = at;
+        while (at < to && data[at] != '=' && data[at] != '\n')
+            ++at;
+        if (at == to || data[at] == '\n')
+            continue;
+        const QByteArrayView key = trimmedBlanks(QByteArrayView(data + start, at - start));
+        if (!key.startsWith(';') && !visit(start, key)) // not a comment
+            return;
+        // The value: a few bytes looked at in turn, then a search, which costs more than a short
+        // value but much less than a long one.
+        for (const qsizetype near = std::min(to, at + 64); at < near && data[at] != '\n';)
+            ++at;
+        if (at < to && data[at] != '\n')
+            at = find(t, '\n', at, to);
+    }
 }
 
 struct Location {
-    int sectionLine = -1;   // the "[section]" line
-    int keyLine = -1;       // the key's line within it
-    int lastEntryLine = -1; // the last non-blank line of the section
+    Section section; // the first of that name
+    Line key;        // the key's first line within it
 };
 
 Location locate(const IniText& t, const QString& section, const QString& key) {
-    Location loc;
-    const QString wantedSection = section.trimmed(), wantedKey = key.trimmed();
-    bool inSection = false;
-    for (int i = 0; i < t.lines.size(); ++i) {
-        if (auto name = sectionName(t.lines[i].text)) {
-            if (loc.sectionLine >= 0)
-                break; // the first section of that name is the one that counts
-            inSection = sameName(*name, wantedSection);
-            if (inSection) {
-                loc.sectionLine = i;
-                loc.lastEntryLine = i;
-            }
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (!trimmedBlanks(t.lines[i].text).isEmpty())
-            loc.lastEntryLine = i;
-        if (loc.keyLine < 0) {
-            if (auto k = keyOf(t.lines[i].text); k && sameName(*k, wantedKey))
-                loc.keyLine = i;
-        }
-    }
+    Location loc{firstSection(t, section.trimmed()), {}};
+    if (!loc.section.found())
+        return loc;
+    const QString wantedKey = key.trimmed();
+    forEachKey(t, loc.section, [&](qsizetype start, QByteArrayView k) {
+        if (k.size() != wantedKey.size() || !sameName(k, wantedKey)) // one byte a character
+            return true;
+        loc.key = lineAt(t, start);
+        return false;
+    });
     return loc;
 }
 
-// Far above any real settings file (a stored message of 10 MB still opens), far below what would
-// exhaust memory.
-constexpr qint64 MaxFileSize = qint64(256) << 20;
+// Where a line added at the end of a section goes: after its last line that is not blank (only
+// blanks and tabs), or after its section line.
+qsizetype afterLastEntry(const IniText& t, const Section& section) {
+    const char* data = t.bytes.constData();
+    const qsizetype first = lineAt(t, section.start).next;
+    for (qsizetype at = section.end; at > first; --at) {
+        const char c = data[at - 1];
+        if (isBlank(c) || c == '\n' || (c == '\r' && (at == t.size() || data[at] == '\n')))
+            continue; // a blank or a line end
+        const void* lf = ::memrchr(data + first, '\n', size_t(at - first));
+        return lineAt(t, lf ? static_cast<const char*>(lf) - data + 1 : first).next;
+    }
+    return first;
+}
+
+// The line end for the lines a write adds: the file's first one, LF when it has none. (The line
+// with the first LF starts the file, as only the last line may end without one.)
+QByteArray lineEndOf(const IniText& t) {
+    const qsizetype lf = find(t, '\n', t.begin, t.size());
+    return lf < t.size() && lf > t.begin && t.bytes[lf - 1] == '\r' ? "\r\n" : "\n";
+}
+
+// A change of the file: its bytes [at, at + length) replaced by `text`. Lines added (`addsLines`,
+// each with its line end) give the line before them a line end if it had none: the file's line
+// end, or LF after a lone CR at the end of the file, which a reader ends the line at just the same.
+struct Splice {
+    qsizetype at = 0, length = 0;
+    QByteArray text;
+    bool addsLines = false;
+};
+
+// The line end that the last line of `before` lacks, when lines are added after it.
+QByteArray missingLineEnd(QByteArrayView before, qsizetype begin, const QByteArray& eol) {
+    if (before.size() <= begin || before.back() == '\n')
+        return {};
+    return before.back() == '\r' ? QByteArray("\n") : eol;
+}
+
+// Splices at distinct places; at one place the lines added come before the line replaced there.
+// One splice is made in place, so a write of one line does not copy the file; more are made in one
+// pass. The known sections move with the bytes before them, or are forgotten when a line written
+// may start one.
+void apply(IniText& t, std::vector<Splice> splices) {
+    std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) {
+        return std::pair(a.at, a.length > 0) < std::pair(b.at, b.length > 0);
+    });
+    const QByteArray eol = lineEndOf(t);
+    std::vector<std::pair<qsizetype, qsizetype>> moved; // (splice's place, how far the bytes after it moved)
+    moved.reserve(splices.size());
+    if (splices.size() == 1) {
+        Splice& s = splices.front();
+        if (s.addsLines)
+            s.text.prepend(missingLineEnd(QByteArrayView(t.bytes).first(s.at), t.begin, eol));
+        // Room made ahead, for this write and many more: a reserve grows the block in place, where
+        // an insertion at the end without room would copy the whole file into fresh memory.
+        const qsizetype grows = s.text.size() - s.length;
+        if (grows > 0 && t.bytes.capacity() - t.size() < grows)
+            t.bytes.reserve(t.size() + grows + t.size() / 16 + 4096);
+        t.bytes.replace(s.at, s.length, s.text);
+        moved.emplace_back(s.at, s.text.size() - s.length);
+    } else {
+        qsizetype size = t.size();
+        for (const Splice& s : splices)
+            size += s.text.size() - s.length + (s.addsLines ? 2 : 0);
+        QByteArray out;
+        out.reserve(size);
+        qsizetype from = 0;
+        for (const Splice& s : splices) {
+            out.append(QByteArrayView(t.bytes).sliced(from, s.at - from));
+            if (s.addsLines)
+                out += missingLineEnd(out, t.begin, eol);
+            out += s.text;
+            from = s.at + s.length;
+            moved.emplace_back(s.at, out.size() - from);
+        }
+        out.append(QByteArrayView(t.bytes).sliced(from));
+        t.bytes = std::move(out);
+    }
+    if (std::any_of(splices.cbegin(), splices.cend(), [](const Splice& s) { return s.text.contains('['); })) {
+        t.sections.clear();
+        return;
+    }
+    // A line added at a section's line goes before it: the section moves, the one before ends later.
+    const auto movedTo = [&](qsizetype offset) {
+        const auto after = std::upper_bound(moved.cbegin(), moved.cend(), offset,
+                                            [](qsizetype o, const auto& m) { return o < m.first; });
+        return after == moved.cbegin() ? offset : offset + std::prev(after)->second;
+    };
+    for (Section& section : t.sections)
+        if (section.found())
+            section = {movedTo(section.start), movedTo(section.end)};
+}
 
 QByteArray readAll(const QString& path, QString* error = nullptr) {
-    return readRegularFile(path, MaxFileSize, error);
+    return readRegularFile(path, MaxIniFileSize, error);
 }
 
 IniWriteFailureHandler& failureHandler() {
@@ -164,9 +305,14 @@ bool readForWrite(const QString& filePath, QByteArray& content) {
     return false;
 }
 
+// A file larger than the bound is never written: it could not be read back.
 bool replaceReported(const QString& filePath, const QByteArray& content) {
     QString error;
-    if (replaceFileContents(filePath, content, &error))
+    if (content.size() > MaxIniFileSize)
+        error = QStringLiteral("\"%1\" cannot be written: it would be larger than %2 MB")
+                    .arg(QDir::toNativeSeparators(filePath))
+                    .arg(MaxIniFileSize >> 20);
+    else if (replaceFileContents(filePath, content, &error))
         return true;
     if (failureHandler())
         failureHandler()(filePath, error);
@@ -182,51 +328,17 @@ QByteArrayView valueOf(QByteArrayView line) {
     return value;
 }
 
-// A line is added after line `at - 1`: that line gets a line end if it had none (a lone CR at
-// the end of the file becomes CR LF, which a reader ends the line at just the same).
-void insertLine(IniText& t, int at, const QByteArray& text) {
-    if (at > 0) {
-        QByteArray& before = t.lines[at - 1].end;
-        if (before.isEmpty())
-            before = t.eol;
-        else if (before == "\r")
-            before = "\r\n";
-    }
-    t.lines.insert(at, Line{text, t.eol});
-}
-
-// Sets `key` of `section` to `entryValue` (as it goes into the file), creating the key after
-// `afterLine` (or at the section's end) and the section when missing; returns the key's line.
-int setEntry(IniText& t, const QString& section, const QString& key, const QByteArray& entryValue,
-             int afterLine = -1) {
+// Sets `key` of `section` to `entryValue` (as it goes into the file), adding the key at the
+// section's end, and the section at the file's end, when missing.
+void setEntry(IniText& t, const QString& section, const QString& key, const QByteArray& entryValue) {
     const QByteArray entry = toBytes(key.toUpper()) + '=' + entryValue;
     const Location loc = locate(t, section, key);
-    if (loc.keyLine >= 0) {
-        t.lines[loc.keyLine].text = entry;
-        return loc.keyLine;
-    }
-    if (loc.sectionLine >= 0) {
-        const int at = (afterLine >= 0 ? afterLine : loc.lastEntryLine) + 1;
-        insertLine(t, at, entry);
-        return at;
-    }
-    insertLine(t, int(t.lines.size()), '[' + toBytes(section) + ']');
-    insertLine(t, int(t.lines.size()), entry);
-    return int(t.lines.size()) - 1;
-}
-
-QByteArray joined(const IniText& t) {
-    qsizetype size = t.bom.size();
-    for (const Line& line : t.lines)
-        size += line.text.size() + line.end.size();
-    QByteArray out;
-    out.reserve(size);
-    out += t.bom;
-    for (const Line& line : t.lines) {
-        out += line.text;
-        out += line.end;
-    }
-    return out;
+    if (loc.key.found())
+        return apply(t, {{loc.key.start, loc.key.textEnd - loc.key.start, entry}});
+    const QByteArray eol = lineEndOf(t);
+    if (loc.section.found())
+        return apply(t, {{afterLastEntry(t, loc.section), 0, entry + eol, true}});
+    apply(t, {{t.size(), 0, '[' + toBytes(section) + ']' + eol + entry + eol, true}});
 }
 
 bool isLineBreak(QChar c) {
@@ -267,43 +379,32 @@ int continuationNumber(QByteArrayView lineKey, const QString& stem) {
 // ReadIni, and in it the first line of each key counts; continuation lines of every section of
 // that name are listed too, for a write to remove the ones no longer needed.
 struct TextLocation {
-    int sectionLine = -1;
-    int lastEntryLine = -1;
-    int keyLine = -1;
-    QHash<int, int> lineOfNumber;             // continuation number -> its line in the text's section
-    QList<std::pair<int, int>> continuations; // (line, number) in every section of that name
+    Section section;
+    Line key;
+    QHash<int, Line> lineOfNumber;             // continuation number -> its line in the text's section
+    QList<std::pair<Line, int>> continuations; // (line, number) in every section of that name
 };
 
 TextLocation locateText(const IniText& t, const QString& section, const QString& key) {
     TextLocation loc;
-    const QString stem = key.trimmed(), wantedSection = section.trimmed();
-    bool inSection = false, inFirst = false;
-    for (int i = 0; i < t.lines.size(); ++i) {
-        const QByteArray& text = t.lines[i].text;
-        if (auto name = sectionName(text)) {
-            inSection = sameName(*name, wantedSection);
-            inFirst = inSection && loc.sectionLine < 0;
-            if (inFirst) {
-                loc.sectionLine = i;
-                loc.lastEntryLine = i;
+    const QString stem = key.trimmed();
+    forEachSectionNamed(t, section.trimmed(), [&](const Section& named) {
+        const bool first = !loc.section.found();
+        if (first)
+            loc.section = named;
+        forEachKey(t, named, [&](qsizetype start, QByteArrayView k) {
+            if (const int number = continuationNumber(k, stem)) {
+                const Line line = lineAt(t, start);
+                loc.continuations.append({line, number});
+                if (first && !loc.lineOfNumber.contains(number))
+                    loc.lineOfNumber.insert(number, line);
+            } else if (first && !loc.key.found() && sameName(k, stem)) {
+                loc.key = lineAt(t, start);
             }
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (inFirst && !trimmedBlanks(text).isEmpty())
-            loc.lastEntryLine = i;
-        const auto k = keyOf(text);
-        if (!k)
-            continue;
-        if (const int number = continuationNumber(*k, stem)) {
-            loc.continuations.append({i, number});
-            if (inFirst && !loc.lineOfNumber.contains(number))
-                loc.lineOfNumber.insert(number, i);
-        } else if (inFirst && loc.keyLine < 0 && sameName(*k, stem)) {
-            loc.keyLine = i;
-        }
-    }
+            return true;
+        });
+        return true;
+    });
     return loc;
 }
 
@@ -318,9 +419,11 @@ QByteArray storedLine(const QByteArray& line) {
     return edgeBlank || enclosed ? '"' + line + '"' : line;
 }
 
-// The file with a text's keys written: the first line in the key, further lines in "<Key>.2", ...
-IniText withText(IniText t, const QString& section, const QString& key, const QStringList& lines) {
+// Writes a text's keys: the first line in the key, further lines in "<Key>.2", ... in one pass
+// over the file, however many lines the text has.
+void setText(IniText& t, const QString& section, const QString& key, const QStringList& lines) {
     const TextLocation loc = locateText(t, section, key);
+    const QByteArray eol = lineEndOf(t);
 
     // Key names as WriteIni writes them: "<KEY>", then "<KEY>.2", ... (made once, not per line).
     const QByteArray firstKey = toBytes(key.toUpper()) + '=';
@@ -331,52 +434,37 @@ IniText withText(IniText t, const QString& section, const QString& key, const QS
     };
     // Keys already in the file are replaced in place; a missing one goes after the key numbered
     // before it (the first key at the section's end, or in a new section at the file's end).
-    QHash<int, QList<QByteArray>> addedAfter;
-    QList<QByteArray> addedAtEnd;
-    int previous = -1;
-    const auto add = [&](QByteArray line) {
-        (previous < 0 ? addedAtEnd : addedAfter[previous]).append(std::move(line));
+    std::vector<Splice> splices;
+    std::map<qsizetype, QByteArray> added; // the lines added at each place, in order
+    qsizetype previous = t.size();
+    const auto replace = [&](const Line& line, QByteArray text) {
+        splices.push_back({line.start, line.textEnd - line.start, std::move(text)});
+        previous = line.next;
     };
-    if (loc.keyLine >= 0) {
-        t.lines[loc.keyLine].text = entry(1);
-        previous = loc.keyLine;
-    } else if (loc.sectionLine >= 0) {
-        previous = loc.lastEntryLine;
+    const auto add = [&](const QByteArray& text) { added[previous] += text + eol; };
+    if (loc.key.found()) {
+        replace(loc.key, entry(1));
+    } else if (loc.section.found()) {
+        previous = afterLastEntry(t, loc.section);
         add(entry(1));
     } else {
         add('[' + toBytes(section) + ']');
         add(entry(1));
     }
     for (int number = 2; number <= lines.size(); ++number) {
-        if (const auto line = loc.lineOfNumber.constFind(number); line != loc.lineOfNumber.cend()) {
-            t.lines[*line].text = entry(number);
-            previous = *line;
-        } else {
+        if (const auto line = loc.lineOfNumber.constFind(number); line != loc.lineOfNumber.cend())
+            replace(*line, entry(number));
+        else
             add(entry(number));
-        }
     }
     // Continuation keys beyond the last line go (whatever their number, so no stale line can
     // come back when the text grows again).
-    std::vector<bool> removed(t.lines.size());
     for (const auto& [line, number] : loc.continuations)
-        removed[line] = number > lines.size();
-
-    IniText out;
-    out.bom = t.bom;
-    out.eol = t.eol;
-    out.lines.reserve(t.lines.size() + lines.size() + 1);
-    const auto append = [&](const QList<QByteArray>& added) {
-        for (const QByteArray& line : added)
-            insertLine(out, int(out.lines.size()), line);
-    };
-    for (int i = 0; i < t.lines.size(); ++i) {
-        if (!removed[i])
-            out.lines.append(std::move(t.lines[i]));
-        if (const auto added = addedAfter.constFind(i); added != addedAfter.cend())
-            append(*added);
-    }
-    append(addedAtEnd);
-    return out;
+        if (number > lines.size())
+            splices.push_back({line.start, line.next - line.start, {}});
+    for (auto& [at, text] : added)
+        splices.push_back({at, 0, std::move(text), true});
+    apply(t, std::move(splices));
 }
 
 // A batch open on a file (IniBatch): the file as it read it, and as the batch's writes left it.
@@ -384,15 +472,15 @@ struct Batch {
     int depth = 0;
     QByteArray original;
     QString readError; // the file is there but could not be read
-    // `original` as lines with the batch's writes applied, split once when a read or write asks:
-    // each later read or write is a walk over these lines, not a new split and join of the file.
+    // `original` with the batch's writes applied: its bytes are shared with `original` until the
+    // first write, which copies them once and is then made in place like every later one.
     std::optional<IniText> view;
     std::vector<std::function<void(IniText&)>> edits;
 };
 
 IniText& viewOf(Batch& batch) {
     if (!batch.view)
-        batch.view = split(batch.original);
+        batch.view.emplace(batch.original);
     return *batch.view;
 }
 
@@ -414,47 +502,44 @@ Batch* openBatch(const QString& filePath) {
 template <typename Read> auto readText(const QString& filePath, Read read) {
     if (Batch* batch = openBatch(filePath))
         return read(std::as_const(viewOf(*batch)));
-    return read(split(readAll(filePath)));
+    return read(IniText(readAll(filePath)));
 }
 
 // One write: read, edit, replace; in a batch, the edit is applied to the batch's view and kept
 // for its replacement (a file the batch could not read keeps its view, as a write would fail).
 bool edit(const QString& filePath, std::function<void(IniText&)> change) {
     if (Batch* batch = openBatch(filePath)) {
-        if (batch->readError.isEmpty()) {
-            IniText& view = viewOf(*batch);
-            change(view);
-            takeLineEnd(view); // as the next write would find it in the file this one left
-        }
+        if (batch->readError.isEmpty())
+            change(viewOf(*batch));
         batch->edits.push_back(std::move(change));
         return true;
     }
     QByteArray content;
     if (!readForWrite(filePath, content))
         return false;
-    IniText t = split(content);
+    IniText t(std::move(content));
     change(t);
-    return replaceReported(filePath, joined(t));
+    return replaceReported(filePath, t.bytes);
 }
 
 // The end of the outermost batch: one replacement with every write of it. A file that changed
 // meanwhile gets the writes applied to it as it stands now, as separate writes would have.
-void commit(const QString& filePath, const Batch& batch) {
+void commit(const QString& filePath, Batch& batch) {
     if (batch.edits.empty())
         return;
     QByteArray current;
     if (!readForWrite(filePath, current))
         return;
     if (batch.readError.isEmpty() && current == batch.original) {
-        replaceReported(filePath, joined(*batch.view));
+        current.clear(); // only the view is written: the bytes read are let go first
+        batch.original.clear();
+        replaceReported(filePath, batch.view->bytes);
         return;
     }
-    for (const auto& change : batch.edits) {
-        IniText t = split(current);
+    IniText t(std::move(current));
+    for (const auto& change : batch.edits)
         change(t);
-        current = joined(t);
-    }
-    replaceReported(filePath, current);
+    replaceReported(filePath, t.bytes);
 }
 
 } // namespace
@@ -464,9 +549,9 @@ namespace {
 QByteArray valueBytes(const QString& section, const QString& key, const QString& filePath, qsizetype cap) {
     return readText(filePath, [&](const IniText& t) {
         const Location loc = locate(t, section, key);
-        if (loc.keyLine < 0)
+        if (!loc.key.found())
             return QByteArray();
-        const QByteArrayView value = valueOf(t.lines[loc.keyLine].text);
+        const QByteArrayView value = valueOf(textOf(t, loc.key));
         return value.first(std::min(value.size(), cap)).toByteArray();
     });
 }
@@ -500,24 +585,23 @@ bool writeIniBytes(const QString& section, const QString& key, const QByteArray&
 QString readIniText(const QString& section, const QString& key, const QString& filePath) {
     return readText(filePath, [&](const IniText& t) {
         const TextLocation loc = locateText(t, section, key);
-        if (loc.keyLine < 0)
+        if (!loc.key.found())
             return QString();
-        QByteArray text = valueOf(t.lines[loc.keyLine].text).toByteArray();
+        QByteArray text = valueOf(textOf(t, loc.key)).toByteArray();
         for (int number = 2;; ++number) {
             const auto line = loc.lineOfNumber.constFind(number);
             if (line == loc.lineOfNumber.cend())
                 break;
             text += "\r\n";
-            text += valueOf(t.lines[*line].text);
+            text += valueOf(textOf(t, *line));
         }
         return fromBytes(text);
     });
 }
 
 bool writeIniText(const QString& section, const QString& key, const QString& text, const QString& filePath) {
-    return edit(filePath, [section, key, lines = linesOf(text)](IniText& t) {
-        t = withText(std::move(t), section, key, lines);
-    });
+    return edit(filePath,
+                [section, key, lines = linesOf(text)](IniText& t) { setText(t, section, key, lines); });
 }
 
 IniBatch::IniBatch(QString filePath) : m_filePath(std::move(filePath)) {
@@ -532,7 +616,7 @@ IniBatch::~IniBatch() {
     if (--batch->second.depth > 0)
         return;
     // Closed before the replacement: a failure reported from it meets no batch.
-    const Batch done = std::move(batch->second);
+    Batch done = std::move(batch->second);
     batches().erase(batch);
     commit(m_filePath, done);
 }

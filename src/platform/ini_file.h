@@ -2,14 +2,22 @@
 #include <QString>
 #include <functional>
 
+// The largest settings file read or written: far above any real one (a stored message of 10 MB
+// still fits), and low enough that the program's start and quit on a file at it, of any shape,
+// take well under a gigabyte and under a minute.
+constexpr qint64 MaxIniFileSize = qint64(128) << 20;
+
 // The settings file semantics the program relies on: case-insensitive section and key, blanks and
 // one pair of enclosing quotes dropped on read, at most 749 characters back, key upper-cased on
 // write, file and section created on demand, values replaced in place, nothing kept between
 // calls outside a batch (IniBatch, below).
 // Bytes are characters one to one in code page 1252; CRLF and LF both read, and a write changes
 // only the line it writes (the lines it adds take the file's first line end). A leading UTF-8
-// byte-order mark is skipped on read and kept in the file. Only a regular file of at most 256 MB
-// is read (readRegularFile): a pipe, a device or a larger file counts as a file that cannot be read.
+// byte-order mark is skipped on read and kept in the file. Only a regular file of at most
+// MaxIniFileSize is read (readRegularFile): a pipe, a device or a larger file counts as a file that
+// cannot be read, and a write that would make the file larger fails. The file is kept as its
+// bytes, with nothing kept per line: a read costs the file's size, a write or a batch that writes
+// up to three times that.
 QString ReadIni(const QString& section, const QString& key, const QString& filePath);
 // Writes atomically (a failed write leaves the file as it was); false when the file could not be
 // read or written, which also goes to the write failure handler. A value is cut at its first line

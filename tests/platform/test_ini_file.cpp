@@ -87,6 +87,44 @@ class TestIniFile : public QObject {
         QTest::newRow("empty value") << QByteArray("[S]\nK=\n") << "S"
                                      << "K"
                                      << "";
+        // Where sections and keys start, as the file is searched for them.
+        QTest::newRow("blanks before a section line") << QByteArray("[A]\n \t[S] \nK=v\n") << "S"
+                                                      << "K"
+                                                      << "v";
+        QTest::newRow("a bracket within a line starts no section")
+            << QByteArray("[S]\nA=x [T]\n  x[T]\nK=v\n") << "S"
+            << "K"
+            << "v";
+        QTest::newRow("text after the section name") << QByteArray("[S] x [T]\nK=v\n") << "S"
+                                                     << "K"
+                                                     << "v";
+        QTest::newRow("no closing bracket, no section") << QByteArray("[S\nK=1\n[S]\nK=2\n[T\nK=3\n") << "S"
+                                                        << "K"
+                                                        << "2";
+        QTest::newRow("only the first section of a name counts")
+            << QByteArray("[S]\nA=1\n[T]\n[s]\nK=2\n") << "S"
+            << "K"
+            << "";
+        QTest::newRow("section ends at an indented section line")
+            << QByteArray("[S]\nA=1\n  [T]\nK=2\n") << "S"
+            << "K"
+            << "";
+        QTest::newRow("comment lines") << QByteArray("[S]\n;K=x\n  ;K=y\nK=v\n") << "S"
+                                       << "K"
+                                       << "v";
+        QTest::newRow("a key after a long value")
+            << QByteArray("[S]\nA=" + QByteArray(300, 'x') + "=K=x\nK=v\n") << "S"
+            << "K"
+            << "v";
+        QTest::newRow("the first \"=\" ends the key") << QByteArray("[S]\nK=a=b\n") << "S"
+                                                      << "K"
+                                                      << "a=b";
+        QTest::newRow("lone CR within a key") << QByteArray("[S]\nK\r=x\nK=v\r\n") << "S"
+                                              << "K"
+                                              << "v";
+        QTest::newRow("last line without a line end") << QByteArray("[S]\nA=1\nK=v") << "S"
+                                                      << "K"
+                                                      << "v";
     }
     void readsStoredValues() {
         QFETCH(QByteArray, file);
@@ -389,6 +427,49 @@ class TestIniFile : public QObject {
             QVERIFY(QDir().rmdir(target));
     }
 
+    // The largest file read and written: a file one byte larger cannot be read, and a write that
+    // would make the file larger fails; either leaves the file as it was, and says why.
+    void fileAtTheBound_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("at the bound") << MaxIniFileSize;
+        QTest::newRow("one byte past it") << MaxIniFileSize + 1;
+    }
+    void fileAtTheBound() {
+        QFETCH(qint64, size);
+        const QByteArray head = "[S]\r\nK=v\r\n", tail = "\r\n[T]\r\nJ=w\r\n";
+        const auto ends = [&] {
+            QFile f(path());
+            if (!f.open(QIODevice::ReadOnly))
+                return QByteArray();
+            const QByteArray first = f.read(head.size());
+            return f.seek(f.size() - tail.size()) ? first + f.read(tail.size()) : QByteArray();
+        };
+        {
+            QFile f(path()); // NULs between head and tail: one long line, stored sparse
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(size));
+            QCOMPARE(f.write(head), head.size());
+            QVERIFY(f.seek(size - tail.size()));
+            QCOMPARE(f.write(tail), tail.size());
+        }
+        const bool read = size <= MaxIniFileSize;
+        QStringList told;
+        setIniWriteFailureHandler([&](const QString&, const QString& description) { told << description; });
+        QCOMPARE(ReadIni(QStringLiteral("S"), QStringLiteral("K"), path()),
+                 read ? QStringLiteral("v") : QString());
+        QCOMPARE(ReadIni(QStringLiteral("t"), QStringLiteral("j"), path()),
+                 read ? QStringLiteral("w") : QString());
+        QCOMPARE(WriteIni(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("x"), path()), read);
+        QVERIFY(!WriteIni(QStringLiteral("T"), QStringLiteral("J"), QStringLiteral("wider"), path()));
+        setIniWriteFailureHandler({});
+        QCOMPARE(told.size(), read ? 1 : 2);
+        const QString bound = QStringLiteral("larger than %1 MB").arg(MaxIniFileSize >> 20);
+        for (const QString& description : told)
+            QVERIFY2(description.contains(path()) && description.contains(bound), qPrintable(description));
+        QCOMPARE(QFileInfo(path()).size(), size);
+        QCOMPARE(ends(), (read ? QByteArray("[S]\r\nK=x\r\n") : head) + tail);
+    }
+
     // The writes of a batch go out as one replacement that leaves the bytes the same writes one by
     // one leave; inside the batch every read sees the batch's writes, and the file is untouched.
     void batchLeavesTheBytesOfSeparateWrites_data() {
@@ -423,6 +504,14 @@ class TestIniFile : public QObject {
             << true << QByteArray("[DL]\r\nFIVECHAR1=Z\xfcrich\r\n")
             << QStringList{QStringLiteral("k|DL|FiveChar2|Gen\u00e8ve"), "k|S|K|safe\n[Evil]\nX=1",
                            "k|DL|FiveChar1|a\rB=2"};
+        QTest::newRow("sections move as the ones before them grow and shrink")
+            << true << QByteArray("[A]\nX=1\n[B]\nY=2\n[a]\nX=3\n")
+            << QStringList{"k|B|Y|3", "k|A|X|a longer value",
+                           "k|B|Y|4", "t|A|T|a\nb\nc",
+                           "k|B|Z|5", "t|A|T|a",
+                           "k|A|X|",  "k|B|Y|6",
+                           "k|C|K|7", "k|A|W|8",
+                           "k|c|K|9"};
         QStringList zones; // a closing of many keys, some of them twice
         for (int zone = 1; zone <= 24; ++zone)
             zones << QStringLiteral("k|DL|Title%1|zone %1").arg(zone)
@@ -448,10 +537,11 @@ class TestIniFile : public QObject {
         QVERIFY(events.isWatching());
         {
             const IniBatch batch(batched);
-            for (const QString& w : writes) {
-                QVERIFY(write(w, separate));
-                QVERIFY(write(w, batched));
-                QCOMPARE(readBack(w, batched), readBack(w, separate));
+            for (qsizetype i = 0; i < writes.size(); ++i) {
+                QVERIFY(write(writes[i], separate));
+                QVERIFY(write(writes[i], batched));
+                for (qsizetype earlier = 0; earlier <= i; ++earlier)
+                    QCOMPARE(readBack(writes[earlier], batched), readBack(writes[earlier], separate));
             }
             QCOMPARE(readBack(writes.front(), batched), readBack(writes.front(), separate));
             QCOMPARE(QFile::exists(batched), exists);

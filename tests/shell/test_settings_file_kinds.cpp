@@ -29,7 +29,7 @@ class TestSettingsFileKinds : public QObject {
         QTest::addColumn<QString>("cause");
         for (const char* file : {"pellix.conf", "data.ini"}) {
             const QString name = QString::fromLatin1(file);
-            const QString bound = name == QLatin1String("data.ini") ? QStringLiteral("larger than 256 MB")
+            const QString bound = name == QLatin1String("data.ini") ? QStringLiteral("larger than 128 MB")
                                                                     : QStringLiteral("larger than 1 MB");
             QTest::addRow("%s, a pipe", file) << name << "pipe"
                                               << "is a pipe";
