@@ -117,17 +117,13 @@ SectionLine nextSectionLine(const IniText& t, qsizetype from) {
     return {};
 }
 
-// `b` without blanks around it, as the callers give it.
-bool sameName(QByteArrayView a, QStringView b) {
-    return sameNameIgnoringCase(a, b);
-}
-
 // Each section of that name (`name` without blanks around it), until `visit` returns false.
 template <typename Visit> void forEachSectionNamed(const IniText& t, QStringView name, Visit visit) {
     SectionLine line = nextSectionLine(t, t.begin);
     while (line.start >= 0) {
         const SectionLine next = nextSectionLine(t, line.after);
-        if (sameName(line.name, name) && !visit(Section{line.start, next.start >= 0 ? next.start : t.size()}))
+        if (sameNameIgnoringCase(line.name, name) &&
+            !visit(Section{line.start, next.start >= 0 ? next.start : t.size()}))
             return;
         line = next;
     }
@@ -181,7 +177,7 @@ Location locate(const IniText& t, const QString& section, const QString& key) {
         return loc;
     const QString wantedKey = key.trimmed();
     forEachKey(t, loc.section, [&](qsizetype start, QByteArrayView k) {
-        if (k.size() != wantedKey.size() || !sameName(k, wantedKey)) // one byte a character
+        if (k.size() != wantedKey.size() || !sameNameIgnoringCase(k, wantedKey)) // one byte a character
             return true;
         loc.key = lineAt(t, start);
         return false;
@@ -365,7 +361,7 @@ QStringList linesOf(const QString& text) {
 // other key. `stem` is the text's key without blanks around it.
 int continuationNumber(QByteArrayView lineKey, const QString& stem) {
     if (lineKey.size() <= stem.size() + 1 || lineKey[stem.size()] != '.' ||
-        !sameName(lineKey.first(stem.size()), stem))
+        !sameNameIgnoringCase(lineKey.first(stem.size()), stem))
         return 0;
     const QByteArrayView digits = lineKey.sliced(stem.size() + 1);
     if (digits.front() == '0' || !std::all_of(digits.begin(), digits.end(), isAsciiDigit))
@@ -398,7 +394,7 @@ TextLocation locateText(const IniText& t, const QString& section, const QString&
                 loc.continuations.append({line, number});
                 if (first && !loc.lineOfNumber.contains(number))
                     loc.lineOfNumber.insert(number, line);
-            } else if (first && !loc.key.found() && sameName(k, stem)) {
+            } else if (first && !loc.key.found() && sameNameIgnoringCase(k, stem)) {
                 loc.key = lineAt(t, start);
             }
             return true;
