@@ -123,6 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (mayBe(current, section) && mayBe(k, key))
             continue;
         const QString s = cp1252::text(current), kk = cp1252::text(k);
+        // A caller's name is trimmed whole, so one that ends in another space (a CR, a no-break
+        // space) names another section or key than the file's: no caller can ask for it.
+        if (s.trimmed() != s || kk.trimmed() != kk)
+            continue;
         others.append({s, kk, ReadIni(s, kk, path)});
     }
 
