@@ -66,7 +66,7 @@ void TitleEditorScreen::buildControls() {
         box->setFont(boxFont);
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(m_layout.titleWidth + 1, u'W')) +
                              8);
-        connect(box, &TitleBox::keyReleased, this, [this, zone, box] { m_live.SendZoneTitle(zone, *box); });
+        m_live.watch(zone, *box);
         grid->addWidget(number, row, 2 * column);
         grid->addWidget(box, row, 2 * column + 1);
         m_boxes.append(box);

@@ -10,9 +10,10 @@ class QPushButton;
 class TitleBox;
 
 // The title editor of one lettering layout: a grid of zone labels and title boxes (`Text1` ..
-// `TextN`), the address box, "Send" with its status label, and "E&xit". A key release in a box
-// sends that zone live; "Send" sends every title, disabled while it runs; the titles are restored as the
-// screen opens and stored as it closes, in the layout's form.
+// `TextN`), the address box, "Send" with its status label, and "E&xit". Each change of a box (a
+// key's release, an input method, the mouse, a drop) sends that zone live; "Send" sends every
+// title, disabled while it runs; the titles are restored as the screen opens and stored as it
+// closes, in the layout's form.
 class TitleEditorScreen : public DeviceScreen {
     Q_OBJECT
   public:

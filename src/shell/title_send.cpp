@@ -1,6 +1,7 @@
 #include "shell/title_send.h"
 
 #include "platform/code_page_1252.h"
+#include "shell/controls/title_box.h"
 #include "shell/device_screen.h"
 #include "shell/program_values.h"
 
@@ -17,7 +18,17 @@ LiveTitleSender::LiveTitleSender(DeviceScreen& screen, const LetteringLayout& la
 }
 
 LiveTitleSender::~LiveTitleSender() {
+    // The boxes live on a little longer than their screen's sender.
+    for (const QMetaObject::Connection& connection : std::as_const(m_watching))
+        QObject::disconnect(connection);
     m_screen.setLiveSends(nullptr);
+}
+
+void LiveTitleSender::watch(int zone, TitleBox& box) {
+    m_watching << QObject::connect(&box, &TitleBox::sendDue,
+                                   [this, zone, &box] { SendZoneTitle(zone, box); });
+    m_watching << QObject::connect(&box, &QLineEdit::textEdited,
+                                   [this, zone, &box] { m_changed[zone] = &box; });
 }
 
 void LiveTitleSender::SendZoneTitle(int zone, QLineEdit& box) {
@@ -33,7 +44,6 @@ void LiveTitleSender::SendZoneTitle(int zone, QLineEdit& box) {
         box.setCursorPosition(caret);
         box.deselect();
     }
-    m_typed[zone] = &box;
     if (m_sending) {
         const bool waiting = std::any_of(m_waiting.cbegin(), m_waiting.cend(),
                                          [zone](const auto& entry) { return entry.first == zone; });
@@ -68,7 +78,7 @@ void LiveTitleSender::frameWritten(Transport transport, const QByteArray& frame)
 
 void LiveTitleSender::finishAtClosing(SendLink& closing) {
     QList<ZoneText> zones;
-    for (const auto& [zone, box] : m_typed)
+    for (const auto& [zone, box] : m_changed)
         zones.append({zone, textToSend(*box)});
     runPlan(closing, owedTitlesPlan(m_layout, m_sent, zones));
 }

@@ -123,7 +123,7 @@ void ZoneClockScreen::buildControls() {
         box->setObjectName(QStringLiteral("Text%1").arg(zone));
         box->setFont(boxFont);
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(layout.titleWidth + 1, u'W')) + 8);
-        connect(box, &TitleBox::keyReleased, this, [this, zone, box] { m_live.SendZoneTitle(zone, *box); });
+        m_live.watch(zone, *box);
         auto* offset = zoneList(this, offsetKey(zone), 5);
         auto* rule = zoneList(this, ruleKey(zone), 2);
 

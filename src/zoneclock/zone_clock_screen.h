@@ -11,7 +11,7 @@ class QPushButton;
 class TitleBox;
 
 // frmTZ3957, the model 3957 time zone display: for each of 24 zones a ten-character title (sent
-// live on each key release), a UTC offset and a daylight-saving rule; "Send" sends the rules of
+// live on each change), a UTC offset and a daylight-saving rule; "Send" sends the rules of
 // every titled zone, then every title, then the save and reset frames.
 class ZoneClockScreen : public DeviceScreen {
     Q_OBJECT

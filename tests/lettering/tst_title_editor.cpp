@@ -6,6 +6,7 @@
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 #include "shell/program_values.h"
+#include "support/box_changes.h"
 #include "support/screen_driver.h"
 #include "support/screen_rig.h"
 
@@ -73,6 +74,8 @@ class TitleEditorTest : public QObject {
     void closingInALiveSendKeepsTheLastTitle_data();
     void closingInALiveSendKeepsTheLastTitle();
     void releaseOfAKeyPressedElsewhereSendsNothing();
+    void changesWithNoKeyPress_data();
+    void changesWithNoKeyPress();
     void screenShape();
 };
 
@@ -577,6 +580,97 @@ void TitleEditorTest::releaseOfAKeyPressedElsewhereSendsNothing() {
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(rig.messages.messages.size(), 2);
     rig.screen->closeScreen();
+}
+
+// Zone 3 holds `given` (the program's text) and then `typed` (keys, each sent as let go); then the
+// operator changes it without a key pressed in it (box_changes names the ways), and the layout's
+// live frames carry `title`. Each way twice: with the screen idle, and inside the serial pause of a
+// send with Exit pressed at once.
+void TitleEditorTest::changesWithNoKeyPress_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // the box once sent
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<bool>("closing");
+    struct Row {
+        const char* name;
+        const char* screen;
+        const char* way;
+        QString given, typed, shown;
+        QByteArray title;
+    };
+    const Row rows[] = {
+        {"a dead key after typed keys", "frmTZ5", "dead key", "", "Caf", QStringLiteral("Café"), "Caf\xE9"},
+        {"a commit with no key, into an empty box", "frmTZ5", "commit", "", "", QStringLiteral("é"), "\xE9"},
+        {"paste from the menu", "frmTZ5", "paste", "ab", "", "abxy", "abxy"},
+        {"cut from the menu", "frmTZ5", "cut", "abc", "", "", ""},
+        {"delete from the menu", "frmTZ5", "delete", "abc", "", "", ""},
+        {"undo from the menu", "frmTZ5", "undo", "ab", "c", "ab", "ab"},
+        {"a drop", "frmTZ5", "drop", "ab", "", "abzw", "abzw"},
+        {"paste on a capitals screen", "frmTZ8", "paste", "AB", "", "ABXY", "ABXY"},
+        {"a commit on a capitals screen", "frmTZ8", "commit", "", "", QStringLiteral("É"), "\xC9"},
+    };
+    for (bool closing : {false, true})
+        for (const Row& row : rows)
+            QTest::addRow("%s%s", row.name, closing ? ", Exit in a long pause" : "")
+                << row.screen << row.way << row.given << row.typed << row.shown << row.title << closing;
+}
+
+// Both transports. Idle, the change goes out at once, once over each, with the box as it stands;
+// the letter's release after a dead key's commit sends nothing more. Closing: "7" let go in zone 8
+// starts a send with a lettering delay of a second, and zone 3 changes inside its serial pause,
+// Exit pressed at once. Zone 3 goes out over both before the save frame, zone 8 over the network,
+// which it had not reached yet, and the closing waits out no pause.
+void TitleEditorTest::changesWithNoKeyPress() {
+    QFETCH(QString, screen);
+    QFETCH(QString, way);
+    QFETCH(QString, given);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, title);
+    QFETCH(bool, closing);
+    Rig rig(ScreenRig::Switches::Both);
+    const LetteringLayout& layout = rig.open(qPrintable(screen)).titleLayout();
+    rig.address()->setText(QStringLiteral("5"));
+    QLineEdit* box = rig.box(3);
+    box->setText(given);
+    typeText(box, typed);
+    QVERIFY(rig.device.waitForDatagrams(int(typed.size())));
+    rig.settle(20);
+    const QList<QByteArray> typedFrames = rig.device.payloads();
+    QCOMPARE(rig.peer->frames(), typedFrames);
+    rig.pauses.clear();
+    auto frame = [&](const char* zone, const QByteArray& text) {
+        return expectedFrame(" 5", layout.commandCode, zone + text.leftJustified(layout.titleWidth));
+    };
+    const QByteArray three = frame("03", title);
+
+    if (!closing) {
+        QVERIFY(changeWithoutAKey(box, way));
+        QVERIFY(rig.device.waitForDatagrams(int(typedFrames.size()) + 1));
+        rig.settle(50);
+        QCOMPARE(rig.peer->frames(), typedFrames + QList<QByteArray>{three});
+        QCOMPARE(rig.device.payloads(), typedFrames + QList<QByteArray>{three});
+        QCOMPARE(box->text(), shown);
+        QVERIFY(rig.messages.messages.isEmpty());
+        rig.screen->closeScreen();
+        return;
+    }
+    values().LetteringDelay = 1000;
+    changeAndExitInTheNextPause(rig, box, way);
+    typeText(rig.box(8), QStringLiteral("7"));
+    QVERIFY(rig.screen->isClosed());
+    const QByteArray eight = frame("08", "7");
+    QVERIFY(rig.device.waitForDatagrams(int(typedFrames.size()) + 3));
+    rig.settle(100);
+    const QList<QByteArray> serialAfter{eight, three, expectedSave(" 5")};
+    const QList<QByteArray> datagramsAfter{three, eight, expectedSave(" 5")};
+    QCOMPARE(rig.peer->frames(), typedFrames + serialAfter);
+    QCOMPARE(rig.device.payloads(), typedFrames + datagramsAfter);
+    QCOMPARE(rig.pauses, QList<int>{1000});
+    QVERIFY(rig.messages.messages.isEmpty());
 }
 
 void TitleEditorTest::screenShape() {

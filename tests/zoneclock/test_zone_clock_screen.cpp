@@ -7,6 +7,7 @@
 #include "shell/controls/editable_list.h"
 #include "shell/main_window.h"
 #include "shell/program_values.h"
+#include "support/box_changes.h"
 #include "support/code_page_text.h"
 #include "support/screen_driver.h"
 #include "support/screen_rig.h"
@@ -56,6 +57,8 @@ class ZoneClockScreenTest : public QObject {
     void liveTitleAndAddressDuringTheSend();
     void keysDuringALiveTitleSendFollowIt();
     void closingInALiveTitleSendKeepsTheLastTitle();
+    void titlesChangedWithNoKeyPress_data();
+    void titlesChangedWithNoKeyPress();
     void closingInTheMiddleOfTheSend_data();
     void closingInTheMiddleOfTheSend();
 };
@@ -538,6 +541,56 @@ void ZoneClockScreenTest::closingInALiveTitleSendKeepsTheLastTitle() {
     QCOMPARE(rig.device.payloads(), (QList<QByteArray>{xz5, y2, expectedSave(" 5")}));
     QCOMPARE(rig.pauses, (QList<int>{1000, 1000}));
     QCOMPARE(rig.folder.read(QStringLiteral("DL"), QStringLiteral("TenChar5")), QStringLiteral("@xz"));
+}
+
+void ZoneClockScreenTest::titlesChangedWithNoKeyPress_data() {
+    QTest::addColumn<QString>("way"); // as box_changes names them
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<QByteArray>("title");
+    QTest::newRow("a dead key") << "dead key"
+                                << "Caf" << false << QByteArray("Caf\xE9");
+    QTest::newRow("paste from the menu") << "paste"
+                                         << "ab" << false << QByteArray("abxy");
+    QTest::newRow("a commit, Exit at once") << "commit"
+                                            << "" << true << QByteArray("\xE9");
+    QTest::newRow("a drop, Exit at once") << "drop"
+                                          << "ab" << true << QByteArray("abzw");
+}
+
+// Both transports; Text4 holds `given` (the program's text) and changes with no key pressed in it.
+// It goes out at once, once over each. Or it changes inside the serial pause (a second long) of
+// a key's send in Text9 and Exit follows at once: Text4 goes over both before the save frame.
+void ZoneClockScreenTest::titlesChangedWithNoKeyPress() {
+    QFETCH(QString, way);
+    QFETCH(QString, given);
+    QFETCH(bool, closing);
+    QFETCH(QByteArray, title);
+    Rig rig(ScreenRig::Switches::Both);
+    rig.open();
+    rig.screen->addressBox()->setText(QStringLiteral("5"));
+    QLineEdit* box = rig.title(4);
+    box->setText(given);
+    const QByteArray four = expectedTitleFrame(" 5", "04", title);
+    if (!closing) {
+        QVERIFY(changeWithoutAKey(box, way));
+        QVERIFY(rig.device.waitForDatagrams(1));
+        rig.settle(50);
+        QCOMPARE(rig.peer->frames(), QList<QByteArray>{four});
+        QCOMPARE(rig.device.payloads(), QList<QByteArray>{four});
+        rig.screen->closeScreen();
+        return;
+    }
+    values().LetteringDelay = 1000;
+    changeAndExitInTheNextPause(rig, box, way);
+    QTest::keyClick(rig.title(9), Qt::Key_7);
+    QVERIFY(rig.screen->isClosed());
+    const QByteArray nine = expectedTitleFrame(" 5", "09", "7");
+    QVERIFY(rig.device.waitForDatagrams(3));
+    rig.settle(100);
+    QCOMPARE(rig.peer->frames(), (QList<QByteArray>{nine, four, expectedSave(" 5")}));
+    QCOMPARE(rig.device.payloads(), (QList<QByteArray>{four, nine, expectedSave(" 5")}));
+    QCOMPARE(rig.pauses, QList<int>{1000});
 }
 
 void ZoneClockScreenTest::closingInTheMiddleOfTheSend_data() {
