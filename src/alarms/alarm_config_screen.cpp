@@ -1,6 +1,7 @@
 #include "alarms/alarm_config_screen.h"
 #include "alarms/alarm_codes.h"
 #include "alarms/alarm_frames.h"
+#include "platform/code_page_1252.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
 #include "shell/controls/date_time_picker.h"
@@ -21,10 +22,10 @@ namespace {
 const QString Section = QStringLiteral("Alarm");
 
 // The number boxes always hold two characters: the text trimmed and right-justified with blanks,
-// a longer one keeping its last two.
-// The number boxes hold exactly two characters: the trimmed text, blank-padded on the left.
+// a longer one keeping its last two. An emoji is one character, as the '?' it goes out as.
 QString twoCharacters(const QString& text) {
-    return trimBlanks(text).right(2).rightJustified(2, QLatin1Char(' '));
+    const QString last = lastCharacters(trimBlanks(text), 2);
+    return QString(2 - characterCount(last), QLatin1Char(' ')) + last;
 }
 
 void keepTwoCharacters(QComboBox* box) {
@@ -148,7 +149,7 @@ void AlarmConfigScreen::afterPosition() {
 
 void AlarmConfigScreen::restoreSettings() {
     // The address box holds at most two characters, a stored text included.
-    addressBox()->setText(addressBox()->text().left(2));
+    addressBox()->setText(firstCharacters(addressBox()->text(), 2));
     // Padded here: the reader drops the stored blank, and a text equal to the box's first one
     // raises no change that would pad it.
     m_alarmNumber->setText(twoCharacters(app().read(Section, QStringLiteral("AlarmNumber"))));

@@ -1,5 +1,6 @@
 #include "alarms/alarm_record_store.h"
 #include "alarms/alarm_codes.h"
+#include "platform/code_page_1252.h"
 #include "platform/message_box.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
@@ -30,7 +31,7 @@ int AlarmRecordStore::numberAt(const QList<ListedTitle>& list, int row) {
 
 void AlarmRecordStore::setAlarmFilePath(const QString& path) {
     m_alarmFilePath = path;
-    m_alarmFileName = path.mid(app().programFolder().size() + 1).left(255);
+    m_alarmFileName = firstCharacters(path.mid(app().programFolder().size() + 1), 255);
 }
 
 void AlarmRecordStore::showRemoveAllowed(bool allowed) {

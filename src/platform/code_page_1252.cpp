@@ -61,6 +61,17 @@ qsizetype unitsOfCharacters(QStringView text, qsizetype count) {
     return i;
 }
 
+QString firstCharacters(const QString& text, qsizetype count) {
+    return text.first(unitsOfCharacters(text, count));
+}
+
+QString lastCharacters(const QString& text, qsizetype count) {
+    qsizetype i = text.size();
+    for (; i > 0 && count > 0; --count)
+        i -= i > 1 && pairAt(text, i - 2) ? 2 : 1;
+    return text.sliced(i);
+}
+
 QString asSent(const QString& text) {
     return fromBytes(toBytes(text));
 }

@@ -16,6 +16,14 @@ qsizetype characterCount(QStringView text);
 // How many UTF-16 units the first `count` characters of `text` take: a cut there never splits a
 // surrogate pair.
 qsizetype unitsOfCharacters(QStringView text, qsizetype count);
+// The first / last `count` characters of `text` (all of it when shorter), never half of a pair.
+QString firstCharacters(const QString& text, qsizetype count);
+QString lastCharacters(const QString& text, qsizetype count);
+// A line break, for every box and the settings file alike: CR, LF, U+2028, U+2029 or U+0085.
+constexpr bool isLineBreak(QChar c) {
+    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+           c == QChar(0x85);
+}
 // The text as it goes out, read back: each character one unit, those the code page cannot hold
 // as '?', so that lengths and cuts of it count characters as they go out.
 QString asSent(const QString& text);

@@ -337,11 +337,7 @@ void setEntry(IniText& t, const QString& section, const QString& key, const QByt
     apply(t, {{t.size(), 0, '[' + toBytes(section) + ']' + eol + entry + eol, true}});
 }
 
-bool isLineBreak(QChar c) {
-    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-
-// The lines of a text split at CR LF, CR or LF, an empty text being one empty line.
+// The lines of a text split at CR LF or any other line break, an empty text being one empty line.
 QStringList linesOf(const QString& text) {
     QStringList lines;
     qsizetype start = 0;

@@ -39,8 +39,9 @@ QString trimBlanks(const QString& s) {
 }
 
 namespace {
+// Two characters, however many units they take: an emoji fills the field as the '?' it goes out as.
 QString lastTwo(const QString& joined) {
-    return joined.right(2);
+    return lastCharacters(joined, 2);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "zoneclock/zone_clock_screen.h"
 
+#include "platform/code_page_1252.h"
 #include "shell/app_context.h"
 #include "shell/command_frame.h"
 #include "shell/controls/editable_list.h"
@@ -222,7 +223,7 @@ void ZoneClockScreen::prepareControls() {
 void ZoneClockScreen::restoreSettings() {
     // The box holds two characters however long the stored address is; and the rule frames go to
     // the clock it shows, also when the text stayed "0" and no change was raised.
-    addressBox()->setText(addressBox()->text().left(2));
+    addressBox()->setText(firstCharacters(addressBox()->text(), 2));
     storeClockAddress(SpacePaddedAddress(addressText()));
     // Our settings reader does not fail, so no control keeps a stand-in text to write back.
     const QString ini = app().dataIni();

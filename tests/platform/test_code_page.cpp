@@ -82,7 +82,8 @@ class CodePageTest : public QObject {
         QTest::newRow("empty") << QString();
         QTest::newRow("plain") << QStringLiteral("abc");
         QTest::newRow("emoji between letters") << QStringLiteral("a😀b😁");
-        QTest::newRow("lone halves") << QStringLiteral("\xDE00a\xD83D");
+        // A low half, a letter, a high half (a hex escape would swallow the letter).
+        QTest::newRow("lone halves") << QString(QChar(0xDE00)) + u'a' + QChar(0xD83D);
         QTest::newRow("high before a pair") << QStringLiteral("\xD83D\xD83D\xDE00x");
     }
     void charactersAgainstTheLibrary() {
@@ -93,6 +94,8 @@ class CodePageTest : public QObject {
         for (qsizetype n = 0; n <= points.size() + 1; ++n) {
             const qsizetype units = unitsOfCharacters(text, n);
             QCOMPARE(text.left(units).toUcs4(), points.first(std::min(n, points.size())));
+            QCOMPARE(firstCharacters(text, n), text.left(units));
+            QCOMPARE(lastCharacters(text, n).toUcs4(), points.last(std::min(n, points.size())));
         }
         QCOMPARE(asSent(text).size(), points.size());
     }

@@ -311,6 +311,14 @@ class TestIniFile : public QObject {
         QVERIFY(writeIniText(QStringLiteral("MM"), QStringLiteral("Message1"), QStringLiteral("a\nb\nc"),
                              path()));
         QCOMPARE(content(), head + "MESSAGE1=a\r\nMESSAGE1.2=b\r\nMESSAGE1.3=c\r\nMESSAGE2=keep\n" + tail);
+        // Every line break the boxes know ends a line here too.
+        QVERIFY(writeIniText(QStringLiteral("MM"), QStringLiteral("Message1"),
+                             QStringLiteral("a\u2028b\u2029c\u0085d\re"), path()));
+        QCOMPARE(content(),
+                 head +
+                     "MESSAGE1=a\r\nMESSAGE1.2=b\r\nMESSAGE1.3=c\r\nMESSAGE1.4=d\r\nMESSAGE1.5=e\r\n"
+                     "MESSAGE2=keep\n" +
+                     tail);
     }
 
     // Keys missing from the file go after the key numbered before them; a section of the same name

@@ -3,6 +3,7 @@
 #include "shell/comm_settings.h"
 #include "shell/program_values.h"
 #include "support/message_recorder.h"
+#include "support/screen_driver.h"
 #include "support/serial_peer.h"
 #include "support/test_folder.h"
 
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 class TestCommSettings : public QObject {
@@ -232,6 +234,50 @@ class TestCommSettings : public QObject {
         grid->getItemPosition(grid->indexOf(edit), &boxRow, &column, &span, &span);
         grid->getItemPosition(grid->indexOf(captions[0]), &captionRow, &column, &span, &span);
         QCOMPARE(captionRow, boxRow);
+    }
+
+    // The screen fills its boxes without raising their change; the input rule knows their text all
+    // the same: a full box refuses a key, and bytes restored from the file stay as stored.
+    void boxesFilledByTheScreen_data() {
+        QTest::addColumn<QString>("key");    // the file's key in "CommMethod"
+        QTest::addColumn<QString>("stored"); // null: not in the file
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("allClocks"); // "Set IP to 255.255.255.255" clicked first
+        QTest::addColumn<int>("caret");      // -1: at the end
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("full address") << "RemoteIP"
+                                      << "192.168.100.200"
+                                      << "Text1" << false << 3 << "192.168.100.200";
+        QTest::newRow("all clocks") << "RemoteIP"
+                                    << "127.0.0.2"
+                                    << "Text1" << true << 4 << "255.255.255.255";
+        QTest::newRow("address with stored control bytes")
+            << "RemoteIP" << QStringLiteral("1.2.3.4\t\u0081") << "Text1" << false << -1
+            << QStringLiteral("1.2.3.4\t\u00815");
+        QTest::newRow("delay with stored control bytes")
+            << "DL_Delay" << QStringLiteral("12\t\u0081") << "Text5" << false << -1
+            << QStringLiteral("12\t\u00815");
+    }
+    void boxesFilledByTheScreen() {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, box);
+        QFETCH(bool, allClocks);
+        QFETCH(int, caret);
+        QFETCH(QString, expected);
+        TestFolder folder;
+        folder.write(QStringLiteral("CommMethod"), key, stored);
+        CommScreen screen(folder.context().comm());
+        screen.show();
+        if (allClocks)
+            QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        auto* edit = screen.findChild<QLineEdit*>(box);
+        edit->setFocus();
+        edit->setCursorPosition(caret < 0 ? int(edit->text().size()) : caret);
+        typeText(edit, QStringLiteral("5"));
+        QCOMPARE(edit->text(), expected);
+        screen.close();
+        QCOMPARE(folder.read(QStringLiteral("CommMethod"), key), expected);
     }
 };
 

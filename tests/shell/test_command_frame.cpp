@@ -21,6 +21,12 @@ class TestCommandFrame : public QObject {
         QTest::newRow("12") << "12" << QStringList{"12", "12", "12", "12", "12"};
         QTest::newRow("123") << "123" << QStringList{"23", "23", "23", "23", "23"};
         QTest::newRow("one blank") << " " << QStringList{"  ", "  ", " 0", "0 ", "0 "};
+        // An emoji is one character, as the '?' it goes out as.
+        const QString e = QStringLiteral("😀");
+        QTest::newRow("emoji") << e << QStringList{" " + e, " " + e, "0" + e, "0" + e, "0" + e};
+        QTest::newRow("digit, emoji") << "1" + e << QStringList{"1" + e, "1" + e, "1" + e, "1" + e, "1" + e};
+        QTest::newRow("emoji, digit") << e + "2" << QStringList{e + "2", e + "2", e + "2", e + "2", e + "2"};
+        QTest::newRow("emoji, two digits") << e + "34" << QStringList{"34", "34", "34", "34", "34"};
     }
     void addressRules() {
         QFETCH(QString, box);
@@ -29,6 +35,8 @@ class TestCommandFrame : public QObject {
                                  ZeroPaddedAddress(box), UntrimmedZeroPaddedAddress(box),
                                  DoubleZeroPaddedAddress(box)};
         QCOMPARE(actual, expected);
+        for (const QString& address : actual)
+            QCOMPARE(addressField(address).size(), 2);
     }
 
     void frames_data() {

@@ -54,6 +54,7 @@ class TestMessageBoxEdit : public QObject {
             << int(Qt::Key_unknown) << int(Qt::NoModifier) << QStringLiteral("\u2028");
         QTest::newRow("paragraph separator")
             << int(Qt::Key_unknown) << int(Qt::NoModifier) << QStringLiteral("\u2029");
+        QTest::newRow("next line") << int(Qt::Key_unknown) << int(Qt::NoModifier) << QStringLiteral("\u0085");
     }
     void lineBreakKeysCountTwo() {
         QFETCH(int, key);
@@ -191,6 +192,9 @@ class TestMessageBoxEdit : public QObject {
             QTest::addRow("%s: a letter and a line separator into three places", way)
                 << way << 7 << QStringLiteral("c\u2028") << "abcdc\r\n"
                 << 7;
+            // A next-line character is a line break here as in a single-line box, never a '?'.
+            QTest::addRow("%s: a next line between letters", way)
+                << way << 9 << QStringLiteral("c\u0085d") << "abcdc\r\nd" << 8;
         }
     }
     void everyWayKeepsTheLimit() {

@@ -17,11 +17,7 @@ namespace {
 // longer than any box lets the operator type wraps anywhere instead, which stays linear.
 constexpr qsizetype LongestWordWrapped = 1024;
 
-bool isLineBreak(QChar c) {
-    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
-// Each line break (CR LF, CR, LF, a line or paragraph separator) as one line feed.
+// Each line break (CR LF or any one of them) as one line feed.
 QString withLineFeeds(const QString& text) {
     QString out(text.size(), Qt::Uninitialized);
     QChar* to = out.data();
@@ -142,11 +138,11 @@ QString MessageBoxEdit::fitted(const QString& text) const {
 }
 
 void MessageBoxEdit::keyPressEvent(QKeyEvent* event) {
-    // A key that gives a line or paragraph separator (some layouts and input tools have one) is a
-    // line break as Enter is: left as it is, the document would count it one character, not two.
+    // A key that gives a line or paragraph separator or a next-line character (some layouts and
+    // input tools have one) is a line break as Enter is: left as it is, the document would count it
+    // one character, not two.
     const QString text = event->text();
-    const bool separator =
-        text.size() == 1 && (text[0] == QChar::LineSeparator || text[0] == QChar::ParagraphSeparator);
+    const bool separator = text.size() == 1 && isLineBreak(text[0]) && text[0] != u'\r' && text[0] != u'\n';
     const bool lineBreak = separator || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (lineBreak && fitted(QStringLiteral("\n")).isEmpty()) {
         event->accept(); // a full box takes no more, as an edit box at its limit does

@@ -9,11 +9,6 @@ namespace {
 
 constexpr int NoMaximumLength = 32767; // a line edit's own maximum length
 
-bool isLineBreak(QChar c) {
-    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
-           c == QChar(0x85);
-}
-
 bool isControl(QChar c) {
     const char16_t u = c.unicode();
     return u < 0x20 || (u >= 0x7F && u <= 0x9F);
@@ -88,6 +83,8 @@ QValidator::State LineBoxInput::validate(QString& input, int& pos) const {
             input.truncate(unitsOfCharacters(input, m_limit));
             pos = std::min(pos, int(input.size()));
         }
+        // Known here too: a box filled with its signals blocked raises no change.
+        m_accepted = input;
         return Acceptable;
     }
     const Edit edit = editOf(m_accepted, input, pos);

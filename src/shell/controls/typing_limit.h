@@ -4,12 +4,13 @@
 class QLineEdit;
 class QWidget;
 
-// What a single-line box lets in. Text the program puts in (setText leaves the box unmodified)
-// stays exactly as given, stored bytes 81, 8D, 8F, 90 and 9D included. What the operator types,
-// pastes, drops or composes keeps its first line (up to CR, LF, U+2028, U+2029 or U+0085), loses
-// every other control character (below 20, 7F, 80 to 9F) and is cut to the room the box's limit
-// leaves, at a character boundary: a surrogate pair goes in whole or not at all, and counts one.
-// Text already longer than the limit can be shortened but not grown.
+// What a single-line box lets in. Text the program puts in (setText leaves the box unmodified),
+// with the box's signals blocked too, stays exactly as given, stored bytes 81, 8D, 8F, 90 and 9D
+// included, and is what the next edit starts from. What the operator types, pastes, drops or
+// composes keeps its first line (up to CR, LF, U+2028, U+2029 or U+0085), loses every other
+// control character (below 20, 7F, 80 to 9F) and is cut to the room the box's limit leaves, at a
+// character boundary: a surrogate pair goes in whole or not at all, and counts one. Text already
+// longer than the limit can be shortened but not grown.
 class LineBoxInput : public QValidator {
     Q_OBJECT
   public:
@@ -25,7 +26,7 @@ class LineBoxInput : public QValidator {
     QLineEdit* m_box;
     int m_limit = 0;
     bool m_cutsProgramText = false;
-    QString m_accepted; // the box's text before the edit being checked
+    mutable QString m_accepted; // the box's text before the edit being checked
 };
 
 // Holds what the operator puts into a box to `maxLength` characters, as a text box's maximum
