@@ -177,8 +177,8 @@ class AlarmFileTest : public QObject {
     }
 
     // A record write the system refuses names the system's reason, also when the write stopped
-    // part-way (the first byte of record 46 fits the last page left, the rest does not), and the
-    // file is cut back to its whole records.
+    // part-way (the first byte of the new record fits the last page left, the rest does not), and
+    // the file is cut back to its whole records.
     void refusedRecordWriteSaysWhy_data() {
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<int>("reason");
@@ -199,8 +199,11 @@ class AlarmFileTest : public QObject {
         }
         const QString p = folder + QStringLiteral("/sched.kwz");
         QByteArray before;
-        for (int k = 1; k <= 45; ++k)
-            before += recordNamed(QString::number(k)).bytes(); // 4095 bytes: one byte short of a page
+        // As many records as a page holds (45 of a page of 4096 bytes): the next one crosses into a
+        // page the disk no longer has.
+        const int held = int(SmallDisk::pageSize() / AlarmRecord::Size);
+        for (int k = 1; k <= held; ++k)
+            before += recordNamed(QString::number(k)).bytes();
         writeFile(p, before);
         if (refusal == QLatin1String("full"))
             QVERIFY(disk->leave(0));
@@ -212,15 +215,16 @@ class AlarmFileTest : public QObject {
         {
             std::optional<FileSizeLimit> limit;
             if (refusal == QLatin1String("limit"))
-                limit.emplace(4096);
-            written = file.writeRecord(46, recordNamed(QStringLiteral("new")));
+                limit.emplace(rlim_t(SmallDisk::pageSize()));
+            written = file.writeRecord(held + 1, recordNamed(QStringLiteral("new")));
         }
         QVERIFY(!written);
-        const QString expected = QStringLiteral("Record 46 cannot be written to \"%1\": %2")
+        const QString expected = QStringLiteral("Record %1 cannot be written to \"%2\": %3")
+                                     .arg(held + 1)
                                      .arg(QDir::toNativeSeparators(p), SmallDisk::cause(reason));
         QCOMPARE(file.lastError(), expected);
         QCOMPARE(contentsOf(p), before);
-        QCOMPARE(file.recordCount(), 45);
+        QCOMPARE(file.recordCount(), held);
     }
 
     void copies() {
