@@ -13,10 +13,14 @@
 #include <unistd.h>
 
 namespace {
-constexpr qint64 MaxBytes = qint64(AlarmFile::MaxRecords) * AlarmRecord::Size;
-
+// The bound is in bytes, compared in 64 bits: whatever size a file claims, it is refused past it. A
+// last record cut short counts as the record count says, within these bytes.
 bool tooLarge(qint64 size) {
-    return alarmRecordCount(size) > AlarmFile::MaxRecords;
+    return size > AlarmFile::MaxBytes;
+}
+
+QString recordsText(qint64 count) {
+    return count == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(count);
 }
 
 QString tooLargeCause(qint64 size) {
@@ -24,7 +28,7 @@ QString tooLargeCause(qint64 size) {
         .arg(QLocale::c().formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat))
         .arg(size)
         .arg(AlarmFile::MaxRecords)
-        .arg(MaxBytes);
+        .arg(AlarmFile::MaxBytes);
 }
 
 // The record's bytes on the disk before the step ends: a power loss right after it cannot take it.
@@ -48,14 +52,18 @@ bool AlarmFile::open(const QString& path) {
     close();
     m_path = path;
     m_error.clear();
+    m_writeRefused.clear();
     RegularFile opened = openRegularFile(path, O_RDWR);
     bool created = false;
     if (opened.systemError == ENOENT) {
         opened = openRegularFile(path, O_RDWR | O_CREAT);
         created = opened.fd >= 0;
     } else if (opened.systemError != 0) {
-        // A file that can be read but not written is still shown; each write then reports its failure.
+        // A file that can be read but not written is still shown; each write then gives the reason
+        // it could not be opened for writing ("Permission denied", "Read-only file system").
         const RegularFile readOnly = openRegularFile(path, O_RDONLY);
+        if (readOnly.fd >= 0)
+            m_writeRefused = opened.error;
         if (readOnly.fd >= 0 || readOnly.systemError == 0)
             opened = readOnly;
     }
@@ -95,7 +103,7 @@ bool AlarmFile::requireOpen() {
 }
 
 int AlarmFile::recordCount() const {
-    return m_file.isOpen() ? alarmRecordCount(std::min(m_file.size(), MaxBytes)) : 0;
+    return m_file.isOpen() ? int(alarmRecordCount(std::min(m_file.size(), MaxBytes))) : 0;
 }
 
 QByteArray AlarmFile::readRaw(int number) {
@@ -114,9 +122,9 @@ bool AlarmFile::readRecord(int number, AlarmRecord& record) {
     if (!requireOpen())
         return false;
     if (number < 1 || number > recordCount())
-        return fail(QStringLiteral("Record %1 is not in the alarm file (it holds %2 records).")
+        return fail(QStringLiteral("Record %1 is not in the alarm file (it holds %2).")
                         .arg(number)
-                        .arg(recordCount()));
+                        .arg(recordsText(recordCount())));
     const QByteArray bytes = readRaw(number);
     if (bytes.size() != AlarmRecord::Size)
         return fail(QStringLiteral("Record %1 of the alarm file is incomplete (%2 of %3 bytes).")
@@ -144,39 +152,39 @@ bool AlarmFile::canAppend() {
     if (!requireOpen())
         return false;
     const int count = recordCount();
-    if (count >= MaxRecords)
-        return fail(QStringLiteral("The alarm file \"%1\" holds %2 records, the most an alarm file holds: no "
-                                   "record can be added.")
-                        .arg(QDir::toNativeSeparators(m_path))
-                        .arg(count));
+    // An incomplete last record is the reason first: it stops an append whatever the count.
     const qint64 held = m_file.size() - qint64(count - 1) * AlarmRecord::Size;
-    if (count < 1 || held >= AlarmRecord::Size)
-        return true;
-    return fail(
-        QStringLiteral("Record %1 of the alarm file \"%2\" is incomplete (%3 of %4 bytes): no record can be "
-                       "added after it. The file is left as it is.")
-            .arg(count)
-            .arg(QDir::toNativeSeparators(m_path))
-            .arg(held)
-            .arg(AlarmRecord::Size));
+    if (count >= 1 && held < AlarmRecord::Size)
+        return fail(
+            QStringLiteral("Record %1 of the alarm file \"%2\" is incomplete (%3 of %4 bytes): no record "
+                           "can be added after it. The file is left as it is.")
+                .arg(count)
+                .arg(QDir::toNativeSeparators(m_path))
+                .arg(held)
+                .arg(AlarmRecord::Size));
+    if (count >= MaxRecords)
+        return fail(QStringLiteral("The alarm file \"%1\" holds %2, the most an alarm file holds: no record "
+                                   "can be added.")
+                        .arg(QDir::toNativeSeparators(m_path), recordsText(count)));
+    return true;
 }
 
 bool AlarmFile::writeRecord(int number, const AlarmRecord& record) {
-    if (!requireOpen())
+    if (!requireOpen() || !stillAtItsPath())
         return false;
     if (number == recordCount() + 1 && !canAppend())
         return false;
     // At most one past the last record: a stale number never creates records further out.
     if (number < 1 || number > recordCount() + 1)
-        return fail(QStringLiteral("Record %1 cannot be written: the alarm file holds %2 records.")
+        return fail(QStringLiteral("Record %1 cannot be written: the alarm file holds %2.")
                         .arg(number)
-                        .arg(recordCount()));
+                        .arg(recordsText(recordCount())));
     const qint64 sizeBefore = m_file.size();
-    QString why;
-    if (!m_file.seek(qint64(number - 1) * AlarmRecord::Size) ||
-        m_file.write(record.bytes()) != AlarmRecord::Size || !m_file.flush())
-        why = m_file.errorString();
-    else
+    // Written by the system's own calls: a write cut short by a full disk names its reason.
+    QString why = m_writeRefused;
+    if (why.isEmpty())
+        why = writeAllAt(m_file.handle(), qint64(number - 1) * AlarmRecord::Size, record.bytes());
+    if (why.isEmpty())
         why = syncData(m_file.handle());
     if (why.isEmpty())
         return true;
@@ -212,9 +220,9 @@ bool AlarmFile::replaceContents(const QByteArray& contents) {
 
 bool AlarmFile::removeRecord(int number) {
     QByteArray contents;
-    if (!requireOpen() || !readAll(contents))
+    if (!requireOpen() || !stillAtItsPath() || !readAll(contents))
         return false;
-    const int count = alarmRecordCount(contents.size());
+    const int count = int(alarmRecordCount(contents.size())); // read whole: within the bound
     if (number < 1 || number > count)
         return fail(QStringLiteral("Record %1 is not in the alarm file.").arg(number));
     QByteArray kept;
@@ -236,7 +244,7 @@ bool AlarmFile::removeRecord(int number) {
 
 bool AlarmFile::stampClockIP(const QString& clockIP) {
     QByteArray contents;
-    if (!requireOpen() || !readAll(contents))
+    if (!requireOpen() || !stillAtItsPath() || !readAll(contents))
         return false;
     const qint64 whole = contents.size() / AlarmRecord::Size;
     for (qint64 k = 0; k < whole; ++k) {
@@ -247,14 +255,44 @@ bool AlarmFile::stampClockIP(const QString& clockIP) {
     return replaceContents(contents);
 }
 
-bool AlarmFile::isSameFile(const QString& path) const {
+bool AlarmFile::clear() {
+    if (!requireOpen() || !stillAtItsPath())
+        return false;
+    return m_file.size() == 0 || replaceContents({});
+}
+
+int AlarmFile::compareWithPath(const QString& path) const {
     struct stat mine {
     }, other{};
     if (!m_file.isOpen() || ::fstat(m_file.handle(), &mine) != 0)
-        return false;
+        return EBADF;
     if (::stat(QFile::encodeName(path).constData(), &other) != 0)
-        return false;
-    return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+        return errno;
+    return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino ? 0 : EEXIST;
+}
+
+bool AlarmFile::isSameFile(const QString& path) const {
+    return compareWithPath(path) == 0;
+}
+
+bool AlarmFile::stillAtItsPath() {
+    const int found = m_file.isOpen() ? compareWithPath(m_path) : 0;
+    if (found == 0)
+        return true;
+    const QString file = QDir::toNativeSeparators(m_path);
+    if (found == EEXIST)
+        return fail(
+            QStringLiteral("The alarm file \"%1\" was replaced by another program since it was opened "
+                           "here: nothing was written to it.")
+                .arg(file));
+    if (found == ENOENT)
+        return fail(QStringLiteral("The alarm file \"%1\" was removed by another program since it was opened "
+                                   "here: nothing was written to it.")
+                        .arg(file));
+    return fail(
+        QStringLiteral("The alarm file \"%1\" cannot be found at its place any more (%2): nothing was "
+                       "written to it.")
+            .arg(file, QString::fromLocal8Bit(std::strerror(found))));
 }
 
 bool AlarmFile::copyTo(const QString& target) {

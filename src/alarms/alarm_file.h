@@ -6,18 +6,22 @@
 
 // The open alarm file, read by record number and never whole. Only a regular file is opened
 // (openRegularFile: a pipe, a device or a folder is refused, naming what it is), and only up to
-// MaxRecords records: a larger file is refused, naming its size, and left as it is. A single record
-// is written in place (one 91-byte write, then its data synced before the step ends), so a process
-// killed or a power lost at any moment leaves it old or new. Whatever changes the file as a whole (a
-// removal, the clock-IP stamp, a copy, the backup) writes a new file beside the target and puts it
-// in place by rename: nothing is deleted or emptied first, and a failure leaves the target as it was.
-// After such a replacement the file is opened again, so the store reads what is now on disk.
+// MaxBytes, room for MaxRecords records: a larger file is refused, naming its size, and left as it
+// is. A single record is written in place (one 91-byte write, then its data synced before the step
+// ends), so a process killed or a power lost at any moment leaves it old or new. Whatever changes
+// the file as a whole (a removal, the clock-IP stamp, a copy, the backup) writes a new file beside
+// the target and puts it in place by rename: nothing is deleted or emptied first, and a failure
+// leaves the target as it was. After such a replacement the file is opened again, so the store reads
+// what is now on disk. Before any write the file at the path must still be the one open here: when
+// another program has put another file there (or removed it), the write is refused rather than lost
+// on a file nobody sees.
 //
 // Operations that can fail return false and leave the reason in lastError().
 class AlarmFile {
   public:
     // Far above any real schedule; the editor lists this many titles in a few seconds.
     static constexpr int MaxRecords = 100000;
+    static constexpr qint64 MaxBytes = qint64(MaxRecords) * AlarmRecord::Size;
 
     AlarmFile();
     ~AlarmFile();
@@ -55,6 +59,11 @@ class AlarmFile {
     bool removeRecord(int number);
     // Every whole record gets `clockIP` (cut or padded to its width); a damaged last record stays.
     bool stampClockIP(const QString& clockIP);
+    // An empty file replaces the open one ("New Alarm File"), in one step whatever it held.
+    bool clear();
+    // False, with the reason, when the path no longer names the open file: another program replaced
+    // the file by rename, or removed it. True when no file is open (each step then says so itself).
+    bool stillAtItsPath();
     // The file's contents are copied to `target`, replacing it; nothing is copied onto the open
     // file itself. The store stays on its own file.
     bool copyTo(const QString& target);
@@ -67,9 +76,12 @@ class AlarmFile {
     QByteArray readAt(int number); // what the file holds of that record, its number unchecked
     bool readAll(QByteArray& contents);
     bool replaceContents(const QByteArray& contents);
+    // 0 when `path` names the open file; else the reason it does not (EEXIST: another file).
+    int compareWithPath(const QString& path) const;
     QFile m_file;
     QString m_path;
     QString m_error;
+    QString m_writeRefused; // why a file opened only for reading could not be opened for writing
 };
 
 // Copies `source`'s open file to the backup path unless that is the open file itself. A backup

@@ -50,6 +50,9 @@ void AlarmRecord::channels(quint8 out[4]) const {
         out[n - 1] = channel(n);
 }
 
-int alarmRecordCount(qint64 size) {
-    return size <= 0 ? 0 : int((size + AlarmRecord::Size / 2) / AlarmRecord::Size);
+qint64 alarmRecordCount(qint64 size) {
+    if (size <= 0)
+        return 0;
+    // Never size + 45: that overflows for a size near the largest a file system allows.
+    return size / AlarmRecord::Size + (size % AlarmRecord::Size > AlarmRecord::Size / 2 ? 1 : 0);
 }

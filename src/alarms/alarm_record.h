@@ -43,5 +43,5 @@ class AlarmRecord {
 };
 
 // The number of records a file of `size` bytes holds: a trailing piece of 46 to 90 bytes counts
-// as one more record, a piece of 1 to 45 bytes does not.
-int alarmRecordCount(qint64 size);
+// as one more record, a piece of 1 to 45 bytes does not. In 64 bits: a sparse file can claim any size.
+qint64 alarmRecordCount(qint64 size);

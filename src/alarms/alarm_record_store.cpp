@@ -122,11 +122,24 @@ void AlarmRecordStore::GetRecord(int recno) {
     m_view.showNavButtons(m_nav);
 }
 
+bool AlarmRecordStore::fileStillAtItsPath() {
+    if (m_file.stillAtItsPath())
+        return true;
+    // Writing the change into whatever record of that number the new file holds could put it over
+    // another record: it is refused, and the operator sees the file as it is now.
+    ShowErrorMessage(m_file.lastError() + QStringLiteral(" It is shown as it is now."));
+    ReopenFile(m_current);
+    return false;
+}
+
 bool AlarmRecordStore::ModifyRecord() {
     if (m_current == 0) {
         GetAllRecords();
         return true;
     }
+    // Before the backup: a copy of the file another program replaced is no copy of this one.
+    if (!fileStillAtItsPath())
+        return false;
     const AlarmFields now = m_view.fields();
     AlarmRecord record = recordFromFields(now);
     if (m_readFailed) {
@@ -179,6 +192,8 @@ void AlarmRecordStore::RecordIP(const QString& box) {
     // After a record could not be shown, an unchanged box is no new address.
     if (m_readFailed && box == m_shown.clockIP)
         return;
+    if (!fileStillAtItsPath())
+        return;
     if (!m_file.stampClockIP(box.isEmpty() ? values().CurrentRemoteIP : box))
         ShowErrorMessage(m_file.lastError());
     m_shown.clockIP = box;
@@ -225,6 +240,8 @@ bool AlarmRecordStore::removeCurrentRecord() {
     const int countBefore = m_count;
     m_found.clear();
     m_view.showFound(m_found);
+    if (!fileStillAtItsPath())
+        return false;
     if (!m_file.removeRecord(m_current)) {
         ShowErrorMessage(m_file.lastError());
         ReopenFile(m_current);
@@ -252,10 +269,17 @@ bool AlarmRecordStore::newFile() {
     app().writePath(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"), m_alarmFilePath);
     if (!m_file.isOpen())
         return false; // said once as it was opened
-    // Its records are removed one by one; a removal that fails (shown once) ends the command.
-    while (m_current > 0)
-        if (!removeCurrentRecord())
-            return false;
+    // What removing its records one by one leaves, in one replacement: an empty file, no record
+    // shown, no search results, no backup. A failure (shown once) ends the command, the file as it
+    // was.
+    m_found.clear();
+    m_view.showFound(m_found);
+    if (!m_file.clear()) {
+        ShowErrorMessage(m_file.lastError());
+        ReopenFile(m_current);
+        return false;
+    }
+    ReopenFile(0);
     return true;
 }
 

@@ -76,7 +76,7 @@ class AlarmRecordStore {
     bool addRecord();
     bool removeCurrentRecord();
     void searchTitles(const QString& text); // the search results; the record shown stays
-    // "New Alarm File": NewFile.KWZ opened and emptied record by record; false when a removal
+    // "New Alarm File": NewFile.KWZ opened and emptied of all its records at once; false when that
     // failed (the command ends there). The caller then adds the first record.
     bool newFile();
     // "Open Alarm File" and "Save Alarm File as ...", given the chosen path (empty: cancelled). A
@@ -88,6 +88,9 @@ class AlarmRecordStore {
 
   private:
     void setAlarmFilePath(const QString& path);
+    // False, said once and the file shown as it is now, when another program replaced or removed
+    // the open file: nothing may then be written to it.
+    bool fileStillAtItsPath();
     void showRemoveAllowed(bool allowed);
     static int numberAt(const QList<ListedTitle>& list, int row);
 

@@ -2,6 +2,7 @@
 
 #include "platform/file_read.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +18,18 @@
 
 namespace {
 
-// The new bytes go to "<name>.pellix-tmp-" and eight of these characters beside the file. Only a
-// replacement makes such a name, so one that is left over can be told from the user's own files.
+// The new bytes go beside the file under a name only a replacement makes, so that one left over can
+// be told from the user's own files: "<name>.pellix-tmp-" and eight of these characters. A name too
+// long for that within the system's 255 bytes (236 bytes or more) keeps only its first bytes (at most
+// 218, cut at the edge of a character), followed by ".pellix-tmp-", sixteen hexadecimal digits of a
+// digest of the whole name, "-" and the eight characters. The digest ties such a leftover to its own
+// file: another long name that starts with the same bytes has other digits, and a digit of the
+// digest stands where the short form has the "p" of "tmp", so neither form is ever taken for the
+// other.
 constexpr char TemporaryMarker[] = ".pellix-tmp-";
 constexpr char TemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int TemporaryLetterCount = 8;
+constexpr int DigestDigits = 16;
 constexpr int MaxLinkHops = 40; // as the system allows in a path
 
 QString describe(int errorNumber) {
@@ -48,6 +56,18 @@ class Descriptor {
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What every temporary name of the file `name` starts with; the eight characters follow it.
+QByteArray temporaryPrefix(const QByteArray& name) {
+    const QByteArray marker(TemporaryMarker);
+    if (name.size() + marker.size() + TemporaryLetterCount <= NAME_MAX)
+        return name + marker;
+    qsizetype kept = NAME_MAX - marker.size() - DigestDigits - 1 - TemporaryLetterCount;
+    while (kept > 0 && (quint8(name[kept]) & 0xC0) == 0x80) // not inside a UTF-8 character
+        --kept;
+    const QByteArray digest = QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex();
+    return name.left(kept) + marker + digest.left(DigestDigits) + '-';
 }
 
 // The file that gets the bytes: `path` with every link followed, a link to a file not made yet too
@@ -115,7 +135,7 @@ void removeLeftovers(int folder, const QByteArray& name) {
         ::close(listed);
         return;
     }
-    const QByteArray prefix = name + TemporaryMarker;
+    const QByteArray prefix = temporaryPrefix(name);
     QList<QByteArray> leftovers;
     while (const dirent* entry = ::readdir(listing)) {
         if (isTemporaryOf(entry->d_name, prefix))
@@ -131,7 +151,7 @@ void removeLeftovers(int folder, const QByteArray& name) {
 QString createTemporary(int folder, const QByteArray& name, const struct stat* existing, Descriptor& file,
                         QByteArray& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = name + TemporaryMarker;
+        temporary = temporaryPrefix(name);
         for (int i = 0; i < TemporaryLetterCount; ++i)
             temporary +=
                 TemporaryLetters[QRandomGenerator::system()->bounded(int(sizeof TemporaryLetters) - 1)];
@@ -163,17 +183,9 @@ QString createTemporary(int folder, const QByteArray& name, const struct stat* e
 // Every byte to the file and then to the disk, each step checked with the cause the system gave;
 // an empty text means all went well.
 QString writeAndSync(int fd, const QByteArray& contents) {
-    const char* next = contents.constData();
-    qsizetype left = contents.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return describe(written < 0 ? errno : ENOSPC);
-        next += written;
-        left -= written;
-    }
+    const QString cause = writeAllAt(fd, 0, contents);
+    if (!cause.isEmpty())
+        return cause;
     // A file system that cannot sync (EINVAL) has nothing held back to lose.
     if (::fsync(fd) != 0 && errno != EINVAL)
         return describe(errno);
@@ -231,6 +243,23 @@ QString replace(const QByteArray& path, const QByteArray& contents) {
 }
 
 } // namespace
+
+QString writeAllAt(int fd, qint64 offset, const QByteArray& bytes) {
+    const char* next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::pwrite(fd, next, size_t(left), off_t(offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        // A write that takes nothing without a reason is a full disk.
+        if (written <= 0)
+            return describe(written < 0 ? errno : ENOSPC);
+        next += written;
+        offset += written;
+        left -= written;
+    }
+    return {};
+}
 
 // As after a replacement's rename, for a file made in place (a new alarm file).
 void syncFolderOf(const QString& path) {

@@ -8,10 +8,15 @@
 // and a file that is not regular or not writable is left alone. After the rename the folder is
 // synced, so the new file is what a power loss leaves; that sync is not reported when it fails, as
 // the file has been replaced by then. A replacement killed before its rename leaves its temporary
-// file ("<name>.pellix-tmp-" and eight letters or digits), which the next replacement of the same
-// file removes. False with a description on failure.
+// file ("<name>.pellix-tmp-" and eight letters or digits; for a name too long for that, its first
+// bytes, ".pellix-tmp-", sixteen hexadecimal digits tied to the whole name, "-" and eight letters or
+// digits), which the next replacement of the same file removes. False with a description on failure.
 bool replaceFileContents(const QString& path, const QByteArray& contents, QString* error = nullptr);
 
 // Syncs the folder that holds `path` (where a link was followed to it, the folder of the file it
 // names), so a power loss keeps the file's name in it. A failure is not reported.
 void syncFolderOf(const QString& path);
+
+// Writes every byte at `offset` of the open file `fd`. Empty when all was written, else the system's
+// reason: a write that stops part-way (a full disk) gives the reason of the write after it.
+QString writeAllAt(int fd, qint64 offset, const QByteArray& bytes);

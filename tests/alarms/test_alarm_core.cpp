@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <limits>
 
 class AlarmCoreTest : public QObject {
     Q_OBJECT
@@ -84,17 +85,22 @@ class AlarmCoreTest : public QObject {
 
     void recordCount_data() {
         QTest::addColumn<qint64>("size");
-        QTest::addColumn<int>("count");
-        QTest::newRow("empty") << qint64(0) << 0;
-        QTest::newRow("45 bytes") << qint64(45) << 0;
-        QTest::newRow("46 bytes") << qint64(46) << 1;
-        QTest::newRow("182") << qint64(182) << 2;
-        QTest::newRow("227") << qint64(227) << 2;
-        QTest::newRow("228") << qint64(228) << 3;
+        QTest::addColumn<qint64>("count");
+        QTest::newRow("empty") << qint64(0) << qint64(0);
+        QTest::newRow("45 bytes") << qint64(45) << qint64(0);
+        QTest::newRow("46 bytes") << qint64(46) << qint64(1);
+        QTest::newRow("182") << qint64(182) << qint64(2);
+        QTest::newRow("227") << qint64(227) << qint64(2);
+        QTest::newRow("228") << qint64(228) << qint64(3);
+        // Sparse files claim sizes whose counts an int does not hold.
+        QTest::newRow("91 x 2^31") << 91 * (qint64(1) << 31) << (qint64(1) << 31);
+        QTest::newRow("91 x 2^32") << 91 * (qint64(1) << 32) << (qint64(1) << 32);
+        QTest::newRow("the largest size")
+            << std::numeric_limits<qint64>::max() - 50 << std::numeric_limits<qint64>::max() / 91;
     }
     void recordCount() {
         QFETCH(qint64, size);
-        QFETCH(int, count);
+        QFETCH(qint64, count);
         QCOMPARE(alarmRecordCount(size), count);
     }
 

@@ -9,6 +9,7 @@
 #include "support/file_kinds.h"
 #include "support/patience.h"
 #include "support/serial_peer.h"
+#include <cstring>
 
 #include <QAction>
 #include <QApplication>
@@ -224,6 +225,9 @@ class TestAlarmEditor : public QObject {
         }
         QCOMPARE(fileBytes(fx.path), start);
         QCOMPARE(fx.messages.messages.size(), 1);
+        QCOMPARE(fx.messages.messages[0].text,
+                 QStringLiteral("Record 3 cannot be written to \"%1\": %2")
+                     .arg(fx.path, QString::fromLocal8Bit(std::strerror(EFBIG))));
         QCOMPARE(editor.recordCount(), 2);
         QCOMPARE(editor.currentRecord(), 2);
         QCOMPARE(fx.title()->text(), QStringLiteral("b"));
@@ -451,24 +455,40 @@ class TestAlarmEditor : public QObject {
         QVERIFY(fx.messages.messages.isEmpty());
     }
 
-    void newAlarmFileStopsAtAFailedRemoval() {
-        EditorFixture fx(schedule({"a"}));
-        const QString newFile = fx.folder.path() + QStringLiteral("/NewFile.KWZ");
-        const QByteArray old = schedule({"x", "y", "z"});
-        putFile(newFile, old);
+    // A name of 255 bytes (125 two-byte letters and "a.kwz"), which the system takes: Save As
+    // copies onto it, and the removal and the clock IP stamp, which replace the file whole, work on
+    // it (File > Open stamps it first) with no box and nothing left beside it.
+    void longestNameIsSavedAndReplaced() {
+        const QByteArray start = schedule({"a", "b", "c"});
+        EditorFixture fx(start);
         AlarmEditor& editor = fx.open();
-        {
-            FileSizeLimit full(100);
-            fx.child<QAction>(QStringLiteral("mnuNewFile"))->trigger();
-        }
-        // The removal's failure shown once; the same limit keeps AlarmDir out of data.ini, told once.
-        QCOMPARE(fx.messages.messages.size(), 2);
-        QVERIFY2(fx.messages.messages[0].text.contains(QStringLiteral("data.ini")),
-                 qPrintable(fx.messages.messages[0].text));
-        QVERIFY(!fx.messages.messages[1].text.contains(QStringLiteral("data.ini")));
-        QCOMPARE(fileBytes(newFile), old); // nothing lost, no record added
-        QCOMPARE(editor.openFilePath(), newFile);
-        QCOMPARE(editor.currentRecord(), 1);
+        const QString name = QString(125, u'Ж') + QStringLiteral("a.kwz");
+        QCOMPARE(QFile::encodeName(name).size(), 255);
+        const QString target = fx.folder.path() + u'/' + name;
+        fx.dialogs.saveAnswers << target;
+        fx.child<QAction>(QStringLiteral("mnuFileSave"))->trigger();
+        QCOMPARE(fileBytes(target), start);
+        QCOMPARE(editor.openFilePath(), target);
+
+        fx.pressNav(2);
+        fx.button("cmdRemove")->click();
+        const QByteArray removed = start.left(91) + start.mid(182);
+        QCOMPARE(fileBytes(target), removed);
+        EditorFixture::typeInto(fx.clockIP(), QStringLiteral("10.1.2.3"));
+        fx.leave();
+        const QByteArray stamped = fileBytes(target);
+        QCOMPARE(stamped.size(), 182);
+        for (int k = 0; k < 2; ++k)
+            QCOMPARE(stamped.mid(k * 91 + 76, 15), QByteArray("10.1.2.3       "));
+        fx.dialogs.openAnswers << target;
+        EditorFixture::typeInto(fx.clockIP(), QStringLiteral("10.4.5.6"));
+        fx.child<QAction>(QStringLiteral("mnuFileOpen"))->trigger();
+        QCOMPARE(fileBytes(target).mid(76, 15), QByteArray("10.4.5.6       "));
+        QCOMPARE(editor.openFilePath(), target);
+        QVERIFY2(fx.messages.messages.isEmpty(), qPrintable(fx.messages.messages.value(0).text));
+        const QStringList beside =
+            QDir(fx.folder.path()).entryList(QDir::Files).filter(QStringLiteral("pellix-tmp"));
+        QVERIFY2(beside.isEmpty(), qPrintable(beside.join(u' ')));
     }
 
     void openAlarmFile() {

@@ -5,6 +5,7 @@
 #include "alarms/alarm_file.h"
 #include "file_limit.h"
 #include "support/file_kinds.h"
+#include "support/small_disk.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -165,6 +166,65 @@ class AlarmFileTest : public QObject {
         }
         QVERIFY(!written);
         QCOMPARE(contentsOf(p), records({"a"}));
+        // One record is "1 record".
+        AlarmRecord r;
+        QVERIFY(!file.readRecord(2, r));
+        QVERIFY2(file.lastError().endsWith(QStringLiteral("(it holds 1 record).")),
+                 qPrintable(file.lastError()));
+        QVERIFY(!file.writeRecord(3, r));
+        QVERIFY2(file.lastError().endsWith(QStringLiteral("the alarm file holds 1 record.")),
+                 qPrintable(file.lastError()));
+    }
+
+    // A record write the system refuses names the system's reason, also when the write stopped
+    // part-way (the first byte of the new record fits the last page left, the rest does not), and
+    // the file is cut back to its whole records.
+    void refusedRecordWriteSaysWhy_data() {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("a file size limit") << "limit" << EFBIG;
+        QTest::newRow("a full disk") << "full" << ENOSPC;
+        QTest::newRow("a read-only file system") << "read-only" << EROFS;
+    }
+    void refusedRecordWriteSaysWhy() {
+        QFETCH(QString, refusal);
+        QFETCH(int, reason);
+        std::optional<SmallDisk> disk;
+        QString folder = m_dir.path();
+        if (refusal != QLatin1String("limit")) {
+            disk.emplace();
+            if (!disk->refusal().isEmpty())
+                QSKIP(qPrintable(disk->refusal()));
+            folder = disk->path();
+        }
+        const QString p = folder + QStringLiteral("/sched.kwz");
+        QByteArray before;
+        // As many records as a page holds (45 of a page of 4096 bytes): the next one crosses into a
+        // page the disk no longer has.
+        const int held = int(SmallDisk::pageSize() / AlarmRecord::Size);
+        for (int k = 1; k <= held; ++k)
+            before += recordNamed(QString::number(k)).bytes();
+        writeFile(p, before);
+        if (refusal == QLatin1String("full"))
+            QVERIFY(disk->leave(0));
+        if (refusal == QLatin1String("read-only"))
+            QVERIFY(disk->makeReadOnly());
+        AlarmFile file;
+        QVERIFY(file.open(p));
+        bool written = true;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (refusal == QLatin1String("limit"))
+                limit.emplace(rlim_t(SmallDisk::pageSize()));
+            written = file.writeRecord(held + 1, recordNamed(QStringLiteral("new")));
+        }
+        QVERIFY(!written);
+        const QString expected = QStringLiteral("Record %1 cannot be written to \"%2\": %3")
+                                     .arg(held + 1)
+                                     .arg(QDir::toNativeSeparators(p), SmallDisk::cause(reason));
+        QCOMPARE(file.lastError(), expected);
+        QCOMPARE(contentsOf(p), before);
+        QCOMPARE(file.recordCount(), held);
     }
 
     void copies() {
@@ -248,11 +308,12 @@ class AlarmFileTest : public QObject {
     }
 
     // The largest file opened holds MaxRecords records: listed record by record, written in place,
-    // but no record is added after them. A file one record larger is refused, naming its size; one
-    // that grows past the bound while open shows its first MaxRecords and is not read whole.
+    // but no record is added after them. A last record cut short counts, within the same bytes, and
+    // is the reason given when a record cannot be added after it.
     void recordBound() {
         constexpr qint64 Bound = qint64(AlarmFile::MaxRecords) * AlarmRecord::Size;
         QCOMPARE(AlarmFile::MaxRecords, 100000);
+        QCOMPARE(AlarmFile::MaxBytes, Bound);
         const QString p = path(QStringLiteral("bound.kwz"));
         const auto resize = [&](qint64 size) {
             QFile f(p);
@@ -268,31 +329,68 @@ class AlarmFileTest : public QObject {
         QCOMPARE(titles.last().trimmed(), QStringLiteral("last"));
         QVERIFY(!file.canAppend());
         QVERIFY(!file.writeRecord(AlarmFile::MaxRecords + 1, recordNamed(QStringLiteral("more"))));
-        QVERIFY2(file.lastError().contains(QStringLiteral("holds 100000 records")),
+        QVERIFY2(file.lastError().contains(QStringLiteral("holds 100000 records, the most")),
                  qPrintable(file.lastError()));
         QCOMPARE(QFileInfo(p).size(), Bound);
         file.close();
 
-        resize(Bound + AlarmRecord::Size / 2 + 1); // counts one record more
+        resize(Bound - AlarmRecord::Size + 60); // 99,999 whole records and 60 bytes of another
+        QVERIFY(file.open(p));
+        QCOMPARE(file.recordCount(), AlarmFile::MaxRecords);
+        QVERIFY(!file.canAppend());
+        QVERIFY2(file.lastError().startsWith(QStringLiteral("Record 100000 of the alarm file")) &&
+                     file.lastError().contains(QStringLiteral("is incomplete (60 of 91 bytes)")),
+                 qPrintable(file.lastError()));
+    }
+
+    // A file past the bound by any number of bytes, whatever its size (sparse files of 91 x 2^31
+    // and 91 x 2^32 bytes counted as a negative number of records and as none, and aborted the
+    // program), is refused, naming its size, and left as it is. One that grows past the bound while
+    // open shows its first MaxRecords and is never read whole.
+    void sizesPastTheBound_data() {
+        QTest::addColumn<qint64>("size");
+        constexpr qint64 Bound = qint64(AlarmFile::MaxRecords) * AlarmRecord::Size;
+        QTest::newRow("one byte past") << Bound + 1;
+        QTest::newRow("a piece of 45 bytes past") << Bound + 45;
+        QTest::newRow("one record past") << Bound + 46;
+        QTest::newRow("16 GB") << (qint64(16) << 30);
+        QTest::newRow("91 x 2^31") << 91 * (qint64(1) << 31);
+        QTest::newRow("91 x 2^32") << 91 * (qint64(1) << 32);
+    }
+    void sizesPastTheBound() {
+        QFETCH(qint64, size);
+        const QString p = path(QStringLiteral("huge.kwz"));
+        const auto resize = [&](qint64 to) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.resize(to));
+        };
+        resize(size);
+        const QString cause =
+            QStringLiteral("(%1 bytes); an alarm file holds at most 100000 records (9100000 bytes)")
+                .arg(size);
+        const AddressSpaceBound bound;
         const QString before = identity(p);
+        AlarmFile file;
         QVERIFY(!file.open(p));
-        QVERIFY2(
-            file.lastError().contains(QStringLiteral("(9100046 bytes); an alarm file holds at most 100000 "
-                                                     "records (9100000 bytes)")),
-            qPrintable(file.lastError()));
+        QVERIFY2(file.lastError().contains(cause), qPrintable(file.lastError()));
         QCOMPARE(identity(p), before);
 
-        resize(Bound);
+        resize(AlarmFile::MaxBytes);
         QVERIFY(file.open(p));
-        resize(qint64(16) << 30);
-        const AddressSpaceBound bound;
+        resize(size);
         QCOMPARE(file.recordCount(), AlarmFile::MaxRecords);
         QCOMPARE(file.titles().size(), AlarmFile::MaxRecords);
         QVERIFY(!file.removeRecord(1));
-        QVERIFY2(file.lastError().contains(QStringLiteral("17179869184 bytes")),
-                 qPrintable(file.lastError()));
+        QVERIFY2(file.lastError().contains(cause), qPrintable(file.lastError()));
         QVERIFY(!file.stampClockIP(QStringLiteral("1.2.3.4")));
-        QCOMPARE(QFileInfo(p).size(), qint64(16) << 30);
+        const QString backup = path(QStringLiteral("huge.bak"));
+        QVERIFY(!file.copyTo(backup));
+        QVERIFY2(file.lastError().contains(cause), qPrintable(file.lastError()));
+        makeBackup(file, backup);
+        QVERIFY(!QFile::exists(backup));
+        QCOMPARE(QFileInfo(p).size(), size);
+        file.close();
+        QVERIFY(QFile::remove(p));
     }
 
     void replacementFollowsASymlink() {

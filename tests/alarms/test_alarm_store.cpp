@@ -1,9 +1,11 @@
 // The record store of the alarm schedule editor without its screen: what it does with a file that
 // changes under it, with the clock IP after a record could not be shown, and the path it keeps.
+#include "platform/atomic_file.h"
 #include "platform/code_page_1252.h"
 #include "shell/program_values.h"
 #include "store_fixture.h"
 #include "support/message_recorder.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +67,140 @@ class AlarmStoreTest : public QObject {
         QCOMPARE(view.titles[2], (ListedTitle{QStringLiteral("elsewhere"), 3}));
         QCOMPARE(store.listedNumber(2), 3);
         QCOMPARE(store.listedNumber(4), 0); // past the list: no record
+    }
+
+    // Another program put another file at the open file's path (a second editor's removal, by
+    // rename) or removed it, between two steps: a write would go to a file nobody sees again. Each
+    // step that writes refuses, says so once, and shows the file as it is now; the other program's
+    // file stays as it made it, and no backup is made of the file no longer there.
+    void fileReplacedUnderneath_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("removed");
+        for (const char* step : {"save step", "day choice", "new record", "removal", "clock IP stamp"}) {
+            QTest::addRow("%s after a replacement", step) << QString::fromLatin1(step) << false;
+            QTest::addRow("%s after a removal", step) << QString::fromLatin1(step) << true;
+        }
+    }
+    void fileReplacedUnderneath() {
+        QFETCH(QString, step);
+        QFETCH(bool, removed);
+        write(m_path, record(QStringLiteral("a")).bytes() + record(QStringLiteral("b")).bytes() +
+                          record(QStringLiteral("c")).bytes());
+        MessageRecorder messages;
+        FieldsView view;
+        AlarmRecordStore store(view);
+        store.OpenUserFile(m_path);
+        QCOMPARE(store.currentRecord(), 1);
+
+        const QByteArray theirs = record(QStringLiteral("x")).bytes() + record(QStringLiteral("y")).bytes();
+        if (removed)
+            QVERIFY(QFile::remove(m_path));
+        else
+            QVERIFY(replaceFileContents(m_path, theirs));
+        view.shown.title = QStringLiteral("edited");
+        if (step == QLatin1String("save step"))
+            store.saveRecord();
+        else if (step == QLatin1String("day choice"))
+            QVERIFY(!store.ModifyRecord());
+        else if (step == QLatin1String("new record"))
+            QVERIFY(!store.addRecord());
+        else if (step == QLatin1String("removal"))
+            QVERIFY(!store.removeCurrentRecord());
+        else
+            store.RecordIP(QStringLiteral("10.9.8.7"));
+
+        QCOMPARE(messages.messages.size(), 1);
+        const QString told = messages.messages[0].text;
+        QVERIFY2(told.startsWith(
+                     QStringLiteral("The alarm file \"%1\" was %2 by another program")
+                         .arg(m_path, removed ? QStringLiteral("removed") : QStringLiteral("replaced"))) &&
+                     told.endsWith(QStringLiteral("nothing was written to it. It is shown as it is now.")),
+                 qPrintable(told));
+        QCOMPARE(contents(m_path), removed ? QByteArray() : theirs);
+        QCOMPARE(contents(m_folder->path() + QStringLiteral("/KWZAlarm.bak")), QByteArray("<missing>"));
+        if (removed) {
+            QCOMPARE(store.recordCount(), 0);
+            QCOMPARE(store.currentRecord(), 0);
+            QVERIFY(view.titles.isEmpty());
+        } else {
+            QCOMPARE(store.recordCount(), 2);
+            QCOMPARE(store.currentRecord(), 1);
+            QCOMPARE(view.shown.title, QStringLiteral("x"));
+            QCOMPARE(view.titles, (QList<ListedTitle>{{QStringLiteral("x"), 1}, {QStringLiteral("y"), 2}}));
+        }
+        // The store is on the file at the path now: the next change lands in it.
+        if (!removed) {
+            view.shown.title = QStringLiteral("X");
+            store.saveRecord();
+            QCOMPARE(contents(m_path).left(1), QByteArray("X"));
+            QCOMPARE(messages.messages.size(), 1);
+        }
+    }
+
+    // New Alarm File leaves NewFile.KWZ holding one new record whatever it held (in one replacement,
+    // not a replacement per record), and an empty backup.
+    void newFileLeavesOneRecord_data() {
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<int>("told"); // boxes while it is opened
+        const QByteArray three = record(QStringLiteral("a")).bytes() + record(QStringLiteral("b")).bytes() +
+                                 record(QStringLiteral("c")).bytes();
+        QTest::newRow("three records") << three << 0;
+        QTest::newRow("a last record cut short") << three + record(QStringLiteral("d")).bytes().left(60) << 0;
+        QTest::newRow("a piece of 20 bytes") << QByteArray(20, 'x') << 0;
+        QByteArray unreadable = three;
+        unreadable.replace(32, 2, "zz"); // record 1's minute is no number
+        QTest::newRow("record 1 cannot be shown") << unreadable << 1;
+        QTest::newRow("empty") << QByteArray() << 0;
+    }
+    void newFileLeavesOneRecord() {
+        QFETCH(QByteArray, held);
+        QFETCH(int, told);
+        const QString newFile = m_folder->path() + QStringLiteral("/NewFile.KWZ");
+        write(newFile, held);
+        write(m_path, record(QStringLiteral("other")).bytes());
+        MessageRecorder messages;
+        FieldsView view;
+        AlarmRecordStore store(view);
+        store.OpenUserFile(m_path);
+        QVERIFY(store.newFile());
+        QVERIFY(store.addRecord());
+        QCOMPARE(contents(newFile), recordFromFields(newRecordFields(view.shown.clockIP)).bytes());
+        QCOMPARE(contents(m_folder->path() + QStringLiteral("/KWZAlarm.bak")), QByteArray());
+        QCOMPARE(contents(m_path), record(QStringLiteral("other")).bytes());
+        QCOMPARE(store.recordCount(), 1);
+        QCOMPARE(store.currentRecord(), 1);
+        QCOMPARE(view.titles, (QList<ListedTitle>{{QString(), 1}}));
+        QCOMPARE(messages.messages.size(), told);
+    }
+
+    // New Alarm File where NewFile.KWZ cannot be replaced (no new file can be made on its disk):
+    // said once, the file keeps its records, and no record is added.
+    void newFileThatCannotBeEmptied() {
+        SmallDisk disk("size=256k,nr_inodes=64");
+        if (!disk.refusal().isEmpty())
+            QSKIP(qPrintable(disk.refusal()));
+        m_folder.reset();
+        m_folder = std::make_unique<StoreFolder>(disk.path());
+        const QString newFile = m_folder->path() + QStringLiteral("/NewFile.KWZ");
+        const QByteArray held = record(QStringLiteral("x")).bytes() + record(QStringLiteral("y")).bytes();
+        write(newFile, held);
+        QVERIFY(disk.takeEveryInode());
+        MessageRecorder messages;
+        FieldsView view;
+        AlarmRecordStore store(view);
+        QVERIFY(!store.newFile());
+        // The same disk keeps AlarmDir out of data.ini, told once too.
+        QCOMPARE(messages.messages.size(), 2);
+        QVERIFY2(messages.messages[0].text.contains(QStringLiteral("data.ini")),
+                 qPrintable(messages.messages[0].text));
+        QVERIFY2(messages.messages[1].text.contains(QStringLiteral("NewFile.KWZ")) &&
+                     messages.messages[1].text.endsWith(SmallDisk::cause(ENOSPC)),
+                 qPrintable(messages.messages[1].text));
+        QCOMPARE(contents(newFile), held);
+        QCOMPARE(store.openFilePath(), newFile);
+        QCOMPARE(store.currentRecord(), 1);
+        QCOMPARE(store.recordCount(), 2);
+        m_folder.reset(); // before the disk it is on
     }
 
     // After a record could not be shown, the clock IP box still holding what it showed is no new

@@ -387,6 +387,81 @@ class TestAtomicFile : public QObject {
         QCOMPARE(bytesOf(folder + u'/' + ourNaming + QStringLiteral("link0000")), QByteArray("elsewhere"));
         QVERIFY(QFileInfo(folder + u'/' + ourNaming + QStringLiteral("link0000")).isSymLink());
     }
+
+    // Every name the system takes can be replaced: a temporary name fits the system's 255 bytes
+    // whatever the file's name, is cut at a character's edge, and its leftover is removed by the
+    // next replacement of that file alone. Names that differ only past the part a temporary keeps,
+    // and look-alikes of the leftover's name, are left alone.
+    void namesUpToTheSystemsLimit_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("235 bytes") << QString(231, u'n') + QStringLiteral(".kwz");
+        QTest::newRow("236 bytes") << QString(232, u'n') + QStringLiteral(".kwz");
+        QTest::newRow("255 bytes") << QString(251, u'n') + QStringLiteral(".kwz");
+        QTest::newRow("255 bytes of two-byte characters") << QString(125, u'Ж') + QStringLiteral("a.kwz");
+        QTest::newRow("255 bytes of three-byte characters") << QString(85, QChar(0x6587));
+    }
+    void namesUpToTheSystemsLimit() {
+        QFETCH(QString, name);
+        QVERIFY(QFile::encodeName(name).size() >= 235 && QFile::encodeName(name).size() <= 255);
+        // Another name with the same first 250 bytes.
+        const QString sibling = name.left(name.size() - 1) + (name.endsWith(u'z') ? u'Z' : u'x');
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        const QString siblingPath = dir.filePath(sibling);
+        put(path, "old");
+        put(siblingPath, "sibling");
+        const auto entries = [&] {
+            QStringList list =
+                QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            list.sort();
+            return list;
+        };
+        const auto leftoverAfter = [&](const QString& file) {
+            const QStringList before = entries();
+            if (!killedAt(KillAt::Rename, [&] { replaceFileContents(dir.filePath(file), "lost"); }))
+                return QString();
+            QStringList added = entries();
+            for (const QString& entry : before)
+                added.removeOne(entry);
+            return added.size() == 1 ? added.first() : QString();
+        };
+        const QString leftover = leftoverAfter(name);
+        QVERIFY(!leftover.isEmpty());
+        const QString siblingLeftover = leftoverAfter(sibling);
+        QVERIFY(!siblingLeftover.isEmpty());
+        QVERIFY(siblingLeftover != leftover);
+        QCOMPARE(bytesOf(path), QByteArray("old"));
+        const QByteArray leftoverBytes = QFile::encodeName(leftover);
+        QVERIFY2(leftoverBytes.size() <= 255, leftoverBytes.constData());
+        QCOMPARE(QFile::encodeName(QFile::decodeName(leftoverBytes)), leftoverBytes); // whole characters
+        QVERIFY(leftover.contains(QStringLiteral(".pellix-tmp-")));
+        if (QFile::encodeName(name).size() <= 235)
+            QVERIFY(leftover.startsWith(name + QStringLiteral(".pellix-tmp-")));
+
+        // Look-alikes of the leftover's name: a letter fewer, capitals, another character in the
+        // digest (or in "tmp").
+        const QStringList lookAlikes = {leftover.chopped(1), leftover.chopped(8) + QStringLiteral("ABCDEFGH"),
+                                        QString(leftover).replace(leftover.size() - 10, 1,
+                                                                  leftover[leftover.size() - 10] == u'0'
+                                                                      ? QStringLiteral("1")
+                                                                      : QStringLiteral("0"))};
+        for (const QString& lookAlike : lookAlikes)
+            put(dir.filePath(lookAlike), "the user's");
+
+        QVERIFY(replaceFileContents(path, "new"));
+        QCOMPARE(bytesOf(path), QByteArray("new"));
+        QStringList expected = {name, sibling, siblingLeftover};
+        expected += lookAlikes;
+        expected.sort();
+        QCOMPARE(entries(), expected);
+        for (const QString& lookAlike : lookAlikes)
+            QCOMPARE(bytesOf(dir.filePath(lookAlike)), QByteArray("the user's"));
+
+        // The sibling's own leftover goes with the sibling's next replacement.
+        QVERIFY(replaceFileContents(siblingPath, "sibling new"));
+        expected.removeOne(siblingLeftover);
+        QCOMPARE(entries(), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

@@ -1,70 +1,14 @@
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 #include "support/message_recorder.h"
+#include "support/small_disk.h"
 #include "support/test_folder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace {
-
-// A file system of 64 KB of its own, mounted on a temporary folder inside the private mount
-// namespace the test runs in (so nothing of it is seen outside, even if the test dies).
-class SmallDisk {
-  public:
-    SmallDisk() {
-        if (qEnvironmentVariableIsEmpty("PELLIX_PRIVATE_MOUNTS")) {
-            m_refusal = QStringLiteral("no private mount namespace here, so no small file system");
-            return;
-        }
-        if (::mount("tmpfs", m_mountPoint.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0) {
-            m_refusal = QStringLiteral("mounting a small file system was refused: %1").arg(cause(errno));
-            return;
-        }
-        m_mounted = true;
-    }
-    ~SmallDisk() {
-        if (m_mounted)
-            ::umount2(m_mountPoint.path().toLocal8Bit().constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    const QString& refusal() const { return m_refusal; }
-    QString path() const { return m_mountPoint.path(); }
-    static qsizetype pageSize() { return ::sysconf(_SC_PAGESIZE); }
-
-    // Fills the disk with a file of its own until `pages` pages of it are left.
-    bool leave(int pages) const {
-        const int fd =
-            ::open((path() + QStringLiteral("/filler")).toLocal8Bit().constData(), O_WRONLY | O_CREAT, 0600);
-        if (fd < 0)
-            return false;
-        const QByteArray page(pageSize(), 'f');
-        off_t written = 0;
-        while (::write(fd, page.constData(), page.size()) == page.size())
-            written += page.size();
-        const bool left = ::ftruncate(fd, written - pages * page.size()) == 0;
-        ::close(fd);
-        struct statvfs disk = {};
-        return left && ::statvfs(path().toLocal8Bit().constData(), &disk) == 0 &&
-               disk.f_bavail * disk.f_bsize == fsblkcnt_t(pages * page.size());
-    }
-
-    static QString cause(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
-
-  private:
-    QTemporaryDir m_mountPoint;
-    QString m_refusal;
-    bool m_mounted = false;
-};
 
 QList<QString> messagesNaming(const MessageRecorder& recorder, const QString& fileName) {
     QList<QString> texts;
