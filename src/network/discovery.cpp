@@ -116,14 +116,18 @@ SendStep scanStep(bool qualifies) {
     return step;
 }
 
-QString discoveryListLine(const QByteArray& reply, bool withName) {
+QString discoveryListLine(const QByteArray& reply, bool withName, LineText form) {
+    const auto field = [&](qsizetype from, qsizetype size) {
+        const QString text = fromBytes(reply.mid(from, size));
+        return form == LineText::Shown ? shownText(text) : text;
+    };
     QStringList pairs;
     for (int i = 0; i < 6; ++i)
-        pairs << fromBytes(reply.mid(3 + 2 * i, 2));
-    QString line = QStringLiteral("IP: ") + fromBytes(reply.mid(16, 15)) + QLatin1Char('\t') +
-                   QStringLiteral("   MAC: ") + pairs.join(QLatin1Char('-'));
+        pairs << field(3 + 2 * i, 2);
+    QString line = QStringLiteral("IP: ") + field(16, 15) + QLatin1Char('\t') + QStringLiteral("   MAC: ") +
+                   pairs.join(QLatin1Char('-'));
     if (withName)
-        line += QStringLiteral("     NAME: ") + replyClockName(reply);
+        line += QStringLiteral("     NAME: ") + field(32, 20);
     return line;
 }
 

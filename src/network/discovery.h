@@ -45,8 +45,15 @@ SendStep scanStep(bool qualifies);
 
 // An accepted reply as a list line: "IP: ", reply 17-31, a tab, "   MAC: ", the six pairs of
 // 4-15 joined by "-", and with the name "     NAME: " and reply 33-52. Bytes are characters of
-// code page 1252; a field ends where the datagram ends.
-QString discoveryListLine(const QByteArray& reply, bool withName);
+// code page 1252; a field ends where the datagram ends. As shown, the reply's control characters
+// are marks (shownText); as received, they are the reply's own.
+enum class LineText { AsReceived, Shown };
+QString discoveryListLine(const QByteArray& reply, bool withName, LineText form = LineText::AsReceived);
+// No line of a reply reads past its byte 52.
+constexpr qsizetype ListedReplyBytes = 52;
+// The most lines the list of found clocks holds, far beyond any network: a sender flooding the
+// port cannot fill the memory.
+constexpr int DiscoveryListBound = 100000;
 QString replyClockName(const QByteArray& reply); // reply 33-52
 // A chosen line: its four octets read as numbers and written plainly ("010.001.000.200" gives
 // "10.1.0.200"), and its name field (position 57 on, at most 20).

@@ -1,7 +1,9 @@
 #include "network/discovery_screen.h"
 
 #include "network/discovery.h"
+#include "network/discovery_list.h"
 #include "network/telnet.h"
+#include "platform/code_page_1252.h"
 #include "platform/message_box.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
@@ -12,10 +14,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,28 +39,6 @@ QLineEdit* octetBox(QWidget* parent, int number) {
 }
 
 } // namespace
-
-// The list of found clocks: a line is chosen by a click on it or by moving to it with the keys,
-// never by the list being emptied or filled, nor by the focus arriving.
-class DiscoveryList : public QListWidget {
-  public:
-    using QListWidget::QListWidget;
-    std::function<void(int row)> chosen;
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        const QModelIndex at = indexAt(event->position().toPoint());
-        QListWidget::mouseReleaseEvent(event);
-        if (at.isValid() && event->button() == Qt::LeftButton && chosen)
-            chosen(at.row());
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        const int before = currentRow();
-        QListWidget::keyPressEvent(event);
-        if (currentRow() != before && currentRow() >= 0 && chosen)
-            chosen(currentRow());
-    }
-};
 
 DiscoveryScreen::DiscoveryScreen(QWidget* parent)
     : DeviceScreen(QStringLiteral("frmDiscoverIP"), QStringLiteral("Clock IP Discovery"),
@@ -118,9 +96,13 @@ DiscoveryScreen::DiscoveryScreen(QWidget* parent)
 
     m_list = new DiscoveryList(this);
     m_list->setObjectName(QStringLiteral("List1"));
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->chosen = [this](int row) { choose(row); };
     outer->addWidget(m_list);
+    m_listFull = makeLabel(
+        this, QStringLiteral("ListFull"),
+        QStringLiteral("The list holds %L1 lines: further replies are not listed.").arg(DiscoveryListBound));
+    m_listFull->hide();
+    outer->addWidget(m_listFull);
     outer->addWidget(
         makeLabel(this, QStringLiteral("Label1"),
                   QStringLiteral("Click on  the above items to set the control program to clock's "
@@ -175,7 +157,7 @@ void DiscoveryScreen::afterPosition() {
     m_scanned->hide();
     storeClockAddress(QStringLiteral(" 0"));
     m_address->setText(values().CurrentRemoteIP);
-    m_list->clear();
+    clearList();
 }
 
 void DiscoveryScreen::restoreSettings() {
@@ -250,7 +232,7 @@ bool DiscoveryScreen::newFirmwarePort() const {
 void DiscoveryScreen::scan() {
     m_searching->show();
     m_scanned->show();
-    m_list->clear();
+    clearList();
     QStringList starts, ends;
     for (int o = 0; o < 4; ++o) {
         starts << m_start[o]->text();
@@ -276,20 +258,29 @@ void DiscoveryScreen::scan() {
                         .arg(boundsText(bounds)));
 }
 
+void DiscoveryScreen::clearList() {
+    m_list->clear();
+    m_listFull->hide();
+}
+
 void DiscoveryScreen::datagramArrived(const QByteArray& datagram, const QHostAddress&) {
     if (isClosed() || !isIdentifyReply(datagram))
         return;
+    // A full list takes no further reply, nor its name; the label says so once.
+    if (m_list->full()) {
+        m_listFull->show();
+        return;
+    }
     const bool withName = newFirmwarePort();
     if (withName)
         values().ClockName = replyClockName(datagram);
-    m_list->addItem(discoveryListLine(datagram, withName));
+    m_list->append(datagram, withName);
 }
 
 void DiscoveryScreen::choose(int row) {
-    const QListWidgetItem* item = m_list->item(row);
-    if (!item || item->text().isEmpty())
+    const QString line = m_list->line(row);
+    if (line.isEmpty())
         return;
-    const QString line = item->text();
     const QString address = chosenLineAddress(line);
     m_address->setText(address); // its change writes CurrentRemoteIP and RemoteIP
     values().CurrentRemoteIP = m_address->text();
@@ -300,6 +291,6 @@ void DiscoveryScreen::choose(int row) {
     comm.setIpText(values().CurrentRemoteIP);
     if (newFirmwarePort()) {
         values().ClockName = chosenLineName(line);
-        m_hostname->setText(values().ClockName);
+        m_hostname->setText(shownText(values().ClockName));
     }
 }

@@ -24,6 +24,7 @@ class DiscoveryScreen : public DeviceScreen {
     void portChanged(const QString& text);
     void addressChanged(const QString& text);
     void scan();
+    void clearList();
     void choose(int row);
     bool newFirmwarePort() const;
 
@@ -34,6 +35,7 @@ class DiscoveryScreen : public DeviceScreen {
     QLabel* m_searching;
     QLabel* m_scanned;
     QLabel* m_hostname;
+    QLabel* m_listFull;
     DiscoveryList* m_list;
     qint64 m_localPort = 0; // the port the socket takes at the next query
 };

@@ -108,3 +108,22 @@ bool sameNameIgnoringCase(QByteArrayView bytes, QStringView text) {
     }
     return true;
 }
+
+bool isControlCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+QString shownText(QStringView text) {
+    QString shown = text.toString();
+    for (QChar& c : shown) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            c = QChar(char16_t(0x2400 + u));
+        else if (u == 0x7F)
+            c = QChar(char16_t(0x2421));
+        else if (isControlCharacter(c))
+            c = QChar::ReplacementCharacter;
+    }
+    return shown;
+}

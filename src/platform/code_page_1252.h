@@ -32,3 +32,9 @@ QString asSent(const QString& text);
 QString upperOneToOne(const QString& text);
 // Whether `bytes`, read as text, are `text` without regard to case (the settings file's names).
 bool sameNameIgnoringCase(QByteArrayView bytes, QStringView text);
+// The control characters: below 20, 7F, and 80 to 9F (the unassigned bytes read as these).
+bool isControlCharacter(QChar c);
+// Text received from a device as it is shown: each control character a visible mark (a byte
+// below 20 as its control picture, U+2400 + the byte; 7F as U+2421; 80 to 9F as U+FFFD), so
+// that a line break or a tab in a reply can never make a line or a label of its own.
+QString shownText(QStringView text);

@@ -2,6 +2,7 @@
 #include "platform/code_page_1252.h"
 
 #include <QNetworkDatagram>
+#include <QTimer>
 #include <QUdpSocket>
 
 std::optional<QHostAddress> parseDottedIPv4(const QString& text) {
@@ -58,7 +59,11 @@ PlatformError datagramError(QAbstractSocket::SocketError e, const QString& detai
 
 } // namespace
 
-UdpSocket::UdpSocket(QObject* parent) : QObject(parent), m_socket(new QUdpSocket(this)) {
+UdpSocket::UdpSocket(QObject* parent)
+    : QObject(parent), m_socket(new QUdpSocket(this)), m_nextBatch(new QTimer(this)) {
+    m_nextBatch->setSingleShot(true);
+    m_nextBatch->setInterval(0);
+    connect(m_nextBatch, &QTimer::timeout, this, &UdpSocket::readPending);
     connect(m_socket, &QUdpSocket::readyRead, this, &UdpSocket::readPending);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         if (!m_sending) // a failed send is reported once, by the send itself
@@ -104,15 +109,22 @@ PlatformError UdpSocket::SendData(const QByteArray& datagram) {
 }
 
 void UdpSocket::Close() {
+    m_nextBatch->stop();
     m_socket->close();
 }
 
 void UdpSocket::readPending() {
-    // Every pending datagram now: no further readyRead comes while a handler waits.
-    while (m_socket->hasPendingDatagrams()) {
+    // One batch, then back to the event loop; the rest follow from a zero-time timer. Qt also
+    // signals again once a datagram was read, so nothing waits unread whichever comes first.
+    m_nextBatch->stop();
+    for (int n = 0; n < ReadBatch; ++n) {
+        if (!m_socket->hasPendingDatagrams())
+            return;
         const QNetworkDatagram d = m_socket->receiveDatagram();
         if (!d.isValid())
-            break;
+            return;
         emit dataArrived(d.data(), d.senderAddress());
     }
+    if (m_socket->hasPendingDatagrams())
+        m_nextBatch->start();
 }

@@ -6,16 +6,22 @@
 #include <QString>
 #include <optional>
 
+class QTimer;
 class QUdpSocket;
 
 // Parses dotted-decimal IPv4 ("192.168.001.010" is 192.168.1.10: each number decimal).
 std::optional<QHostAddress> parseDottedIPv4(const QString& text);
 
 // One screen's datagram socket: bound to its local port with address sharing, sending to one
-// remote host and port. Replies come through `dataArrived`, all pending datagrams at once.
+// remote host and port. Replies come through `dataArrived`, one call per datagram, in the order
+// they came.
 class UdpSocket : public QObject {
     Q_OBJECT
   public:
+    // Datagrams handled in one turn of the event loop: the rest wait for the next turn, so that a
+    // flood of them never keeps the window from its own events.
+    static constexpr int ReadBatch = 64;
+
     explicit UdpSocket(QObject* parent = nullptr);
     ~UdpSocket() override;
 
@@ -37,6 +43,7 @@ class UdpSocket : public QObject {
   private:
     void readPending();
     QUdpSocket* m_socket;
+    QTimer* m_nextBatch;
     QString m_remoteHost;
     quint16 m_remotePort = 16000;
     bool m_sending = false;

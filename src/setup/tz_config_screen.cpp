@@ -177,7 +177,7 @@ void TzConfigScreen::sendRules() {
 
 void TzConfigScreen::datagramArrived(const QByteArray& datagram, const QHostAddress& sender) {
     const QString asked = values().CurrentRemoteIP;
-    if (!replyFromAskedClock(sender, asked))
+    if (!m_replySource.fromAskedClock(sender, asked))
         return;
     // The carried address, each octet as a plain number, must be the clock IP address as stored.
     const auto carried = identifyReplyAddress(datagram);

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/device_screen.h"
+#include "shell/reply_check.h"
 
 class EditableList;
 class QLabel;
@@ -33,4 +34,5 @@ class TzConfigScreen : public DeviceScreen {
     QPushButton* m_send;
     QLabel* m_status;
     QTimer* m_receivedTimer;
+    ReplySource m_replySource;
 };

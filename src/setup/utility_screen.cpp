@@ -268,7 +268,7 @@ void UtilityScreen::modeRead() {
 }
 
 void UtilityScreen::datagramArrived(const QByteArray& datagram, const QHostAddress& sender) {
-    if (!replyFromAskedClock(sender, values().CurrentRemoteIP))
+    if (!m_replySource.fromAskedClock(sender, values().CurrentRemoteIP))
         return;
     if (const auto reply = parseModeReplyDatagram(datagram))
         showModeValues(reply->first, reply->second);

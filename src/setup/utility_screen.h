@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/device_screen.h"
 #include "shell/pc_time.h"
+#include "shell/reply_check.h"
 
 class QLabel;
 class QLineEdit;
@@ -43,4 +44,5 @@ class UtilityScreen : public DeviceScreen {
     QLabel* m_serialActive;
     QLineEdit* m_text[4];
     QTimer* m_clockTimer;
+    ReplySource m_replySource;
 };

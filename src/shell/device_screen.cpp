@@ -1,4 +1,5 @@
 #include "shell/device_screen.h"
+#include "platform/code_page_1252.h"
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "platform/serial_port.h"
@@ -161,9 +162,10 @@ void DeviceScreen::openScreen() {
     afterPosition();
 
     if (m_ipAndName) {
-        m_ipAndName->setText(app().comm().ethernetSelected()
-                                 ? values().CurrentRemoteIP + QStringLiteral(" - ") + values().ClockName
-                                 : QString());
+        m_ipAndName->setText(
+            app().comm().ethernetSelected()
+                ? shownText(values().CurrentRemoteIP + QStringLiteral(" - ") + values().ClockName)
+                : QString());
     }
     prepareControls();
 

@@ -14,28 +14,36 @@ std::optional<quint32> ipv4Of(const QHostAddress& address) {
 }
 } // namespace
 
-bool isBroadcastDestination(const QHostAddress& destination) {
-    const auto v = ipv4Of(destination);
-    if (!v)
-        return false;
-    if (*v == 0xFFFFFFFFu)
-        return true;
+LocalBroadcasts LocalBroadcasts::lookUp() {
+    QList<quint32> addresses;
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface& iface : interfaces)
         for (const QNetworkAddressEntry& entry : iface.addressEntries())
-            if (!entry.broadcast().isNull() && ipv4Of(entry.broadcast()) == v)
-                return true;
-    return false;
+            if (const auto v = ipv4Of(entry.broadcast())) // none: no broadcast address
+                addresses << *v;
+    return LocalBroadcasts(std::move(addresses));
 }
 
-bool replyFromAskedClock(const QHostAddress& sender, const QString& destination) {
+bool isBroadcastDestination(const QHostAddress& destination, const LocalBroadcasts& local) {
+    const auto v = ipv4Of(destination);
+    return v && (*v == 0xFFFFFFFFu || local.contains(*v));
+}
+
+bool replyFromAskedClock(const QHostAddress& sender, const QString& destination,
+                         const LocalBroadcasts& local) {
     const auto asked = parseDottedIPv4(destination);
     if (!asked)
         return false;
-    if (isBroadcastDestination(*asked))
+    if (isBroadcastDestination(*asked, local))
         return true;
     const auto from = ipv4Of(sender);
     return from && from == ipv4Of(*asked);
+}
+
+bool ReplySource::fromAskedClock(const QHostAddress& sender, const QString& destination) {
+    if (!m_local)
+        m_local = LocalBroadcasts::lookUp();
+    return replyFromAskedClock(sender, destination, *m_local);
 }
 
 QByteArray IdentifyQueryFrame() {

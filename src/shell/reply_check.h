@@ -1,20 +1,45 @@
 #pragma once
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QString>
 #include <optional>
 
 // Which datagrams count as a device's answer to what a screen asked.
 
+// The broadcast addresses of the machine's network interfaces as they were looked up. The look-up
+// takes far longer than a datagram's handling, so it is made once, never per datagram.
+class LocalBroadcasts {
+  public:
+    LocalBroadcasts() = default; // none
+    explicit LocalBroadcasts(QList<quint32> addresses) : m_addresses(std::move(addresses)) {}
+    static LocalBroadcasts lookUp();
+    bool contains(quint32 address) const { return m_addresses.contains(address); }
+
+  private:
+    QList<quint32> m_addresses;
+};
+
 // True when the destination reaches more than one device: 255.255.255.255 or the broadcast
 // address of a local network interface.
-bool isBroadcastDestination(const QHostAddress& destination);
+bool isBroadcastDestination(const QHostAddress& destination, const LocalBroadcasts& local);
 
 // A reply is taken from the clock it was asked of when the destination names one clock; from any
 // sender when the destination is a broadcast. Addresses are compared as numbers, so
 // "192.168.001.010" and "192.168.1.10" are the same clock. A destination that is no address
 // takes nothing (nothing can have been asked).
-bool replyFromAskedClock(const QHostAddress& sender, const QString& destination);
+bool replyFromAskedClock(const QHostAddress& sender, const QString& destination,
+                         const LocalBroadcasts& local);
+
+// A screen's check of who a reply is from: the machine's broadcast addresses are looked up at its
+// first reply and kept for the screen's life.
+class ReplySource {
+  public:
+    bool fromAskedClock(const QHostAddress& sender, const QString& destination);
+
+  private:
+    std::optional<LocalBroadcasts> m_local;
+};
 
 // The query by which clocks make themselves known: sent as one datagram, never over serial.
 QByteArray IdentifyQueryFrame();

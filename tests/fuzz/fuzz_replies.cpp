@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(bytes.startsWith("*$"));
     }
     const QString text = cp1252::text(bytes);
-    replyFromAskedClock(QHostAddress(QStringLiteral("127.0.0.2")), text);
+    replyFromAskedClock(QHostAddress(QStringLiteral("127.0.0.2")), text, LocalBroadcasts());
 
     const int pause = countReplyPauseMs(text);
     FUZZ_CHECK(pause >= 35 && pause <= 300000);

@@ -3,7 +3,6 @@
 #include "support/fake_device.h"
 #include "support/message_recorder.h"
 
-#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -28,9 +27,9 @@ class TestDiscoveryBroadcast : public QObject {
         QVERIFY(!everyone.waitForDatagrams(2, 100));
         clock.sendTo("*$ 0012AB34CD56 127.000.000.002 Hall clock          ",
                      QHostAddress(QStringLiteral("127.0.0.1")), 16001);
-        auto* list = child<QListWidget>(&screen, QStringLiteral("List1"));
-        QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, PatientWaitMs);
-        QVERIFY(list->item(0)->text().startsWith(QLatin1String("IP: 127.000.000.002")));
+        DiscoveryList* lines = list(&screen);
+        QTRY_COMPARE_WITH_TIMEOUT(lines->count(), 1, PatientWaitMs);
+        QVERIFY(shownLine(lines, 0).startsWith(QLatin1String("IP: 127.000.000.002")));
         QVERIFY(messages.messages.isEmpty());
         screen.closeScreen();
     }

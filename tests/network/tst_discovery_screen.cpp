@@ -1,13 +1,16 @@
+#include "network/discovery.h"
 #include "network/discovery_screen.h"
+#include "network/time_server_screen.h"
 #include "network_test_util.h"
+#include "platform/code_page_1252.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
 #include "shell/program_values.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -36,14 +39,33 @@ void storeRange(TestFolder& folder, const QString& start, const QString& end, co
     folder.write(Discovery, QStringLiteral("Port"), port);
 }
 
-QListWidget* list(QWidget* screen) {
-    return child<QListWidget>(screen, QStringLiteral("List1"));
-}
 QLabel* label(QWidget* screen, const char* name) {
     return child<QLabel>(screen, QString::fromLatin1(name));
 }
 void click(QWidget* screen, const char* name) {
     child<QPushButton>(screen, QString::fromLatin1(name))->click();
+}
+
+// The screen open and shown on the range of the one clock at 127.0.0.2, on port 16001, its scan
+// run (the query on its way to the rig's device).
+DiscoveryScreen* scanOfTheClock(ScreenRig& rig) {
+    storeRange(rig.folder, QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.2"), QStringLiteral("16001"));
+    auto* screen = rig.open<DiscoveryScreen>();
+    QTest::qWaitForWindowExposed(screen);
+    click(screen, "Command5");
+    return screen;
+}
+
+// Runs the event loop until `done`, turn after turn without a pause between them; false when the
+// patient time is up first.
+bool turnUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(PatientWaitMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
 }
 
 // True when no socket of any address holds the UDP port on 127.0.0.1 (a bind there without
@@ -156,13 +178,13 @@ class TestDiscoveryScreen : public QObject {
         three.reply(reply("010.001.000.200").left(24)); // shortest accepted: fields end with it
         QTRY_COMPARE_WITH_TIMEOUT(list(screen)->count(), 2, PatientWaitMs);
         QCOMPARE(
-            list(screen)->item(0)->text(),
+            shownLine(list(screen), 0),
             QStringLiteral("IP: 127.000.000.002\t   MAC: 00-12-AB-34-CD-56     NAME: Hall clock <i>7</i> "));
-        QCOMPARE(list(screen)->item(0)->text().size(), 76);
-        QCOMPARE(list(screen)->item(1)->text(),
+        QCOMPARE(shownLine(list(screen), 0).size(), 76);
+        QCOMPARE(shownLine(list(screen), 1),
                  QStringLiteral("IP: 010.001.\t   MAC: 00-12-AB-34-CD-56     NAME: "));
         QCOMPARE(values().ClockName, QString());
-        QCOMPARE(list(screen)->currentRow(), -1);
+        QCOMPARE(list(screen)->currentIndex().row(), -1);
 
         // After a port change the queries leave from the new port; without the name part the
         // line is 45 characters and ClockName stays.
@@ -176,7 +198,7 @@ class TestDiscoveryScreen : public QObject {
         values().ClockName = QStringLiteral("kept");
         old.reply(reply("127.000.000.002"));
         QTRY_COMPARE_WITH_TIMEOUT(list(screen)->count(), 1, PatientWaitMs);
-        QCOMPARE(list(screen)->item(0)->text().size(), 45);
+        QCOMPARE(shownLine(list(screen), 0).size(), 45);
         QCOMPARE(values().ClockName, QStringLiteral("kept"));
         screen->closeScreen();
     }
@@ -186,20 +208,15 @@ class TestDiscoveryScreen : public QObject {
     // Emptying and filling the list choose nothing.
     void choosingALine() {
         ScreenRig rig(clockAt());
-        storeRange(rig.folder, QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.2"),
-                   QStringLiteral("16001"));
-        auto* screen = rig.open<DiscoveryScreen>();
-        QVERIFY(QTest::qWaitForWindowExposed(screen));
-        click(screen, "Command5");
+        auto* screen = scanOfTheClock(rig);
         QVERIFY(rig.device.waitForDatagrams(1));
         rig.device.reply(reply("010.001.000.200", "North hall <b>x</b> "));
         rig.device.reply(reply("127.000.000.002", "South               "));
         QTRY_COMPARE_WITH_TIMEOUT(list(screen)->count(), 2, PatientWaitMs);
         QCOMPARE(box(screen, QStringLiteral("Text1"))->text(), QStringLiteral("127.0.0.2"));
 
-        QListWidget* lines = list(screen);
-        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
-                          lines->visualItemRect(lines->item(0)).center());
+        DiscoveryList* lines = list(screen);
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lineCentre(lines, 0));
         QCOMPARE(box(screen, QStringLiteral("Text1"))->text(), QStringLiteral("10.1.0.200"));
         QCOMPARE(values().CurrentRemoteIP, QStringLiteral("10.1.0.200"));
         QCOMPARE(rig.folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
@@ -225,13 +242,91 @@ class TestDiscoveryScreen : public QObject {
         // Another port text: the address is taken, the name is not.
         values().ClockName = QStringLiteral("kept");
         box(screen, QStringLiteral("DiscoveryPort"))->setText(QStringLiteral("16000"));
-        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
-                          lines->visualItemRect(lines->item(0)).center());
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lineCentre(lines, 0));
         QCOMPARE(values().CurrentRemoteIP, QStringLiteral("10.1.0.200"));
         QCOMPARE(values().ClockName, QStringLiteral("kept"));
         screen->closeScreen();
         QCOMPARE(rig.folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
                  QStringLiteral("10.1.0.200"));
+    }
+
+    // Tens of thousands of replies, a hundred at a time (what the socket's buffer holds safely
+    // while the test sends): every one listed, in order, none lost.
+    void manyReplies() {
+        ScreenRig rig(clockAt());
+        auto* screen = scanOfTheClock(rig);
+        QVERIFY(rig.device.waitForDatagrams(1));
+        DiscoveryList* lines = list(screen);
+        constexpr int Replies = 30000, AtOnce = 100;
+        const auto nameOf = [](int n) { return QByteArray::number(n).leftJustified(20); };
+        for (int sent = 0; sent < Replies;) {
+            for (int k = 0; k < AtOnce; ++k, ++sent)
+                rig.device.reply(reply("127.000.000.002", nameOf(sent)));
+            QVERIFY(turnUntil([&] { return lines->count() == sent; }));
+        }
+        for (int row : {0, 1, Replies / 2, Replies - 1})
+            QCOMPARE(lines->line(row).mid(56), QString::fromLatin1(nameOf(row)));
+        QCOMPARE(values().ClockName, QString::fromLatin1(nameOf(Replies - 1)));
+        QVERIFY(label(screen, "ListFull")->isHidden());
+        screen->closeScreen();
+    }
+
+    // At the bound a reply is dropped, its name too, and the label under the list says so, once
+    // and without a message box; a new scan empties the list and hides the label.
+    void replyPastTheBound() {
+        ScreenRig rig(clockAt());
+        auto* screen = scanOfTheClock(rig);
+        QVERIFY(rig.device.waitForDatagrams(1));
+        DiscoveryList* lines = list(screen);
+        const QByteArray filler = reply("127.000.000.009", "filler              ");
+        for (int n = 0; n < DiscoveryListBound - 1; ++n)
+            QVERIFY(lines->append(filler, true));
+        rig.device.reply(reply("127.000.000.002", "last listed         "));
+        QTRY_COMPARE_WITH_TIMEOUT(lines->count(), DiscoveryListBound, PatientWaitMs);
+        QVERIFY(label(screen, "ListFull")->isHidden());
+        rig.device.reply(reply("127.000.000.003", "dropped             "));
+        rig.device.reply(reply("127.000.000.004", "dropped too         "));
+        QTRY_VERIFY_WITH_TIMEOUT(label(screen, "ListFull")->isVisible(), PatientWaitMs);
+        rig.settle();
+        QCOMPARE(lines->count(), DiscoveryListBound);
+        QCOMPARE(values().ClockName, QStringLiteral("last listed         "));
+        QCOMPARE(label(screen, "ListFull")->text(),
+                 QStringLiteral("The list holds %L1 lines: further replies are not listed.")
+                     .arg(DiscoveryListBound));
+        QVERIFY(rig.messages.messages.isEmpty());
+        QVERIFY(!lines->append(filler, true));
+
+        click(screen, "Command5");
+        QCOMPARE(lines->count(), 0);
+        QVERIFY(label(screen, "ListFull")->isHidden());
+        screen->closeScreen();
+    }
+
+    // A name with control characters: its line is one line, with a visible mark for each; chosen,
+    // hostname and the next screen's ipandname show the marks, while ClockName keeps the bytes.
+    void controlCharactersInAName() {
+        ScreenRig rig(clockAt());
+        auto* screen = scanOfTheClock(rig);
+        QVERIFY(rig.device.waitForDatagrams(1));
+        const QByteArray name("X\nIP: 10.9.9.9\r\t\0\x7F\x81z", 20);
+        rig.device.reply(reply("127.000.000.002", name));
+        DiscoveryList* lines = list(screen);
+        QTRY_COMPARE_WITH_TIMEOUT(lines->count(), 1, PatientWaitMs);
+        const QString marked = QStringLiteral("X\u240AIP: 10.9.9.9\u240D\u2409\u2400\u2421\uFFFDz");
+        QCOMPARE(shownLine(lines, 0),
+                 QStringLiteral("IP: 127.000.000.002\t   MAC: 00-12-AB-34-CD-56     NAME: ") + marked);
+        QCOMPARE(values().ClockName, fromBytes(name));
+
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lineCentre(lines, 0));
+        QCOMPARE(values().ClockName, fromBytes(name));
+        QCOMPARE(values().ClockName.size(), 20);
+        QCOMPARE(label(screen, "hostname")->text(), marked);
+        screen->closeScreen();
+
+        auto* next = rig.open<TimeServerScreen>();
+        QCOMPARE(label(next, "ipandname")->text(), QStringLiteral("127.0.0.2 - ") + marked);
+        QCOMPARE(values().ClockName, fromBytes(name));
+        next->closeScreen();
     }
 
     // .255 is shown and paused on but not asked; a range beyond 255 skips the addresses outside

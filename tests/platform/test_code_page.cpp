@@ -128,6 +128,26 @@ class CodePageTest : public QObject {
         }
     }
 
+    // Every byte as received text is shown as one character that is no control character: a byte
+    // below 20 as its control picture, 7F as the delete picture, the five unassigned bytes as the
+    // replacement mark, every other byte as it reads.
+    void everyByteAsShown() {
+        for (int b = 0; b < 256; ++b) {
+            const QString read = fromBytes(QByteArray(1, char(b)));
+            const QString shown = shownText(read);
+            QCOMPARE(shown.size(), 1);
+            QVERIFY(!isControlCharacter(shown[0]));
+            QCOMPARE(isControlCharacter(read[0]), b < 0x20 || b == 0x7F || unassigned(b));
+            const char16_t expected = b < 0x20        ? char16_t(0x2400 + b)
+                                      : b == 0x7F     ? char16_t(0x2421)
+                                      : unassigned(b) ? char16_t(0xFFFD)
+                                                      : read[0].unicode();
+            QCOMPARE(shown[0].unicode(), expected);
+        }
+        const QString line = QStringLiteral("A\nIP: 10.9.9.9\r\t") + QChar(0) + QStringLiteral("é€😀");
+        QCOMPARE(shownText(line), QStringLiteral("A\u240AIP: 10.9.9.9\u240D\u2409\u2400é€😀"));
+    }
+
     // Every character: its byte from the library's table, '?' where the table has none.
     void everyCharacterAgainstTheLibrary() {
         const QString table = libraryTable();

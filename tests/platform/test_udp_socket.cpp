@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 class TestUdpSocket : public QObject {
     Q_OBJECT
@@ -70,6 +71,30 @@ class TestUdpSocket : public QObject {
         QTest::qWait(50);
         QVERIFY(device.datagrams.isEmpty());
         QCOMPARE(errors.size(), 0); // a failed send is reported once, by the sender
+    }
+
+    // A burst is read a batch per turn of the event loop: a zero-time timer set at the first
+    // arrival runs before the second batch, and every datagram still comes, once, in order.
+    void aBurstIsReadInBatches() {
+        FakeDevice device;
+        UdpSocket socket;
+        QVERIFY(socket.bind(16000));
+        constexpr int Burst = 2 * UdpSocket::ReadBatch + 10; // well within the socket's buffer
+        QList<QByteArray> arrived;
+        int arrivedBeforeTimer = -1;
+        connect(&socket, &UdpSocket::dataArrived, this, [&](const QByteArray& datagram, const QHostAddress&) {
+            if (arrived.isEmpty())
+                QTimer::singleShot(0, this, [&] { arrivedBeforeTimer = int(arrived.size()); });
+            arrived << datagram;
+        });
+        for (int n = 0; n < Burst; ++n)
+            device.sendTo(QByteArray::number(n), QHostAddress(QStringLiteral("127.0.0.1")), 16000);
+        QTRY_COMPARE_WITH_TIMEOUT(arrived.size(), Burst, PatientWaitMs);
+        QCOMPARE(arrivedBeforeTimer, UdpSocket::ReadBatch);
+        for (int n = 0; n < Burst; ++n)
+            QCOMPARE(arrived[n], QByteArray::number(n));
+        QTest::qWait(20);
+        QCOMPARE(arrived.size(), Burst);
     }
 };
 

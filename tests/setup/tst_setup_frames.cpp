@@ -281,12 +281,17 @@ class TestSetupFrames : public QObject {
                                              << "10.1.2.3" << true;
         QTest::newRow("no address") << "clock.example"
                                     << "127.0.0.2" << false;
+        QTest::newRow("a local network's broadcast takes any") << "10.1.2.255"
+                                                               << "10.1.2.3" << true;
+        QTest::newRow("another network's broadcast is one clock") << "10.1.3.255"
+                                                                  << "10.1.3.3" << false;
     }
     void replySource() {
         QFETCH(QString, destination);
         QFETCH(QString, sender);
         QFETCH(bool, taken);
-        QCOMPARE(replyFromAskedClock(QHostAddress(sender), destination), taken);
+        const LocalBroadcasts local({QHostAddress(QStringLiteral("10.1.2.255")).toIPv4Address()});
+        QCOMPARE(replyFromAskedClock(QHostAddress(sender), destination, local), taken);
     }
 
     // Erase lettering: 15 title frames 300 ms apart, each after storing the box space-padded, the

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -181,6 +182,38 @@ class TestUtilityScreen : public QObject {
             QTest::qWait(100); // its chance to arrive
             QCOMPARE(box(&screen, 3)->text(), QStringLiteral("typed"));
         }
+        screen.closeScreen();
+    }
+
+    // A burst of well-formed replies from another host while the screen waits for its own: the
+    // screen reads it a batch per turn of the event loop (a zero-time timer set at its first
+    // datagram runs before the burst is drained), takes none of it, and shows the clock's reply
+    // that comes after it.
+    void burstWhileWaitingForAReply() {
+        TestFolder folder;
+        FakeDevice clock;
+        FakeDevice stranger(16000, QHostAddress(QStringLiteral("127.0.0.3")));
+        UtilityScreen screen;
+        screen.openScreen();
+        child<QPushButton>(&screen, QStringLiteral("Command11"))->click(); // Read
+        QVERIFY(clock.waitForDatagrams(1));
+        int handled = 0, handledBeforeTimer = -1;
+        connect(child<UdpSocket>(&screen, QStringLiteral("udpBroadcast")), &UdpSocket::dataArrived, this,
+                [&] {
+                    if (handled++ == 0)
+                        QTimer::singleShot(0, this, [&] { handledBeforeTimer = handled; });
+                });
+        constexpr int Burst = 2 * UdpSocket::ReadBatch; // well within the socket's buffer
+        QByteArray forged = Reply;
+        forged.replace(10, 9, "666666666");
+        for (int n = 0; n < Burst; ++n)
+            stranger.sendTo(forged, QHostAddress(QStringLiteral("127.0.0.1")), 16000);
+        clock.sendTo(Reply, QHostAddress(QStringLiteral("127.0.0.1")), 16000);
+        QTRY_COMPARE_WITH_TIMEOUT(handled, Burst + 1, PatientWaitMs);
+        QVERIFY2(handledBeforeTimer > 0 && handledBeforeTimer <= UdpSocket::ReadBatch,
+                 qPrintable(QString::number(handledBeforeTimer)));
+        QCOMPARE(box(&screen, 3)->text(), cp1252::text(blanks(7) + "24"));
+        QCOMPARE(box(&screen, 4)->text(), QString(9, QLatin1Char(' ')));
         screen.closeScreen();
     }
 

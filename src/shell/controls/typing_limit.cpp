@@ -9,11 +9,6 @@ namespace {
 
 constexpr int NoMaximumLength = 32767; // a line edit's own maximum length
 
-bool isControl(QChar c) {
-    const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
-}
-
 // What may enter of `run`: its first line, without control characters.
 QString cleaned(QStringView run) {
     QString out;
@@ -21,7 +16,7 @@ QString cleaned(QStringView run) {
     for (QChar c : run) {
         if (isLineBreak(c))
             break;
-        if (!isControl(c))
+        if (!isControlCharacter(c))
             out += c;
     }
     return out;
