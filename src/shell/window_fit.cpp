@@ -118,37 +118,38 @@ using Place = std::function<QRect(QSize frame)>;
 void fit(QWidget* window, const Place& place) {
     const QMargins margins = frameMargins(window);
     QWidget* body = bodyOf(window);
-    const QSize need = neededSize(body, body != window);
+    const bool scrolls = body != window;
     const bool fixed = isFixed(window);
-    int extraHeight = 0; // a menu bar above what scrolls
+    int menuHeight = 0; // a menu bar stays above what scrolls (a main window's is its own)
     if (QLayout* layout = window->layout();
         layout && layout->menuBar() && !qobject_cast<QMainWindow*>(window))
-        extraHeight = layout->menuBar()->sizeHint().height();
-    const QSize whole = need + QSize(0, body != window ? extraHeight : 0);
+        menuHeight = layout->menuBar()->sizeHint().height();
+    // What the controls need, without the menu bar, and the whole client area with it.
+    const QSize need = neededSize(body, scrolls) - QSize(0, scrolls ? 0 : menuHeight);
+    const QSize whole = need + QSize(0, menuHeight);
     QRect frame = place(whole.grownBy(margins));
     if (frame.size() == whole.grownBy(margins)) {
+        if (scrolls)
+            body->setMinimumSize(need);
         if (!fixed)
             window->resize(whole);
-        else if (body != window)
+        else if (scrolls)
             window->setFixedSize(whole);
-        if (body != window)
-            body->setMinimumSize(need);
         window->move(frame.topLeft());
         return;
     }
     // Too large for the area: the window takes what the area has and its content scrolls, with
     // every control at its size; a scroll bar takes room from the other direction.
-    const QSize room = frame.size().shrunkBy(margins);
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    // The room the area has, as far as the content and a scroll bar each way could use it.
+    const QSize room = place((whole + QSize(bar, bar)).grownBy(margins)).size().shrunkBy(margins);
     const QSize minimum = window->minimumSize();
-    QScrollArea* scroll = scrollContent(window);
-    scroll->widget()->setMinimumSize(need);
-    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
-    const int height = need.height() + extraHeight;
-    bool vertical = height > room.height();
-    const bool horizontal = need.width() + (vertical ? bar : 0) > room.width();
-    vertical = vertical || height + (horizontal ? bar : 0) > room.height();
-    const QSize size(std::min(need.width() + (vertical ? bar : 0), room.width()),
-                     std::min(height + (horizontal ? bar : 0), room.height()));
+    scrollContent(window)->widget()->setMinimumSize(need);
+    bool vertical = whole.height() > room.height();
+    const bool horizontal = whole.width() + (vertical ? bar : 0) > room.width();
+    vertical = vertical || whole.height() + (horizontal ? bar : 0) > room.height();
+    const QSize size(std::min(whole.width() + (vertical ? bar : 0), room.width()),
+                     std::min(whole.height() + (horizontal ? bar : 0), room.height()));
     if (fixed) {
         window->setFixedSize(size);
     } else {

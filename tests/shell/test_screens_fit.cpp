@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -76,8 +77,15 @@ QStringList faultsOf(QWidget* window, const QRect& area, bool scrollingAllowed) 
     QStringList faults;
     if (!area.contains(window->frameGeometry()))
         faults << QStringLiteral("window %1 past the area").arg(QDebug::toString(window->frameGeometry()));
-    if (!scrollingAllowed && window->findChild<QScrollArea*>())
-        faults << QStringLiteral("window scrolls");
+    if (auto* scroll = window->findChild<QScrollArea*>()) {
+        if (!scrollingAllowed)
+            faults << QStringLiteral("window scrolls");
+        // A scroll bar only where the window already takes the whole area in that direction.
+        if (scroll->horizontalScrollBar()->isVisible() && window->frameGeometry().width() != area.width())
+            faults << QStringLiteral("scrolls sideways, narrower than the area");
+        if (scroll->verticalScrollBar()->isVisible() && window->frameGeometry().height() != area.height())
+            faults << QStringLiteral("scrolls up and down, lower than the area");
+    }
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->window() != window || partOfAControl(w, window))
             continue;
@@ -103,6 +111,18 @@ QStringList faultsOf(QWidget* window, const QRect& area, bool scrollingAllowed) 
             faults << QStringLiteral("%1 out of reach").arg(nameOf(w));
     }
     return faults;
+}
+
+// The controls the Tab key visits, in order, and the one with the focus.
+QStringList tabOrderOf(QWidget* window) {
+    QStringList order;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+            !w->objectName().isEmpty())
+            order << w->objectName();
+    order << QStringLiteral("focus: ") +
+                 (window->focusWidget() ? window->focusWidget()->objectName() : QString());
+    return order;
 }
 
 // Test runs may keep the pictures: PELLIX_SCREENSHOTS names a folder for them.
@@ -173,6 +193,44 @@ class TestScreensFit : public QObject {
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
         main.close();
+    }
+
+    // A screen whose content scrolls keeps its tab order and the control it opens with the focus in.
+    void scrolledScreenKeepsItsTabOrder_data() {
+        QTest::addColumn<QString>("window");
+        for (const char* name : {"frmTZ3957", "Alarmentry", "frmCommands", "FrmMatrix1"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void scrolledScreenKeepsItsTabOrder() {
+        QFETCH(QString, window);
+        QStringList orders[2];
+        bool scrolled[2] = {};
+        int i = 0;
+        for (const QRect& area : {Desk, Laptop}) {
+            TestFolder folder;
+            {
+                UserStore store(folder.path());
+                store.writeInt(QStringLiteral("MainLeft"), area.center().x() * UserStore::TwipsPerPixel);
+                store.writeInt(QStringLiteral("MainTop"), area.center().y() * UserStore::TwipsPerPixel);
+            }
+            FakeDevice device;
+            MessageRecorder messages;
+            MainWindow main(programScreens());
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            whenModalShown([&](QWidget* modal) {
+                if (QTest::qWaitForWindowExposed(modal))
+                    orders[i] = tabOrderOf(modal);
+                scrolled[i] = modal->findChild<QScrollArea*>() != nullptr;
+                qobject_cast<DeviceScreen*>(modal)->closeScreen();
+            });
+            main.openScreen(window);
+            main.close();
+            ++i;
+        }
+        QVERIFY(!scrolled[0] && scrolled[1]);
+        QVERIFY(orders[0].size() > 3);
+        QCOMPARE(orders[1], orders[0]);
     }
 };
 
