@@ -125,6 +125,42 @@ QStringList tabOrderOf(QWidget* window) {
     return order;
 }
 
+// The program started with the main window's stored place in the middle of `area`, shown.
+struct StartedOn {
+    explicit StartedOn(const QRect& area) : placed(storePlace(folder, area.center())) {
+        main.show();
+        shown = QTest::qWaitForWindowExposed(&main);
+    }
+    ~StartedOn() { main.close(); }
+    // Opens the screen of that name from the main window and hands it to `look` once it shows;
+    // then closes it. False when it never showed.
+    bool open(const QString& name, const std::function<void(QWidget*)>& look) {
+        bool exposed = false;
+        whenModalShown([&](QWidget* modal) {
+            exposed = QTest::qWaitForWindowExposed(modal);
+            look(modal);
+            if (auto* screen = qobject_cast<DeviceScreen*>(modal))
+                screen->closeScreen();
+            else
+                modal->close();
+        });
+        main.openScreen(name);
+        return exposed;
+    }
+    static bool storePlace(const TestFolder& folder, QPoint place) {
+        UserStore store(folder.path());
+        store.writeInt(QStringLiteral("MainLeft"), place.x() * UserStore::TwipsPerPixel);
+        store.writeInt(QStringLiteral("MainTop"), place.y() * UserStore::TwipsPerPixel);
+        return true;
+    }
+    TestFolder folder;
+    bool placed; // before the main window reads the place
+    FakeDevice device;
+    MessageRecorder messages;
+    MainWindow main{programScreens()};
+    bool shown = false;
+};
+
 // Test runs may keep the pictures: PELLIX_SCREENSHOTS names a folder for them.
 void keepPicture(QWidget* window, const QString& name) {
     const QString folder = qEnvironmentVariable("PELLIX_SCREENSHOTS");
@@ -160,39 +196,20 @@ class TestScreensFit : public QObject {
     void everyWindowWholeOnEitherScreen() {
         QFETCH(QRect, area);
         QFETCH(QString, window);
-        TestFolder folder;
-        {
-            UserStore store(folder.path());
-            store.writeInt(QStringLiteral("MainLeft"), area.center().x() * UserStore::TwipsPerPixel);
-            store.writeInt(QStringLiteral("MainTop"), area.center().y() * UserStore::TwipsPerPixel);
-        }
-        FakeDevice device;
-        MessageRecorder messages;
-        MainWindow main(programScreens());
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        StartedOn program(area);
+        QVERIFY(program.shown);
         const QString picture = QStringLiteral("%1x%2-%3").arg(area.width()).arg(area.height()).arg(window);
         const bool scrollingAllowed = area != Desk;
         QStringList faults;
-        if (window == QLatin1String("frmMain")) {
-            faults = faultsOf(&main, area, scrollingAllowed);
-            keepPicture(&main, picture);
-        } else {
-            bool shown = false;
-            whenModalShown([&](QWidget* modal) {
-                shown = QTest::qWaitForWindowExposed(modal);
-                faults = faultsOf(modal, area, scrollingAllowed);
-                keepPicture(modal, picture);
-                if (auto* screen = qobject_cast<DeviceScreen*>(modal))
-                    screen->closeScreen();
-                else
-                    modal->close();
-            });
-            main.openScreen(window);
-            QVERIFY(shown);
-        }
+        auto look = [&](QWidget* shown) {
+            faults = faultsOf(shown, area, scrollingAllowed);
+            keepPicture(shown, picture);
+        };
+        if (window == QLatin1String("frmMain"))
+            look(&program.main);
+        else
+            QVERIFY(program.open(window, look));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
-        main.close();
     }
 
     // A screen whose content scrolls keeps its tab order and the control it opens with the focus in.
@@ -207,25 +224,12 @@ class TestScreensFit : public QObject {
         bool scrolled[2] = {};
         int i = 0;
         for (const QRect& area : {Desk, Laptop}) {
-            TestFolder folder;
-            {
-                UserStore store(folder.path());
-                store.writeInt(QStringLiteral("MainLeft"), area.center().x() * UserStore::TwipsPerPixel);
-                store.writeInt(QStringLiteral("MainTop"), area.center().y() * UserStore::TwipsPerPixel);
-            }
-            FakeDevice device;
-            MessageRecorder messages;
-            MainWindow main(programScreens());
-            main.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&main));
-            whenModalShown([&](QWidget* modal) {
-                if (QTest::qWaitForWindowExposed(modal))
-                    orders[i] = tabOrderOf(modal);
-                scrolled[i] = modal->findChild<QScrollArea*>() != nullptr;
-                qobject_cast<DeviceScreen*>(modal)->closeScreen();
-            });
-            main.openScreen(window);
-            main.close();
+            StartedOn program(area);
+            QVERIFY(program.shown);
+            QVERIFY(program.open(window, [&](QWidget* shown) {
+                orders[i] = tabOrderOf(shown);
+                scrolled[i] = shown->findChild<QScrollArea*>() != nullptr;
+            }));
             ++i;
         }
         QVERIFY(!scrolled[0] && scrolled[1]);
