@@ -17,6 +17,11 @@ namespace {
 
 const char* const ScrollName = "windowScrollArea";
 
+// The scroll area a window's content was put in, or nullptr while it fits.
+QScrollArea* scrollAreaOf(const QWidget* window) {
+    return window->findChild<QScrollArea*>(QString::fromLatin1(ScrollName), Qt::FindDirectChildrenOnly);
+}
+
 QMargins marginsOf(const QWidget* window) {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
@@ -190,10 +195,6 @@ void fitNowAndWhenShown(QWidget* window, const Place& place) {
 }
 
 } // namespace
-
-QScrollArea* scrollAreaOf(const QWidget* window) {
-    return window->findChild<QScrollArea*>(QString::fromLatin1(ScrollName), Qt::FindDirectChildrenOnly);
-}
 
 void fitWindowAt(QWidget* window, QPoint stored) {
     fitNowAndWhenShown(window, [stored](QSize frame) {
