@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QLabel* label(const QString& text, QWidget* parent, const QString& name = {}) {
@@ -108,6 +109,11 @@ AlarmEditorControls buildAlarmEditorControls(DeviceScreen& screen, const AlarmFi
         QFont bold = l->font();
         bold.setBold(true);
         l->setFont(bold);
+        l->setWordWrap(false); // one line, whatever room the row leaves it
+        // The room they take when shown is kept while they are hidden: the send squeezes nothing.
+        QSizePolicy policy = l->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(policy);
         l->hide();
     }
 
@@ -247,8 +253,11 @@ AlarmEditorControls buildAlarmEditorControls(DeviceScreen& screen, const AlarmFi
     c.fileMenu = addAlarmFileMenu(c.menuBar, &screen, fileCommands);
     outer->setMenuBar(c.menuBar);
 
-    // The design size; the screen is never made smaller than its minimum.
+    // The design size (the opening makes it larger where the controls need it). The screen is never
+    // made smaller than its minimum: as narrow as its controls allow, and as tall as its wrapped
+    // labels are at that width, so no line of theirs and no control is cut.
     screen.resize(11085 / 15, 8190 / 15);
-    screen.setMinimumSize(screen.minimumSizeHint().expandedTo(QSize(10110 / 15, 6030 / 15)));
+    const int minimumWidth = std::max(screen.minimumSizeHint().width(), 10110 / 15);
+    screen.setMinimumSize(minimumWidth, std::max(outer->totalHeightForWidth(minimumWidth), 6030 / 15));
     return c;
 }

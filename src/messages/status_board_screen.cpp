@@ -7,6 +7,7 @@
 #include "shell/controls/widget_kit.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,6 +52,17 @@ int pixels(int twips) {
     return twips / UserStore::TwipsPerPixel;
 }
 
+// The widest of the ordinary capitals in `font`: a field as wide as its count of them shows any
+// text of capitals whole.
+QChar widestCapital(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    QChar widest = u'A';
+    for (char16_t c = u'B'; c <= u'Z'; ++c)
+        if (metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(widest))
+            widest = QChar(c);
+    return widest;
+}
+
 const BoardField* fieldOf(int box) {
     for (const BoardField& field : boardFields())
         if (field.box == box)
@@ -78,7 +90,9 @@ StatusBoardScreen::StatusBoardScreen(QWidget* parent)
             // Holds its limit however the text gets in: a longer stored text opens cut.
             box->setMaxLength(field->width);
             setTextFont(box, {12, true, QStringLiteral("Arial")});
-            box->setMinimumWidth(pixels(field->width == 20 ? 3675 : 1575));
+            const QString full(field->width, widestCapital(box->font()));
+            box->setMinimumWidth(
+                std::max(pixels(field->width == 20 ? 3675 : 1575), lineBoxWidthFor(box, full)));
             box->installEventFilter(this);
         } else {
             setTextFont(box, {design.box == 2 ? 14.25 : 12, design.box == 2, QStringLiteral("Arial")});

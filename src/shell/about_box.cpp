@@ -2,6 +2,7 @@
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "shell/controls/widget_kit.h"
+#include "shell/window_fit.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -70,4 +71,5 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(sysInfo, &QPushButton::clicked, this, [] { StartSysInfo(); });
     makeFixedDialog(this, QSize(5865 / 15, sizeHint().height()));
+    fitWindowCentred(this);
 }

@@ -184,8 +184,8 @@ CommScreen::CommScreen(CommSettings& settings, QWidget* parent) : QDialog(parent
     }
     connect(exit, &QPushButton::clicked, this, &CommScreen::closeScreen);
 
-    restoreFormPosition(this);
     makeFixedDialog(this, sizeHint());
+    restoreFormPosition(this);
 }
 
 void CommScreen::refresh() {

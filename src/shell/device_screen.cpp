@@ -14,42 +14,24 @@
 #include "shell/pc_time.h"
 #include "shell/program_values.h"
 #include "shell/send_error.h"
+#include "shell/window_fit.h"
 #include "shell/window_place.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 const QString AllClocksIP = QStringLiteral("255.255.255.255");
-
-// The width of the window's top edge: its frame's, or, before the window first shows and unless it
-// was given a size, its size hint, which it takes as it shows.
-int widthAsShown(const QWidget* window) {
-    if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) {
-        const QSize hint = window->sizeHint();
-        if (hint.isValid())
-            return hint.width();
-    }
-    return window->frameGeometry().width();
-}
 } // namespace
 
 void restoreFormPosition(QWidget* window) {
     const UserStore store(app().programFolder());
     const int left = store.readInt(QStringLiteral("MainLeft")).value_or(DefaultPlaceTwips);
     const int top = store.readInt(QStringLiteral("MainTop")).value_or(DefaultPlaceTwips);
-    QList<QRect> available;
-    for (const QScreen* screen : QGuiApplication::screens())
-        available << screen->availableGeometry();
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    window->move(windowPlace(QPoint(left / UserStore::TwipsPerPixel, top / UserStore::TwipsPerPixel),
-                             widthAsShown(window), available,
-                             primary ? primary->availableGeometry() : QRect()));
+    fitWindowAt(window, QPoint(left / UserStore::TwipsPerPixel, top / UserStore::TwipsPerPixel));
 }
 
 QString loadRemoteIP() {
@@ -150,15 +132,7 @@ void DeviceScreen::openScreen() {
     if (m_policy.bindsAtOpening)
         m_socket->bind(m_policy.udpPort);
 
-    if (m_policy.centred) {
-        // On the screen, not over the main window where a dialog would otherwise go.
-        if (QScreen* where = screen()) {
-            adjustSize();
-            move(where->availableGeometry().center() - rect().center());
-        }
-    } else {
-        restoreFormPosition(this);
-    }
+    // The place is taken at the end of the opening, once the controls hold what they show.
     afterPosition();
 
     if (m_ipAndName) {
@@ -187,6 +161,11 @@ void DeviceScreen::openScreen() {
     if (m_closing)
         return;
     afterOpening();
+    // Wholly on the screen, at the size the controls need: the main window's place, or centred.
+    if (m_policy.centred)
+        fitWindowCentred(this);
+    else
+        restoreFormPosition(this);
 }
 
 void DeviceScreen::datagramArrived(const QByteArray&, const QHostAddress&) {}

@@ -17,7 +17,8 @@ class QPushButton;
 class UdpSocket;
 
 // RestoreFormPosition: the window's place from the main window's saved MainLeft/MainTop (the main
-// window takes its own by it too); a place off every screen gives the default place instead.
+// window takes its own by it too), wholly on the screen (see shell/window_fit.h); a place off every
+// screen gives the default place instead.
 void restoreFormPosition(QWidget* window);
 // LoadRemoteIP: CurrentRemoteIP from [CommMethod] RemoteIP ("255.255.255.255", written back, when empty).
 QString loadRemoteIP();
@@ -100,7 +101,9 @@ class DeviceScreen : public QDialog {
   protected:
     // Hooks of the opening, in the order they run.
     virtual void beforeOpening() {} // before LoadRemoteIP
-    virtual void afterPosition() {} // after RestoreFormPosition
+    // After the socket, where RestoreFormPosition stands in the steps (the window takes its place
+    // once the opening is done, when its size is known).
+    virtual void afterPosition() {}
     // After the ipandname step, before the serial port and the restore: fill the lists and give the
     // controls their starting state (first option, typing limits, a stored address to start from).
     virtual void prepareControls() {}

@@ -52,10 +52,10 @@ QLabel* instruction(QWidget* parent, const char* name, const QString& text, int 
     return label;
 }
 
-EditableList* zoneList(QWidget* parent, const QString& name, int characters) {
+// As wide as its items ("-11.5", "24") need, no wider: six zones fit side by side.
+EditableList* zoneList(QWidget* parent, const QString& name) {
     auto* list = new EditableList(name, parent);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(characters);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return list;
 }
@@ -112,7 +112,7 @@ void ZoneClockScreen::buildControls() {
     const QFont boxFont = fixedPitchFont();
     const LetteringLayout& layout = titleLayout();
     auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(4);
+    grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(2);
     for (int zone = 1; zone <= ZoneClockZones; ++zone) {
         const int row = 4 * ((zone - 1) / ZonesPerRow);
@@ -123,23 +123,26 @@ void ZoneClockScreen::buildControls() {
         auto* box = new TitleBox(typedLimit(layout, zone), this);
         box->setObjectName(QStringLiteral("Text%1").arg(zone));
         box->setFont(boxFont);
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(layout.titleWidth + 1, u'W')) + 8);
+        box->setFixedWidth(lineBoxWidthFor(box, QString(layout.titleWidth, u'W')));
         m_live.watch(zone, *box);
-        auto* offset = zoneList(this, offsetKey(zone), 5);
-        auto* rule = zoneList(this, ruleKey(zone), 2);
+        auto* offset = zoneList(this, offsetKey(zone));
+        auto* rule = zoneList(this, ruleKey(zone));
 
         grid->addWidget(number, row, column);
         grid->addWidget(box, row, column + 1, 1, 2, Qt::AlignLeft);
         grid->addWidget(offset, row + 1, column + 1, Qt::AlignLeft);
         grid->addWidget(rule, row + 1, column + 2, Qt::AlignLeft);
         grid->addWidget(makeLabel(this, {}, QStringLiteral("Offset")), row + 2, column + 1, Qt::AlignLeft);
-        grid->addWidget(makeLabel(this, {}, QStringLiteral("Daylight")), row + 2, column + 2, Qt::AlignLeft);
+        // The caption may run into the gap after its zone: the list above it is narrower.
+        const int captionSpan = column / 4 + 1 < ZonesPerRow ? 2 : 1;
+        grid->addWidget(makeLabel(this, {}, QStringLiteral("Daylight")), row + 2, column + 2, 1, captionSpan,
+                        Qt::AlignLeft);
         m_titles.append(box);
         m_offsets.append(offset);
         m_rules.append(rule);
     }
     for (int gap = 1; gap < ZonesPerRow; ++gap)
-        grid->setColumnMinimumWidth(4 * gap - 1, 12);
+        grid->setColumnMinimumWidth(4 * gap - 1, 6);
     for (int gap = 1; gap < ZoneClockZones / ZonesPerRow; ++gap)
         grid->setRowMinimumHeight(4 * gap - 1, 10);
 
@@ -178,8 +181,9 @@ void ZoneClockScreen::buildControls() {
     auto* outer = new QHBoxLayout(this);
     outer->addLayout(content);
     outer->addStretch(1);
-    // The window's size, or larger where our fonts need it.
-    resize(sizeHint().expandedTo(QSize(13050 / TwipsPerPixel, 9000 / TwipsPerPixel)));
+    // The window's size; the opening makes it larger where our fonts need it (the lists learn their
+    // width from their items then).
+    resize(13050 / TwipsPerPixel, 9000 / TwipsPerPixel);
 
     // Keyboard order: the titles, the address box, "E&xit", "Send", then the lists: the first four
     // zones' offset and rule in pairs, then the other offsets, then the other rules.

@@ -61,6 +61,12 @@ class TestAlarmEditorSend : public QObject {
                 return;
             during.labels = fx.child<QLabel>(QStringLiteral("Label12"))->isVisible() &&
                             fx.child<QLabel>(QStringLiteral("Label15"))->text() == QStringLiteral("01");
+            // Each shown whole, its text in full.
+            for (const char* name : {"Label12", "Label15"}) {
+                const QLabel* label = fx.child<QLabel>(QString::fromLatin1(name));
+                during.labels = during.labels && label->width() >= label->sizeHint().width() &&
+                                label->height() >= label->sizeHint().height();
+            }
             during.sendOff = !fx.button("Command1")->isEnabled();
             during.exitOff = !fx.button("cmdExit")->isEnabled();
             during.removeOff = !fx.button("cmdRemove")->isEnabled();

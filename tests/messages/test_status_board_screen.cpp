@@ -15,7 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -36,6 +39,26 @@ struct Rig : ScreenRig {
         QTest::keyClick(box(n), key);
     }
 };
+
+// Whether `box` shows its text whole, as the box itself decides whether to scroll it: the text's
+// natural width and the cursor against the room inside its frame, margins and 2-pixel padding.
+bool showsWhole(const QLineEdit* box) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->contentsRect();
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    option.state |= QStyle::State_Sunken;
+    const QRect room = box->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, box)
+                           .marginsRemoved(box->textMargins())
+                           .adjusted(2, 0, -2, 0);
+    QTextLayout layout(box->text(), box->font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return qRound(line.naturalTextWidth()) + 1 <= room.width();
+}
 
 } // namespace
 
@@ -266,6 +289,35 @@ class TestStatusBoardScreen : public QObject {
         QCOMPARE(rig.folder.read(DL, QStringLiteral("Matrix1_3")), QString()); // restored empty, stored empty
         QCOMPARE(rig.folder.read(DL, QStringLiteral("FiveChar1")), QStringLiteral("other"));
         QCOMPARE(values().ClockAddress, QStringLiteral(" 7"));
+    }
+
+    // A field shows its full count of capitals whole, the widest of them too: a name restored from
+    // the settings opens unscrolled.
+    void fieldsShowTheirCapitalsWhole_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        for (int wide : {1, 7, 13, 19, 25}) {
+            QTest::addRow("Text%d, a workshop", wide) << wide << "MAINTENANCE WORKSHOP";
+            for (QChar capital : QStringLiteral("MWQ"))
+                QTest::addRow("Text%d, %c x 20", wide, capital.toLatin1()) << wide << QString(20, capital);
+        }
+        for (int narrow : {5, 6, 11, 12, 17, 18, 23, 24, 29, 30})
+            for (QChar capital : QStringLiteral("MWQ"))
+                QTest::addRow("Text%d, %c x 10", narrow, capital.toLatin1())
+                    << narrow << QString(10, capital);
+    }
+    void fieldsShowTheirCapitalsWhole() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        Rig rig;
+        rig.folder.write(DL, QStringLiteral("Matrix1_%1").arg(field), text);
+        rig.open();
+        rig.screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.screen.get()));
+        QCOMPARE(rig.box(field)->text(), text);
+        QVERIFY2(showsWhole(rig.box(field)),
+                 qPrintable(QStringLiteral("%1 px wide").arg(rig.box(field)->width())));
+        rig.screen->closeScreen();
     }
 
     void resizingMovesNothing() {

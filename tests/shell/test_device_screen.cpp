@@ -108,9 +108,9 @@ class TestDeviceScreen : public QObject {
         QCOMPARE(screen.saves, 1);
     }
 
-    // The main window's stored place, left of the screen by about a device screen's width: the
-    // screen keeps it while some of its top edge shows, judged before it shows by the width it
-    // shows with.
+    // The main window's stored place, left of the screen by about a device screen's width: while
+    // some of the screen's top edge shows there, judged before it shows by the width it shows with,
+    // it opens on that screen, moved wholly onto it; otherwise at the default place.
     void storedPlaceJudgedByTheScreensOwnWidth_data() {
         QTest::addColumn<int>("onScreen"); // pixels of its top edge on the screen; negative: short of it
         QTest::addColumn<bool>("kept");
@@ -134,9 +134,7 @@ class TestDeviceScreen : public QObject {
         FakeDevice device;
         SampleScreen screen;
         screen.openScreen();
-        // The place it is given: shown at a negative place, the offscreen platform moves a dialog
-        // by its frame's 2 pixels.
-        QCOMPARE(screen.pos(), kept ? stored : QPoint(66, 66));
+        QCOMPARE(screen.pos(), kept ? QPoint(0, stored.y()) : QPoint(66, 66));
         screen.show();
         QTest::mouseClick(screen.exitButton(), Qt::LeftButton);
     }

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -303,8 +304,8 @@ class TestMainWindow : public QObject {
         QVERIFY(device.payloads().isEmpty());
     }
 
-    // The main window's stored place: kept to the pixel while some of its top edge shows on the
-    // screen; off it (a monitor unplugged), the default place instead. A screen opened from the
+    // The main window's stored place: kept to the pixel while the window lies wholly on the screen
+    // there; off it (a monitor unplugged), the default place instead. A screen opened from the
     // window takes the same place, and the exit stores the place the window had, so the next start
     // opens there too.
     void storedPlaceOpensOnTheScreen_data() {
@@ -315,7 +316,6 @@ class TestMainWindow : public QObject {
         QTest::newRow("just above the screen") << 1500 << -15 << QPoint(66, 66);
         QTest::newRow("just right of the screen") << 12000 << 3000 << QPoint(66, 66);
         QTest::newRow("in view") << 1500 << 3000 << QPoint(100, 200);
-        QTest::newRow("mostly right of the screen, bottom row") << 11850 << 11985 << QPoint(790, 799);
     }
     void storedPlaceOpensOnTheScreen() {
         QFETCH(int, left);
@@ -331,6 +331,24 @@ class TestMainWindow : public QObject {
         folder.restart();
         MainWindow next;
         QCOMPARE(next.pos(), expected);
+    }
+
+    // A stored place from which the window would run past the screen (its corner near the bottom
+    // right): the window, and each screen opened from it, open moved the least that puts them
+    // wholly on it; the exit stores the place the window had.
+    void storedPlacePartlyOffTheScreen() {
+        TestFolder folder;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint corner = area.bottomRight() - QPoint(10, 10);
+        const PlacesOfAStart places = startOnStoredPlace(folder, corner.x() * UserStore::TwipsPerPixel,
+                                                         corner.y() * UserStore::TwipsPerPixel);
+        QVERIFY(places.screen);
+        QVERIFY(area.contains(places.shownFrame));
+        QVERIFY(area.contains(*places.screenFrame));
+        QCOMPARE(places.shownFrame.bottomRight(), area.bottomRight());
+        QCOMPARE(places.screenFrame->bottomRight(), area.bottomRight());
+        QCOMPARE(places.storedLeft, std::optional(places.shown.x() * 15));
+        QCOMPARE(places.storedTop, std::optional(places.shown.y() * 15));
     }
 
     void minimizedExitKeepsTheStoredPlace() {

@@ -16,7 +16,9 @@
 struct PlacesOfAStart {
     QPoint beforeShowing;
     QPoint shown;
+    QRect shownFrame;
     std::optional<QPoint> screen;
+    std::optional<QRect> screenFrame;
     std::optional<int> storedLeft, storedTop;
 };
 
@@ -35,9 +37,11 @@ inline PlacesOfAStart startOnStoredPlace(const TestFolder& folder, int left, int
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return places;
-        places.shown = window.frameGeometry().topLeft();
+        places.shownFrame = window.frameGeometry();
+        places.shown = places.shownFrame.topLeft();
         whenModalShown([&](QWidget* modal) {
-            places.screen = modal->frameGeometry().topLeft();
+            places.screenFrame = modal->frameGeometry();
+            places.screen = places.screenFrame->topLeft();
             clickChild(modal, QStringLiteral("cmdOK"));
         });
         window.openScreen(QStringLiteral("frmTZ5"));

@@ -2,7 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <cmath>
 
 void setTextFont(QWidget* widget, const TextFont& font) {
     if (font.points <= 0 && !font.bold && font.family.isEmpty())
@@ -23,6 +27,29 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
     label->setText(text);
     setTextFont(label, font);
     return label;
+}
+
+int lineBoxWidthFor(const QLineEdit* box, const QString& text) {
+    // As the box lays out its text: 2 pixels either side of it, 1 more for the cursor at its end,
+    // inside the box's text margins and the frame its style draws.
+    constexpr int TextPadding = 2;
+    const QMargins margins = box->textMargins();
+    const int advance = int(std::ceil(QFontMetricsF(box->font()).horizontalAdvance(text)));
+    const int inner = advance + 1 + 2 * TextPadding + margins.left() + margins.right();
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->contentsRect();
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QMargins contents = box->contentsMargins();
+    return box->style()
+               ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, box->fontMetrics().height()),
+                                  box)
+               .width() +
+           contents.left() + contents.right();
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, ButtonRole role) {

@@ -5,6 +5,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -24,6 +25,9 @@ void setTextFont(QWidget* widget, const TextFont& font);
 
 // A label always shown as plain text: nothing shown is ever taken as markup.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const TextFont& font = {});
+
+// The width at which `box`, in its own font and style, shows `text` whole, without scrolling it.
+int lineBoxWidthFor(const QLineEdit* box, const QString& text);
 
 // A plain button is never auto-default, so Enter in a box does not press it; the default button of
 // a box is the one Enter does press.
