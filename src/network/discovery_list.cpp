@@ -69,25 +69,29 @@ DiscoveryList::DiscoveryList(QWidget* parent) : QTableView(parent), m_lines(new 
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(rowHeight);
     verticalHeader()->setDefaultSectionSize(rowHeight);
-    // One column as wide as the view, and never narrower than the longest line can be (its tab
-    // reaches at most one tab stop further).
-    constexpr int TabStop = 80; // a view item's own
-    QString longest = discoveryListLine(QByteArray("*$ ") + QByteArray(12, 'W') + ' ' + QByteArray(15, '8') +
-                                            ' ' + QByteArray(20, 'W'),
-                                        true);
-    longest.remove(QLatin1Char('\t'));
-    horizontalHeader()->setMinimumSectionSize(fontMetrics().horizontalAdvance(longest) + TabStop + 8);
+    horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setStretchLastSection(true);
 }
 
 DiscoveryList::~DiscoveryList() = default;
 
+// The one column fills the view and widens to the widest line listed so far (measured once, as it
+// comes in), so a scroll bar shows only when a line needs it.
 bool DiscoveryList::append(const QByteArray& reply, bool withName) {
-    return m_lines->append(reply, withName);
+    if (!m_lines->append(reply, withName))
+        return false;
+    constexpr int TabStop = 80; // a view item's own: the line's tab reaches at most one stop further
+    QString shown = m_lines->data(m_lines->index(count() - 1), Qt::DisplayRole).toString();
+    shown.remove(QLatin1Char('\t'));
+    const int width = fontMetrics().horizontalAdvance(shown) + TabStop + 8;
+    if (width > horizontalHeader()->minimumSectionSize())
+        horizontalHeader()->setMinimumSectionSize(width);
+    return true;
 }
 
 void DiscoveryList::clear() {
     m_lines->clear();
+    horizontalHeader()->setMinimumSectionSize(0);
 }
 
 int DiscoveryList::count() const {
