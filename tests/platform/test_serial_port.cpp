@@ -184,6 +184,31 @@ class TestSerialPort : public QObject {
         QCOMPARE(peer.received.mid(filled), OtherFrame);
     }
 
+    // A frame written from inside a stalled write's wait (another handler of the window, once
+    // the device reads again) takes the line: the earlier frame is given up and reported, and the
+    // two never mix on the wire.
+    void writeFromInsideAStalledWriteTakesTheLine() {
+        SerialPeer peer(2);
+        SerialPort port;
+        QVERIFY(port.setCommPort(2));
+        QVERIFY(port.open().ok());
+        const qsizetype filled = peer.fillLine();
+        bool drained = false;
+        PlatformError inner{-1, {}};
+        QTimer::singleShot(50, &port, [&] {
+            drained = peer.waitForBytes(int(filled));
+            inner = port.Output(OtherFrame);
+        });
+        const PlatformError outer = port.Output(Frame);
+        QVERIFY(drained);
+        QVERIFY(inner.ok());
+        QCOMPARE(outer.number, 8006);
+        QVERIFY(peer.waitForBytes(int(filled) + 35));
+        WaitMs(100, nullptr);
+        peer.takeAvailable();
+        QCOMPARE(peer.received.mid(filled), OtherFrame);
+    }
+
     // Noise costs no memory: only the newest bytes are kept, taken in as they come whether or not
     // anything reads them, so a reply that follows the noise is all there.
     void inputKeepsOnlyTheNewestBytes() {
