@@ -1,7 +1,15 @@
 #include "platform/serial_port.h"
+#include "platform/wait_ms.h"
 
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <array>
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -80,15 +88,34 @@ PlatformError serialError(QSerialPort::SerialPortError e, const QString& detail)
     return {8000, QStringLiteral("Serial port error: ") + detail};
 }
 
+// The line has hung up (its device unplugged, the far end of a pseudo-terminal closed): the
+// descriptor then stays readable for ever, each read giving nothing.
+bool lineHungUp(int fd) {
+    pollfd look{fd, 0, 0}; // a hang-up or an error is reported whatever is asked
+    return ::poll(&look, 1, 0) == 1 && (look.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+PlatformError deviceGone() {
+    return serialError(QSerialPort::ResourceError, {});
+}
+
+PlatformError writeFailed(const QString& why) {
+    return serialError(QSerialPort::WriteError, why);
+}
+
 } // namespace
 
 SerialPort::SerialPort(QObject* parent) : QObject(parent), m_port(new QSerialPort(this)) {
-    connect(m_port, &QSerialPort::readyRead, this, &SerialPort::readyRead);
+    // Every arrival is taken in at once and cut to what is kept, so the serial layer's own
+    // buffer never grows either; its bound holds even while an arrival handler runs.
+    m_port->setReadBufferSize(16 * 1024);
+    connect(m_port, &QSerialPort::readyRead, this, &SerialPort::takeArrivals);
+    connect(m_port, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { lineError(error); });
 }
 
 SerialPort::~SerialPort() {
-    if (m_port->isOpen())
-        m_port->close();
+    closeLine();
 }
 
 QString SerialPort::devicePathFor(int port) {
@@ -139,6 +166,8 @@ PlatformError SerialPort::open() {
     m_port->setStopBits(s.stopBits);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     m_buffer.clear();
+    m_lostPending = false; // a loss not told by now concerned a line that is gone
+    ++m_session;
     if (!m_port->open(QIODevice::ReadWrite)) {
         const PlatformError e = serialError(m_port->error(), m_port->errorString());
         m_port->clearError();
@@ -149,36 +178,148 @@ PlatformError SerialPort::open() {
 }
 
 void SerialPort::close() {
+    closeLine();
+}
+
+void SerialPort::closeLine() {
+    ++m_session;
+    // A write waiting for room ends; its notifier must not watch a descriptor that is closed.
+    if (m_writeRoom)
+        m_writeRoom->setEnabled(false);
+    if (m_writeWake)
+        m_writeWake->raise();
     if (m_port->isOpen())
         m_port->close();
     m_buffer.clear();
 }
 
-PlatformError SerialPort::Output(const QByteArray& bytes) {
+void SerialPort::lineError(int error) {
+    // A read that failed or gave nothing: the line may have hung up (clearing an error or a
+    // refused control-line request says nothing of the device).
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError &&
+        error != QSerialPort::UnknownError)
+        return;
+    if (!m_port->isOpen() || m_lostPending || !lineHungUp(int(m_port->handle())))
+        return;
+    m_lostPending = true;
+    if (m_writeWake) {
+        m_writeWake->raise(); // the write under way fails with it and tells it
+        return;
+    }
+    // Not from inside the serial layer's own read: the port is closed once that has returned.
+    QMetaObject::invokeMethod(this, &SerialPort::reportLoss, Qt::QueuedConnection);
+}
+
+void SerialPort::reportLoss() {
+    if (!m_lostPending)
+        return; // a write told it first
+    emit deviceLost(takeLoss());
+}
+
+PlatformError SerialPort::takeLoss() {
+    m_lostPending = false;
+    closeLine();
+    return deviceGone();
+}
+
+PlatformError SerialPort::Output(const QByteArray& bytes, const WaitStop* stop) {
+    if (m_lostPending)
+        return takeLoss();
     if (!m_port->isOpen())
         return serialError(QSerialPort::NotOpenError, {});
-    qint64 written = m_port->write(bytes);
-    if (written != bytes.size()) {
-        const PlatformError e = serialError(QSerialPort::WriteError, m_port->errorString());
-        m_port->clearError();
-        return e;
-    }
-    // The frame leaves before the call returns: a datagram or a close that follows comes after it.
-    while (m_port->bytesToWrite() > 0) {
-        if (!m_port->waitForBytesWritten(WriteTimeoutMs)) {
-            const PlatformError e = serialError(QSerialPort::WriteError, m_port->errorString());
-            m_port->clearError();
-            return e;
+    if (bytes.isEmpty())
+        return {};
+    // A frame written from inside another's wait (a handler that ran there) takes the line: the
+    // earlier one is given up, so that the two never mix on the wire.
+    if (m_writeRoom)
+        m_writeRoom->setEnabled(false);
+    if (m_writeWake)
+        m_writeWake->raise();
+    const quint64 ticket = ++m_writeTicket;
+    const quint64 session = m_session;
+    const QPointer<SerialPort> self(this);
+    // Written straight to the line: bytes the serial layer buffered would go out after a failure.
+    const int fd = int(m_port->handle());
+    qsizetype done = 0;
+    QDeadlineTimer quiet(WriteTimeoutMs);
+    for (;;) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+            if (done == bytes.size())
+                return {};
+            quiet.setRemainingTime(WriteTimeoutMs); // a slow line that still takes bytes is no failure
+            continue;
         }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            const int cause = errno;
+            if (lineHungUp(fd))
+                return takeLoss();
+            return writeFailed(qt_error_string(cause));
+        }
+        // The system holds all it will take for now (the device is not reading).
+        if (stop && stop->raised())
+            return writeFailed(QStringLiteral("the frame was dropped before the device took it all"));
+        if (quiet.hasExpired())
+            return writeFailed(
+                QStringLiteral("the device took nothing for %1 seconds").arg(WriteTimeoutMs / 1000));
+        const Room room = waitForRoom(fd, stop, int(std::max<qint64>(1, quiet.remainingTime())));
+        if (!self || room == Room::Quitting)
+            return writeFailed(QStringLiteral("the frame was dropped before the device took it all"));
+        if (m_lostPending && session == m_session)
+            return takeLoss();
+        if (session != m_session)
+            return writeFailed(QStringLiteral("the port was closed before the frame was written"));
+        if (ticket != m_writeTicket)
+            return writeFailed(QStringLiteral("a later frame took the line before the device took this one"));
     }
-    return {};
+}
+
+SerialPort::Room SerialPort::waitForRoom(int fd, const WaitStop* stop, int ms) {
+    WaitStop wake;
+    QSocketNotifier room(qintptr(fd), QSocketNotifier::Write);
+    connect(&room, &QSocketNotifier::activated, &wake, [&room, &wake] {
+        room.setEnabled(false);
+        wake.raise();
+    });
+    if (stop)
+        connect(stop, &WaitStop::raisedNow, &wake, &WaitStop::raise);
+    WaitStop* outerWake = std::exchange(m_writeWake, &wake);
+    QSocketNotifier* outerRoom = std::exchange(m_writeRoom, &room);
+    const QPointer<SerialPort> self(this);
+    const bool whole = WaitMs(ms, &wake);
+    if (self) {
+        m_writeWake = outerWake;
+        m_writeRoom = outerRoom;
+    }
+    // The wait ended with neither its time up nor a reason raised: the application is quitting.
+    return whole || wake.raised() ? Room::Ready : Room::Quitting;
+}
+
+void SerialPort::takeArrivals() {
+    keep(m_port->readAll());
+    emit readyRead();
+}
+
+void SerialPort::keep(const QByteArray& bytes) {
+    if (bytes.size() >= KeptInputBytes) {
+        m_buffer = bytes.right(KeptInputBytes);
+        return;
+    }
+    m_buffer += bytes;
+    if (m_buffer.size() > KeptInputBytes)
+        m_buffer.remove(0, m_buffer.size() - KeptInputBytes);
 }
 
 void SerialPort::pullPending() {
+    if (!m_port->isOpen() || m_lostPending)
+        return;
+    m_port->waitForReadyRead(0); // takes what the system holds without waiting (and signals it)
     if (!m_port->isOpen())
         return;
-    m_port->waitForReadyRead(0); // takes what the system holds without waiting
-    m_buffer += m_port->readAll();
+    keep(m_port->readAll());
     m_port->clearError();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/serial_port.h"
 #include "platform/stored_path.h"
 #include "shell/comm_settings.h"
+#include "shell/send_error.h"
 
 #include <QDir>
 
@@ -15,6 +16,9 @@ AppContext::AppContext(QString programFolder)
     : m_folder(std::move(programFolder)), m_dataIni(m_folder + QStringLiteral("/data.ini")),
       m_serial(std::make_unique<SerialPort>()), m_comm(std::make_unique<CommSettings>(m_dataIni, *m_serial)) {
     QDir().mkpath(m_folder); // a folder that cannot be made shows at the first write
+    // A device gone while no write was under way is told here, as a write would have told it.
+    QObject::connect(m_serial.get(), &SerialPort::deviceLost,
+                     [](const PlatformError& error) { reportSendError(error); });
     g_current = this;
     setIniWriteFailureHandler(
         [this](const QString& path, const QString& description) { reportWriteFailure(path, description); });

@@ -202,7 +202,9 @@ class DeviceScreen::Link final : public SendLink {
     void storeAddress(const QString& address) override { storeClockAddress(address); }
     QString storedAddress() override { return values().ClockAddress; }
     PlatformError writeSerial(const QByteArray& frame) override {
-        const PlatformError error = app().serial().Output(frame);
+        // A device that stops reading holds the write only until the screen closes; the closing's
+        // own frames, written once it has, go out only if the line takes them at once.
+        const PlatformError error = app().serial().Output(frame, m_screen.m_pauseStop);
         written(Transport::Serial, frame);
         reportSendError(error);
         return error;

@@ -1,10 +1,21 @@
 #include "platform/serial_port.h"
+#include "platform/wait_ms.h"
 #include "support/patience.h"
+#include "support/process_time.h"
 #include "support/serial_peer.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+
+namespace {
+
+const QByteArray Frame = "*!  16xxxxxxxxxxxxxxxxxxxxxxxxxxxx#";
+const QByteArray OtherFrame = "*!  17xxxxxxxxxxxxxxxxxxxxxxxxxxxx#";
+
+} // namespace
 
 class TestSerialPort : public QObject {
     Q_OBJECT
@@ -47,10 +58,9 @@ class TestSerialPort : public QObject {
         QVERIFY(port.setCommPort(2));
         QVERIFY(port.open().ok());
         QVERIFY(!port.setCommPort(3)); // a new number only while closed
-        const QByteArray frame = "*!  16xxxxxxxxxxxxxxxxxxxxxxxxxxxx#";
-        QVERIFY(port.Output(frame).ok());
+        QVERIFY(port.Output(Frame).ok());
         QVERIFY(peer.waitForBytes(35));
-        QCOMPARE(peer.received, frame);
+        QCOMPARE(peer.received, Frame);
 
         peer.write("*123456789");
         QTRY_COMPARE_WITH_TIMEOUT(port.InBufferCount(), 10, PatientWaitMs);
@@ -85,6 +95,139 @@ class TestSerialPort : public QObject {
         QThread::msleep(20);               // no event loop: the count takes the byte in itself
         QCOMPARE(port.InBufferCount(), 4); // and signals it
         QCOMPARE(arrivals.count(), signalled + 1);
+    }
+
+    // A device that goes away (its end of the line hangs up) closes the port: it is told once,
+    // by the signal while the port idles or by the write that finds it, and the port then costs
+    // the processor nothing. The next open takes the device again once it is back.
+    void hangUpClosesThePortAndIsToldOnce_data() {
+        QTest::addColumn<bool>("writing");
+        QTest::newRow("idle") << false;
+        QTest::newRow("found by a write") << true;
+    }
+    void hangUpClosesThePortAndIsToldOnce() {
+        QFETCH(bool, writing);
+        SerialPort port;
+        QVERIFY(port.setCommPort(2));
+        QList<PlatformError> told;
+        connect(&port, &SerialPort::deviceLost, this, [&](const PlatformError& error) { told << error; });
+        const QString gone = QStringLiteral("The serial device is no longer available");
+        {
+            SerialPeer peer(2);
+            QVERIFY(port.open().ok());
+            peer.hangUp();
+            if (writing) {
+                const PlatformError error = port.Output(Frame);
+                QCOMPARE(error.number, 8008);
+                QCOMPARE(error.description, gone);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!port.PortOpen(), PatientWaitMs);
+            const double busy = busyShareOver(300);
+            QVERIFY2(busy < 0.25, qPrintable(QStringLiteral("%1 of the processor").arg(busy)));
+            QCOMPARE(told.size(), writing ? 0 : 1);
+            if (!writing) {
+                QCOMPARE(told[0].number, 8008);
+                QCOMPARE(told[0].description, gone);
+            }
+            QCOMPARE(port.Output(Frame).number, ErrorNumber::SerialPortNotOpen);
+        }
+        SerialPeer back(2);
+        QVERIFY(port.open().ok());
+        QVERIFY(port.Output(Frame).ok());
+        QVERIFY(back.waitForBytes(35));
+        QCOMPARE(back.received, Frame);
+        QCOMPARE(told.size(), writing ? 0 : 1);
+    }
+
+    // A device that stops reading: the write waits with the event loop running, until a stop
+    // raised from there (its screen closing) or, failing that, the write timeout ends it. The
+    // frame is dropped: once the device reads again only the frames written after it come.
+    void stalledWriteFailsAndIsNeverSentLater_data() {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("timed out") << false;
+    }
+    void stalledWriteFailsAndIsNeverSentLater() {
+        QFETCH(bool, stopped);
+        SerialPeer peer(2);
+        SerialPort port;
+        QVERIFY(port.setCommPort(2));
+        QVERIFY(port.open().ok());
+        const qsizetype filled = peer.fillLine();
+        WaitStop stop;
+        int ticks = 0; // the event loop ran inside the write
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (++ticks == 1 && stopped)
+                stop.raise();
+        });
+        ticker.start(50);
+        QElapsedTimer clock;
+        clock.start();
+        const PlatformError stalled = port.Output(Frame, &stop);
+        QVERIFY(ticks > 0);
+        QCOMPARE(stalled.number, 8006);
+        if (stopped) {
+            QVERIFY2(stalled.description.contains(QStringLiteral("dropped")),
+                     qPrintable(stalled.description));
+            // Once stopped, a write the line cannot take at once fails without waiting.
+            QCOMPARE(port.Output(Frame, &stop).number, 8006);
+        } else {
+            QVERIFY(clock.elapsed() >= SerialPort::WriteTimeoutMs);
+        }
+        QVERIFY(port.PortOpen());
+        QVERIFY(peer.waitForBytes(int(filled)));
+        QVERIFY(port.Output(OtherFrame).ok());
+        QVERIFY(peer.waitForBytes(int(filled) + 35));
+        WaitMs(100, nullptr); // a dropped frame would have its chance to come
+        peer.takeAvailable();
+        QCOMPARE(peer.received.mid(filled), OtherFrame);
+    }
+
+    // A frame written from inside a stalled write's wait (another handler of the window, once
+    // the device reads again) takes the line: the earlier frame is given up and reported, and the
+    // two never mix on the wire.
+    void writeFromInsideAStalledWriteTakesTheLine() {
+        SerialPeer peer(2);
+        SerialPort port;
+        QVERIFY(port.setCommPort(2));
+        QVERIFY(port.open().ok());
+        const qsizetype filled = peer.fillLine();
+        bool drained = false;
+        PlatformError inner{-1, {}};
+        QTimer::singleShot(50, &port, [&] {
+            drained = peer.waitForBytes(int(filled));
+            inner = port.Output(OtherFrame);
+        });
+        const PlatformError outer = port.Output(Frame);
+        QVERIFY(drained);
+        QVERIFY(inner.ok());
+        QCOMPARE(outer.number, 8006);
+        QVERIFY(peer.waitForBytes(int(filled) + 35));
+        WaitMs(100, nullptr);
+        peer.takeAvailable();
+        QCOMPARE(peer.received.mid(filled), OtherFrame);
+    }
+
+    // Noise costs no memory: only the newest bytes are kept, taken in as they come whether or not
+    // anything reads them, so a reply that follows the noise is all there.
+    void inputKeepsOnlyTheNewestBytes() {
+        SerialPeer peer(2);
+        SerialPort port;
+        QVERIFY(port.setCommPort(2));
+        QVERIFY(port.open().ok());
+        const QByteArray noise = lineNoise(1 << 20);
+        QSignalSpy arrivals(&port, &SerialPort::readyRead);
+        peer.flood(noise);
+        QVERIFY(port.InBufferCount() <= SerialPort::KeptInputBytes);
+        const QByteArray reply = "*051201#";
+        arrivals.clear();
+        peer.write(reply);
+        QVERIFY(arrivals.wait(PatientWaitMs));
+        WaitMs(50, nullptr); // a reply in two pieces
+        QCOMPARE(port.InBufferCount(), SerialPort::KeptInputBytes);
+        port.setInputLen(0);
+        QCOMPARE(port.Input(), (noise + reply).right(SerialPort::KeptInputBytes));
     }
 
     void failuresCarryTheirOwnNumbers() {

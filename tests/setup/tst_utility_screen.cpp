@@ -241,6 +241,19 @@ class TestUtilityScreen : public QObject {
         QCOMPARE(s.folder.context().serial().InBufferCount(), 0);
         screen.closeScreen();
     }
+
+    // A device babbling at the wrong rate: the noise costs no memory, and a reply that follows it
+    // is shown at once, not once the noise has gone one character a tick.
+    void replyAfterANoiseFloodIsShown() {
+        ScreenRig s(Switches::Serial);
+        UtilityScreen& screen = *s.open<UtilityScreen>();
+        box(&screen, 3)->setText(QStringLiteral("typed"));
+        s.peer->flood(lineNoise(1 << 20));
+        QVERIFY(s.folder.context().serial().InBufferCount() <= SerialPort::KeptInputBytes);
+        s.peer->write(Reply);
+        QTRY_COMPARE_WITH_TIMEOUT(box(&screen, 3)->text(), cp1252::text(blanks(7) + "24"), PatientWaitMs);
+        screen.closeScreen();
+    }
 };
 
 QTEST_MAIN(TestUtilityScreen)

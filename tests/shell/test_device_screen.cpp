@@ -1,6 +1,7 @@
 #include "platform/serial_port.h"
 #include "platform/udp_socket.h"
 #include "platform/user_store.h"
+#include "platform/wait_ms.h"
 #include "shell/app_context.h"
 #include "shell/comm_settings.h"
 #include "shell/command_frame.h"
@@ -10,6 +11,8 @@
 #include "support/expected_frames.h"
 #include "support/fake_device.h"
 #include "support/message_recorder.h"
+#include "support/patience.h"
+#include "support/process_time.h"
 #include "support/serial_peer.h"
 #include "support/test_folder.h"
 
@@ -19,8 +22,44 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
+
+// Fails the test (the whole run) when what it watches has not ended after `ms`, however it is
+// stuck: a wait that never returns, or one that never lets the event loop run.
+class Watchdog {
+  public:
+    Watchdog(int ms, const char* what)
+        : m_thread([this, ms, what] {
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_disarmed; }))
+                  qFatal("%s did not end", what);
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_disarmed = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_disarmed = false;
+    std::thread m_thread;
+};
+
+// Serial ticked, Ethernet not.
+void serialAlone(TestFolder& folder) {
+    folder.write(QStringLiteral("CommMethod"), QStringLiteral("Serial"), QStringLiteral("1"));
+    folder.write(QStringLiteral("CommMethod"), QStringLiteral("Ethernet"), QStringLiteral("0"));
+    folder.restart();
+}
 
 // A minimal device screen: one setting, and a button that sends a paced batch.
 class SampleScreen : public DeviceScreen {
@@ -318,6 +357,111 @@ class TestDeviceScreen : public QObject {
         }
         QCOMPARE(titles, boxes);
         screen.closeScreen();
+    }
+
+    // A device that goes away while the port is open (left open with no screen, or under a
+    // screen's read-back, waiting or in its pause): one box, the port closed, the processor quiet
+    // from then on; the next screen opens the device again once it is back.
+    void vanishedDeviceIsToldOnceAndOpenedAgainWhenBack_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("no screen") << "idle";
+        QTest::newRow("read-back waiting") << "waiting";
+        QTest::newRow("read-back in its pause") << "pause";
+    }
+    void vanishedDeviceIsToldOnceAndOpenedAgainWhenBack() {
+        QFETCH(QString, where);
+        TestFolder folder;
+        serialAlone(folder);
+        MessageRecorder messages;
+        auto peer = std::make_unique<SerialPeer>(1);
+        SerialPort& port = folder.context().serial();
+        std::unique_ptr<SampleScreen> screen;
+        if (where == QLatin1String("idle")) {
+            QVERIFY(port.open().ok());
+            peer->hangUp();
+        } else {
+            screen = std::make_unique<SampleScreen>();
+            screen->openScreen();
+            QVERIFY(port.PortOpen());
+            SerialReadPlan plan;
+            plan.pauseMs = 300;
+            plan.replyLength = 7;
+            bool read = false;
+            plan.parseWith(
+                +[](const QByteArray& reply) { return std::optional<QByteArray>(reply); },
+                [&read](const QByteArray&) { read = true; });
+            SerialReplyPoll* poll = screen->startReadBack(plan);
+            if (where == QLatin1String("pause")) {
+                // The line hangs up from inside the poll's pause, once it has taken the "*".
+                QTimer watch;
+                connect(&watch, &QTimer::timeout, this, [&] {
+                    if (poll->isPolling()) {
+                        watch.stop();
+                        peer->hangUp();
+                    }
+                });
+                watch.start(1);
+                peer->write("*");
+                QTRY_VERIFY_WITH_TIMEOUT(!watch.isActive() && !poll->isPolling(), PatientWaitMs);
+                QVERIFY(!read);
+            } else {
+                peer->hangUp();
+            }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!port.PortOpen(), PatientWaitMs);
+        const double busy = busyShareOver(300);
+        QVERIFY2(busy < 0.25, qPrintable(QStringLiteral("%1 of the processor").arg(busy)));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].icon, MessageIcon::Critical);
+        QCOMPARE(messages.messages[0].title, QStringLiteral("8008"));
+        QCOMPARE(messages.messages[0].text, QStringLiteral("The serial device is no longer available"));
+        if (screen)
+            screen->closeScreen(); // its closing save finds the port closed, as any write would
+
+        peer.reset();
+        peer = std::make_unique<SerialPeer>(1); // the device back, at a new line
+        messages.clear();
+        SampleScreen next;
+        next.openScreen();
+        QVERIFY(port.PortOpen());
+        next.closeScreen();
+        QVERIFY(peer->waitForBytes(35));
+        QCOMPARE(peer->received, expectedSave("  "));
+        QVERIFY(messages.messages.isEmpty());
+    }
+
+    // A device that stops reading during a send: the window stays live, so the close is taken at
+    // once and ends the send; the frames reported as failed (the send's, then the closing save,
+    // which the line cannot take either) never go out when the device reads again.
+    void stalledDeviceLetsTheCloseEndTheSend() {
+        TestFolder folder;
+        serialAlone(folder);
+        MessageRecorder messages;
+        SerialPeer peer(1);
+        auto* screen = new SampleScreen;
+        screen->pauseMs = 0;
+        screen->openScreen();
+        const qsizetype filled = peer.fillLine();
+        messages.whenShown = [screen] { return screen->isClosed() ? QStringLiteral("closed") : QString(); };
+        QTimer::singleShot(0, screen, [screen] { QTest::mouseClick(screen->batch, Qt::LeftButton); });
+        QTimer::singleShot(100, screen,
+                           [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
+        {
+            const Watchdog watchdog(PatientWaitMs, "the stalled send");
+            screen->exec();
+        }
+        QCOMPARE(screen->batchSteps, 1);
+        QCOMPARE(messages.messages.size(), 2);
+        for (const auto& m : messages.messages) {
+            QCOMPARE(m.title, QStringLiteral("8006"));
+            QCOMPARE(m.seen, QStringLiteral("closed")); // not the write's own time running out
+        }
+        QVERIFY(!folder.context().serial().PortOpen());
+        QVERIFY(peer.waitForBytes(int(filled)));
+        QTest::qWait(100); // a dropped frame would have its chance to come
+        peer.takeAvailable();
+        QCOMPARE(peer.received.size(), filled);
+        delete screen;
     }
 
     void switchesAreReloadedAfterTheCommunicationsScreenClosed() {

@@ -2,20 +2,12 @@
 #include "platform/wait_ms.h"
 #include "shell/serial_poll.h"
 #include "support/patience.h"
+#include "support/process_time.h"
 #include "support/serial_peer.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
-#include <ctime>
 
 namespace {
-
-// Processor time this process has used, in milliseconds.
-double processCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
-}
 
 // A mode read reply as a clock sends it: 35 characters.
 const QByteArray Reply = "*! 099"
@@ -212,13 +204,8 @@ class TestSerialPoll : public QObject {
     void idlePollDoesNotSpin() {
         SerialReplyPoll poll(*m_port, modeReadPlan());
         poll.start();
-        const double before = processCpuMs();
-        QElapsedTimer wall;
-        wall.start();
-        WaitMs(400, nullptr);
-        const double used = processCpuMs() - before;
-        QVERIFY2(used < wall.elapsed() * 0.25,
-                 qPrintable(QStringLiteral("%1 ms of processor time").arg(used)));
+        const double busy = busyShareOver(400);
+        QVERIFY2(busy < 0.25, qPrintable(QStringLiteral("%1 of the processor").arg(busy)));
     }
 
     // The reply is read to its named length, the lead "*" included; what follows is discarded.

@@ -1,6 +1,8 @@
 #include "support/serial_peer.h"
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -37,6 +39,13 @@ void releaseClosedLines() {
 
 } // namespace
 
+QByteArray lineNoise(qsizetype size) {
+    QByteArray noise(size, '\0');
+    for (qsizetype i = 0; i < size; ++i)
+        noise[i] = char(0x80 + i % 0x80);
+    return noise;
+}
+
 SerialPeer::SerialPeer(int port) : m_port(port) {
     releaseClosedLines();
     char name[256] = {};
@@ -55,7 +64,9 @@ SerialPeer::SerialPeer(int port) : m_port(port) {
 SerialPeer::~SerialPeer() {
     qunsetenv(qPrintable(QStringLiteral("PELLIX_COM%1").arg(m_port)));
     ::close(m_slave);
-    if (programHasClosed(m_master))
+    if (m_master < 0) // hung up: nothing of the line is ours any more
+        releaseClosedLines();
+    else if (programHasClosed(m_master))
         ::close(m_master);
     else
         heldMasters().push_back(m_master); // the program's port stays as it was, no hang-up
@@ -104,4 +115,44 @@ void SerialPeer::write(const QByteArray& bytes) {
         else if (n < 0 && errno != EINTR && errno != EAGAIN)
             return;
     }
+}
+
+void SerialPeer::flood(const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno == EAGAIN)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        else if (n < 0 && errno != EINTR)
+            return;
+    }
+}
+
+qsizetype SerialPeer::fillLine() {
+    // Our own end of the program's side writes into the same queue the program's frames take.
+    const int flags = fcntl(m_slave, F_GETFL);
+    fcntl(m_slave, F_SETFL, flags | O_NONBLOCK);
+    const QByteArray filler(4096, '\0');
+    qsizetype filled = 0;
+    // The system moves bytes on between its buffers a moment later, making room again: full is
+    // when a write a while after the last refusal is refused too.
+    for (int refusals = 0; refusals < 2;) {
+        const ssize_t n = ::write(m_slave, filler.constData(), size_t(filler.size()));
+        if (n > 0) {
+            filled += n;
+            refusals = 0;
+        } else if (n < 0 && errno != EINTR) {
+            ++refusals;
+            QThread::msleep(50);
+        }
+    }
+    fcntl(m_slave, F_SETFL, flags);
+    return filled;
+}
+
+void SerialPeer::hangUp() {
+    ::close(m_master);
+    m_master = -1;
 }
