@@ -166,7 +166,7 @@ PlatformError SerialPort::open() {
     m_port->setStopBits(s.stopBits);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     m_buffer.clear();
-    m_lostPending = false; // a loss not told by now concerned a line that is gone
+    m_loss = Loss::None; // a loss not told by now concerned a line that is gone
     ++m_session;
     if (!m_port->open(QIODevice::ReadWrite)) {
         const PlatformError e = serialError(m_port->error(), m_port->errorString());
@@ -199,31 +199,39 @@ void SerialPort::lineError(int error) {
     if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError &&
         error != QSerialPort::UnknownError)
         return;
-    if (!m_port->isOpen() || m_lostPending || !lineHungUp(int(m_port->handle())))
+    if (!m_port->isOpen() || m_loss != Loss::None || !lineHungUp(int(m_port->handle())))
         return;
-    m_lostPending = true;
+    m_loss = Loss::Noticed;
     if (m_writeWake) {
         m_writeWake->raise(); // the write under way fails with it and tells it
         return;
     }
     // Not from inside the serial layer's own read: the port is closed once that has returned.
-    QMetaObject::invokeMethod(this, &SerialPort::reportLoss, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &SerialPort::closeLostLine, Qt::QueuedConnection);
 }
 
-void SerialPort::reportLoss() {
-    if (!m_lostPending)
-        return; // a write told it first
-    emit deviceLost(takeLoss());
+void SerialPort::closeLostLine() {
+    if (m_loss != Loss::Noticed)
+        return;  // a write told it first
+    closeLine(); // a dead descriptor left open would keep the processor busy
+    m_loss = Loss::Untold;
+    emit deviceLost();
+}
+
+std::optional<PlatformError> SerialPort::takeUntoldLoss() {
+    if (m_loss == Loss::None)
+        return std::nullopt;
+    return takeLoss();
 }
 
 PlatformError SerialPort::takeLoss() {
-    m_lostPending = false;
+    m_loss = Loss::None;
     closeLine();
     return deviceGone();
 }
 
 PlatformError SerialPort::Output(const QByteArray& bytes, const WaitStop* stop) {
-    if (m_lostPending)
+    if (m_loss != Loss::None)
         return takeLoss();
     if (!m_port->isOpen())
         return serialError(QSerialPort::NotOpenError, {});
@@ -268,7 +276,7 @@ PlatformError SerialPort::Output(const QByteArray& bytes, const WaitStop* stop) 
         const Room room = waitForRoom(fd, stop, int(std::max<qint64>(1, quiet.remainingTime())));
         if (!self || room == Room::Quitting)
             return writeFailed(QStringLiteral("the frame was dropped before the device took it all"));
-        if (m_lostPending && session == m_session)
+        if (m_loss == Loss::Noticed && session == m_session)
             return takeLoss();
         if (session != m_session)
             return writeFailed(QStringLiteral("the port was closed before the frame was written"));
@@ -314,7 +322,7 @@ void SerialPort::keep(const QByteArray& bytes) {
 }
 
 void SerialPort::pullPending() {
-    if (!m_port->isOpen() || m_lostPending)
+    if (!m_port->isOpen() || m_loss != Loss::None)
         return;
     m_port->waitForReadyRead(0); // takes what the system holds without waiting (and signals it)
     if (!m_port->isOpen())

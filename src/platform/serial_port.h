@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QSerialPort;
 class QSocketNotifier;
@@ -47,14 +48,19 @@ class SerialPort : public QObject {
     QString devicePath() const;
     static QString devicePathFor(int port);
 
+    // The loss of the device not told yet (8008), and from now on told; nullopt when there is none.
+    std::optional<PlatformError> takeUntoldLoss();
+
   signals:
     // Bytes have arrived from the line (from the event loop, or from inside a read or write that
     // took them). It comes once per arrival: bytes already waiting bring no second signal.
     void readyRead();
     // The device went away (a hang-up: unplugged, its far end closed) while no write was under
-    // way: the port has been closed. A write that finds it gone returns the same error instead.
-    // Either way it is told once; the next open opens the device again.
-    void deviceLost(const PlatformError& error);
+    // way: the port has been closed, and the loss waits to be told, once, by whichever comes
+    // first: takeUntoldLoss, or the next write (which returns it as its own failure). A write
+    // that finds the device gone returns the loss itself, and no signal comes. The next open
+    // opens the device again and forgets a loss of the old line still untold.
+    void deviceLost();
 
   private:
     enum class Room { Ready, Quitting };
@@ -62,7 +68,7 @@ class SerialPort : public QObject {
     void takeArrivals();
     void keep(const QByteArray& bytes);
     void lineError(int error);
-    void reportLoss();
+    void closeLostLine();
     PlatformError takeLoss();
     void closeLine();
     Room waitForRoom(int fd, const WaitStop* stop, int ms);
@@ -71,7 +77,9 @@ class SerialPort : public QObject {
     QString m_settings = QStringLiteral("9600,n,8,1");
     int m_inputLen = 0;
     QByteArray m_buffer;
-    bool m_lostPending = false;      // a hang-up noticed, not yet told
+    // Noticed: the line has hung up, its port not yet closed; Untold: closed, the loss not told.
+    enum class Loss { None, Noticed, Untold };
+    Loss m_loss = Loss::None;
     quint64 m_session = 0;           // counts opens and closes: a write outlived by its line fails
     quint64 m_writeTicket = 0;       // the write that holds the line
     WaitStop* m_writeWake = nullptr; // the innermost write's wait, while one waits

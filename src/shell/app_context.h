@@ -30,6 +30,7 @@ class AppContext {
 
   private:
     void reportWriteFailure(const QString& path, const QString& description);
+    void tellSerialLoss(); // the serial device's loss, when no write has told it
     bool m_writeFailureShown = false;
     QString m_folder;
     QString m_dataIni;

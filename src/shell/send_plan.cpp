@@ -62,9 +62,23 @@ void closePortAfterFrame(SendLink& link, const SendStep& step) {
         link.closeSerialPort();
 }
 
-} // namespace
+int g_plansRunning = 0;
 
-RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options) {
+std::function<void()>& afterPlans() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// A run counted among the running plans; the outermost one's end runs the hook.
+template <typename Run> RunResult asPlan(Run run) {
+    ++g_plansRunning;
+    const RunResult result = run();
+    if (--g_plansRunning == 0 && afterPlans())
+        afterPlans()();
+    return result;
+}
+
+RunResult runSteps(SendLink& link, const SendPlan& plan, RunOptions options) {
     RunResult result;
     auto stopped = [&result] {
         result.completed = false;
@@ -103,8 +117,6 @@ RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options) {
     }
     return result;
 }
-
-namespace {
 
 enum class Pass { Serial, Udp };
 
@@ -152,12 +164,26 @@ bool runPass(SendLink& link, const SendPlan& plan, Pass pass, const PassRules& r
 
 } // namespace
 
+bool planRunning() {
+    return g_plansRunning > 0;
+}
+
+void setAfterPlans(std::function<void()> hook) {
+    afterPlans() = std::move(hook);
+}
+
+RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options) {
+    return asPlan([&] { return runSteps(link, plan, options); });
+}
+
 RunResult runPlanByPasses(SendLink& link, const SendPlan& plan, PassRules serialRules, PassRules udpRules,
                           RunOptions options) {
-    RunResult result;
-    result.completed = runPass(link, plan, Pass::Serial, serialRules, options, result) &&
-                       runPass(link, plan, Pass::Udp, udpRules, options, result);
-    return result;
+    return asPlan([&] {
+        RunResult result;
+        result.completed = runPass(link, plan, Pass::Serial, serialRules, options, result) &&
+                           runPass(link, plan, Pass::Udp, udpRules, options, result);
+        return result;
+    });
 }
 
 SendPlan saveAndResetTail(const TailOptions& options) {

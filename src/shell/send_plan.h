@@ -153,6 +153,13 @@ struct PassRules {
 RunResult runPlanByPasses(SendLink& link, const SendPlan& plan, PassRules serialRules = {},
                           PassRules udpRules = {}, RunOptions options = {});
 
+// Whether a plan is running, on either runner (plans nest: one may start inside another's pause).
+bool planRunning();
+// Runs as the outermost running plan ends, however it ends. Used by the application context to
+// tell a loss of the serial device that the plan's own writes did not tell, since a send reports
+// its failures as they come and a loss in its pause belongs to it.
+void setAfterPlans(std::function<void()> hook);
+
 // The paced tail that ends a full send: a pause, SaveConfigFrame, a pause (2000 ms, 4000 ms more
 // with Ethernet, unless given), ResetClockFrame; ClockAddress is stored by `rule` from the address
 // box before each of the two. With both transports ticked the serial port closes after the reset

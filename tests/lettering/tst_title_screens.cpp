@@ -63,6 +63,7 @@ class TitleScreensTest : public QObject {
     void sendIsDisabledDuringItsRun_data();
     void sendIsDisabledDuringItsRun();
     void closingInTheMiddleOfARunOnACapitalsScreen();
+    void unpluggedInARunFailsEachLaterFrameOnce();
 };
 
 void TitleScreensTest::openedFromItsMenuItem_data() {
@@ -580,6 +581,39 @@ void TitleScreensTest::closingInTheMiddleOfARunOnACapitalsScreen() {
     QVERIFY(!app().serial().PortOpen());
     QCOMPARE(rig.folder.read(QStringLiteral("DL"), QStringLiteral("SixteenChar1")), QStringLiteral("@hello"));
     QVERIFY(rig.messages.messages.isEmpty());
+}
+
+// The device unplugged in a pause of "Send" (serial alone): the next frame's box tells the loss,
+// each later frame fails as a closed port, one box apiece; every frame either went out before the
+// unplug or has its one box.
+void TitleScreensTest::unpluggedInARunFailsEachLaterFrameOnce() {
+    Rig rig(ScreenRig::Switches::Serial);
+    rig.open(QStringLiteral("frmTZ5"));
+    rig.messages.clear();
+    bool unplugged = false;
+    rig.duringPause = [&](int index, int) {
+        if (index == 1)
+            unplugged = rig.unplugSerial();
+    };
+    clickChild(rig.screen.get(), QStringLiteral("Command1"));
+    QVERIFY(unplugged);
+
+    RecordingLink undisturbed;
+    undisturbed.serialTicked = true;
+    undisturbed.ethernet = false;
+    runPlan(undisturbed, zoneTitlesPlan(
+                             letteringLayout(QStringLiteral("frmTZ5")), [] { return QStringList(); }, 5));
+    const qsizetype before = rig.peer->frames().size();
+    QCOMPARE(before, 2);
+    QStringList titles;
+    for (const auto& message : rig.messages.messages)
+        titles << message.title;
+    QStringList expected{QStringLiteral("8008")};
+    while (before + expected.size() < undisturbed.frames().size())
+        expected << QString::number(ErrorNumber::SerialPortNotOpen);
+    QCOMPARE(titles, expected);
+    rig.messages.clear();
+    rig.screen->closeScreen();
 }
 
 QTEST_MAIN(TitleScreensTest)

@@ -121,6 +121,34 @@ class TestTimeServerScreen : public QObject {
         screen->closeScreen();
     }
 
+    // The device unplugged in the wait after the first row (serial alone): the next row's write
+    // tells it, in the one box, and the list stops there.
+    void unpluggedInTheWaitStopsTheListWithOneBox() {
+        ScreenRig rig(ScreenRig::Switches::Serial);
+        setSwitches(rig.folder, false, true, 200);
+        for (int row = 1; row <= 3; ++row)
+            storeRow(rig.folder, row, {QString::number(row), QString(), QString(), QString()});
+        auto* screen = rig.open<TimeServerScreen>();
+        rig.messages.clear();
+        bool unplugged = false;
+        rig.duringPause = [&](int index, int) {
+            if (index == 0)
+                unplugged = rig.unplugSerial();
+        };
+        button(screen, "SendMessage")->click();
+        QVERIFY(unplugged);
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QCOMPARE(rig.messages.messages[0].icon, MessageIcon::Critical);
+        QCOMPARE(rig.messages.messages[0].title, QStringLiteral("8008"));
+        QCOMPARE(rig.messages.messages[0].text, QStringLiteral("The serial device is no longer available"));
+        QCOMPARE(rig.peer->received, expectedNtpServer(" 0", "001.000.000.000"));
+        QCOMPARE(rig.pauses, QList<int>{200});
+        QVERIFY(button(screen, "SendMessage")->isEnabled());
+        QCOMPARE(progress(screen)->text(), QString());
+        rig.messages.clear();
+        screen->closeScreen();
+    }
+
     // Closing writes the 41 values before its frame goes out (seen from the serial write's
     // failure box), then the datagram still goes.
     void closingWritesBeforeTheFrame() {

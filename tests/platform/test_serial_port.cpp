@@ -97,46 +97,56 @@ class TestSerialPort : public QObject {
         QCOMPARE(arrivals.count(), signalled + 1);
     }
 
-    // A device that goes away (its end of the line hangs up) closes the port: it is told once,
-    // by the signal while the port idles or by the write that finds it, and the port then costs
-    // the processor nothing. The next open takes the device again once it is back.
+    // A device that goes away (its end of the line hangs up) closes the port at once, and the
+    // port then costs the processor nothing. The loss is told once: by the write that finds it,
+    // or, noticed while the port idles (the signal), by whichever comes first of a take and the
+    // next write; the next open forgets a loss still untold. That open takes the device again
+    // once it is back.
     void hangUpClosesThePortAndIsToldOnce_data() {
-        QTest::addColumn<bool>("writing");
-        QTest::newRow("idle") << false;
-        QTest::newRow("found by a write") << true;
+        QTest::addColumn<QString>("toldBy");
+        QTest::newRow("found by a write") << "write";
+        QTest::newRow("idle, taken") << "take";
+        QTest::newRow("idle, the next write") << "next write";
+        QTest::newRow("idle, never told before the next open") << "open";
     }
     void hangUpClosesThePortAndIsToldOnce() {
-        QFETCH(bool, writing);
+        QFETCH(QString, toldBy);
         SerialPort port;
         QVERIFY(port.setCommPort(2));
-        QList<PlatformError> told;
-        connect(&port, &SerialPort::deviceLost, this, [&](const PlatformError& error) { told << error; });
+        int signalled = 0;
+        connect(&port, &SerialPort::deviceLost, this, [&] { ++signalled; });
         const QString gone = QStringLiteral("The serial device is no longer available");
+        auto isLoss = [&](const PlatformError& error) {
+            return error.number == 8008 && error.description == gone;
+        };
         {
             SerialPeer peer(2);
             QVERIFY(port.open().ok());
             peer.hangUp();
-            if (writing) {
-                const PlatformError error = port.Output(Frame);
-                QCOMPARE(error.number, 8008);
-                QCOMPARE(error.description, gone);
-            }
+            if (toldBy == QLatin1String("write"))
+                QVERIFY(isLoss(port.Output(Frame)));
             QTRY_VERIFY_WITH_TIMEOUT(!port.PortOpen(), PatientWaitMs);
             const double busy = busyShareOver(300);
             QVERIFY2(busy < 0.25, qPrintable(QStringLiteral("%1 of the processor").arg(busy)));
-            QCOMPARE(told.size(), writing ? 0 : 1);
-            if (!writing) {
-                QCOMPARE(told[0].number, 8008);
-                QCOMPARE(told[0].description, gone);
+            QCOMPARE(signalled, toldBy == QLatin1String("write") ? 0 : 1);
+            if (toldBy == QLatin1String("take")) {
+                const auto loss = port.takeUntoldLoss();
+                QVERIFY(loss && isLoss(*loss));
+            } else if (toldBy == QLatin1String("next write")) {
+                QVERIFY(isLoss(port.Output(Frame)));
             }
-            QCOMPARE(port.Output(Frame).number, ErrorNumber::SerialPortNotOpen);
+            if (toldBy != QLatin1String("open")) {
+                QVERIFY(!port.takeUntoldLoss());
+                QCOMPARE(port.Output(Frame).number, ErrorNumber::SerialPortNotOpen);
+            }
         }
         SerialPeer back(2);
         QVERIFY(port.open().ok());
+        QVERIFY(!port.takeUntoldLoss());
         QVERIFY(port.Output(Frame).ok());
         QVERIFY(back.waitForBytes(35));
         QCOMPARE(back.received, Frame);
-        QCOMPARE(told.size(), writing ? 0 : 1);
+        QCOMPARE(signalled, toldBy == QLatin1String("write") ? 0 : 1);
     }
 
     // A device that stops reading: the write waits with the event loop running, until a stop

@@ -8,11 +8,13 @@
 #include "shell/common_frames.h"
 #include "shell/device_screen.h"
 #include "shell/program_values.h"
+#include "shell/send_plan.h"
 #include "support/expected_frames.h"
 #include "support/fake_device.h"
 #include "support/message_recorder.h"
 #include "support/patience.h"
 #include "support/process_time.h"
+#include "support/screen_rig.h"
 #include "support/serial_peer.h"
 #include "support/test_folder.h"
 
@@ -428,6 +430,50 @@ class TestDeviceScreen : public QObject {
         QVERIFY(peer->waitForBytes(35));
         QCOMPARE(peer->received, expectedSave("  "));
         QVERIFY(messages.messages.isEmpty());
+    }
+
+    // A device unplugged in a pause of a send (the batch of five frames, serial alone) belongs to
+    // that send: its next serial write tells it as its own failure (the frames after it each fail
+    // as a closed port, one box apiece), or, with no serial write left (the last pause; the screen
+    // closed there, whose closing save tells it), it is told once as the send ends. Never an extra
+    // box, and the port is closed from the moment the loss is noticed.
+    void unpluggedInASendIsToldByThatSend_data() {
+        QTest::addColumn<int>("pause");
+        QTest::addColumn<bool>("closedThere");
+        QTest::addColumn<QStringList>("boxes"); // title, then whether the send was running as shown
+        QTest::newRow("first pause: the next write")
+            << 0 << false << QStringList{"8008 sending", "8018 sending", "8018 sending", "8018 sending"};
+        QTest::newRow("last pause: as the send ends") << 4 << false << QStringList{"8008 after"};
+        QTest::newRow("closed in the pause: its closing save") << 1 << true << QStringList{"8008 sending"};
+    }
+    void unpluggedInASendIsToldByThatSend() {
+        QFETCH(int, pause);
+        QFETCH(bool, closedThere);
+        QFETCH(QStringList, boxes);
+        ScreenRig rig(ScreenRig::Switches::Serial);
+        auto* screen = rig.open<SampleScreen>();
+        rig.messages.clear();
+        rig.messages.whenShown = [] { return QString::fromLatin1(planRunning() ? "sending" : "after"); };
+        bool unplugged = false;
+        rig.duringPause = [&](int index, int) {
+            if (index != pause)
+                return;
+            unplugged = rig.unplugSerial();
+            QVERIFY(rig.messages.messages.isEmpty()); // not told in the pause itself
+            if (closedThere)
+                screen->close();
+        };
+        screen->sendBatch();
+        QVERIFY(unplugged);
+        QStringList shown;
+        for (const auto& message : rig.messages.messages)
+            shown << message.title + QLatin1Char(' ') + message.seen;
+        QCOMPARE(shown, boxes);
+        QCOMPARE(rig.messages.messages[0].text, QStringLiteral("The serial device is no longer available"));
+        QCOMPARE(rig.peer->frames().size(), pause + 1); // the frames before the unplug, no more
+        QVERIFY(!app().serial().PortOpen());
+        rig.messages.clear();
+        screen->closeScreen();
     }
 
     // A device that stops reading during a send: the window stays live, so the close is taken at

@@ -1,4 +1,6 @@
 #include "support/screen_rig.h"
+#include "platform/serial_port.h"
+#include "shell/app_context.h"
 
 #include <QTest>
 
@@ -58,6 +60,12 @@ QList<QByteArray> ScreenRig::frames(int count) {
         PatientWaitMs);
     Q_UNUSED(all) // the caller compares what came
     return peer->frames();
+}
+
+bool ScreenRig::unplugSerial() {
+    device.drainSerial();
+    peer->hangUp();
+    return QTest::qWaitFor([this] { return !folder.context().serial().PortOpen(); }, PatientWaitMs);
 }
 
 void ScreenRig::settle(int ms) {

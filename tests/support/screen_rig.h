@@ -80,6 +80,11 @@ class ScreenRig {
     // Lets pending arrivals in, so that a frame that should not come has had its chance.
     void settle(int ms = 60);
 
+    // The serial device unplugged: what it had received is taken in, its end of the line hangs up,
+    // and the event loop runs until the program has noticed (its port closed). False when it never
+    // did.
+    bool unplugSerial();
+
     // Every pause asked, in ms, in order.
     QList<int> pauses;
     // Runs inside each pause as it is asked (`index` counts from 0): the operator acting meanwhile.
