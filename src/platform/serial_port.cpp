@@ -103,6 +103,11 @@ PlatformError writeFailed(const QString& why) {
     return serialError(QSerialPort::WriteError, why);
 }
 
+// What was not handed to the system yet is dropped, never sent later.
+PlatformError frameDropped() {
+    return writeFailed(QStringLiteral("the frame was dropped before the device took it all"));
+}
+
 } // namespace
 
 SerialPort::SerialPort(QObject* parent) : QObject(parent), m_port(new QSerialPort(this)) {
@@ -269,13 +274,13 @@ PlatformError SerialPort::Output(const QByteArray& bytes, const WaitStop* stop) 
         }
         // The system holds all it will take for now (the device is not reading).
         if (stop && stop->raised())
-            return writeFailed(QStringLiteral("the frame was dropped before the device took it all"));
+            return frameDropped();
         if (quiet.hasExpired())
             return writeFailed(
                 QStringLiteral("the device took nothing for %1 seconds").arg(WriteTimeoutMs / 1000));
         const Room room = waitForRoom(fd, stop, int(std::max<qint64>(1, quiet.remainingTime())));
         if (!self || room == Room::Quitting)
-            return writeFailed(QStringLiteral("the frame was dropped before the device took it all"));
+            return frameDropped();
         if (m_loss == Loss::Noticed && session == m_session)
             return takeLoss();
         if (session != m_session)

@@ -15,6 +15,16 @@ namespace {
 const QByteArray Frame = "*!  16xxxxxxxxxxxxxxxxxxxxxxxxxxxx#";
 const QByteArray OtherFrame = "*!  17xxxxxxxxxxxxxxxxxxxxxxxxxxxx#";
 
+// Once the peer has read the bytes that filled the line, only OtherFrame follows them: nothing of
+// a frame given up arrives, however late.
+bool onlyOtherFrameFollows(SerialPeer& peer, qsizetype filled) {
+    if (!peer.waitForBytes(int(filled) + 35))
+        return false;
+    WaitMs(100, nullptr); // a dropped frame would have its chance to come
+    peer.takeAvailable();
+    return peer.received.mid(filled) == OtherFrame;
+}
+
 } // namespace
 
 class TestSerialPort : public QObject {
@@ -188,10 +198,7 @@ class TestSerialPort : public QObject {
         QVERIFY(port.PortOpen());
         QVERIFY(peer.waitForBytes(int(filled)));
         QVERIFY(port.Output(OtherFrame).ok());
-        QVERIFY(peer.waitForBytes(int(filled) + 35));
-        WaitMs(100, nullptr); // a dropped frame would have its chance to come
-        peer.takeAvailable();
-        QCOMPARE(peer.received.mid(filled), OtherFrame);
+        QVERIFY(onlyOtherFrameFollows(peer, filled));
     }
 
     // A frame written from inside a stalled write's wait (another handler of the window, once
@@ -213,10 +220,7 @@ class TestSerialPort : public QObject {
         QVERIFY(drained);
         QVERIFY(inner.ok());
         QCOMPARE(outer.number, 8006);
-        QVERIFY(peer.waitForBytes(int(filled) + 35));
-        WaitMs(100, nullptr);
-        peer.takeAvailable();
-        QCOMPARE(peer.received.mid(filled), OtherFrame);
+        QVERIFY(onlyOtherFrameFollows(peer, filled));
     }
 
     // Noise costs no memory: only the newest bytes are kept, taken in as they come whether or not

@@ -24,7 +24,9 @@ class TestWindowPlaceScreens : public QObject {
         QTest::addColumn<int>("top");
         QTest::addColumn<QPoint>("expected"); // pixels
         QTest::newRow("on the left monitor") << 1500 << 3000 << QPoint(100, 200);
-        QTest::newRow("on the primary") << 16500 << 1500 << QPoint(1100, 100);
+        // Near the primary's corner, so that the screen opened from it fits there whatever the
+        // machine's fonts make of its size (the primary is only 800 by 600).
+        QTest::newRow("on the primary") << 15300 << 300 << QPoint(1020, 20);
         QTest::newRow("in the gap, below the primary") << 12750 << 10500 << QPoint(1066, 66);
         QTest::newRow("off both") << -60000 << 300000 << QPoint(1066, 66);
     }
