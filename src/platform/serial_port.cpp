@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSerialPort>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <array>
 #include <cerrno>
 #include <poll.h>
@@ -108,6 +109,10 @@ PlatformError frameDropped() {
     return writeFailed(QStringLiteral("the frame was dropped before the device took it all"));
 }
 
+PlatformError closedUnderWrite() {
+    return writeFailed(QStringLiteral("the port was closed before the frame was written"));
+}
+
 } // namespace
 
 SerialPort::SerialPort(QObject* parent) : QObject(parent), m_port(new QSerialPort(this)) {
@@ -120,7 +125,7 @@ SerialPort::SerialPort(QObject* parent) : QObject(parent), m_port(new QSerialPor
 }
 
 SerialPort::~SerialPort() {
-    closeLine();
+    closeLine(closedUnderWrite());
 }
 
 QString SerialPort::devicePathFor(int port) {
@@ -171,6 +176,7 @@ PlatformError SerialPort::open() {
     m_port->setStopBits(s.stopBits);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     m_buffer.clear();
+    m_replyUnderWay = false;
     m_loss = Loss::None; // a loss not told by now concerned a line that is gone
     ++m_session;
     if (!m_port->open(QIODevice::ReadWrite)) {
@@ -183,19 +189,37 @@ PlatformError SerialPort::open() {
 }
 
 void SerialPort::close() {
-    closeLine();
+    closeLine(closedUnderWrite());
 }
 
-void SerialPort::closeLine() {
+// One frame on its way to the line. It lives on the stack of the Output that writes it; the line
+// moves it on from the event loop (room on the line, its time running out, its stop raised), so
+// that it goes on while a handler that runs inside its wait writes a frame of its own.
+struct SerialPort::Write {
+    Write(const QByteArray& frame, const WaitStop* stopper, int fd)
+        : bytes(frame), stop(stopper), room(qintptr(fd), QSocketNotifier::Write) {
+        room.setEnabled(false);
+        quiet.setSingleShot(true);
+        quiet.setTimerType(Qt::PreciseTimer); // a coarse timer may end the wait early
+    }
+    const QByteArray& bytes;
+    const WaitStop* stop;
+    qsizetype done = 0; // handed to the system
+    std::optional<PlatformError> outcome;
+    QSocketNotifier room; // enabled while the line is full
+    QTimer quiet;         // runs while the line takes nothing
+    WaitStop ended;
+};
+
+void SerialPort::closeLine(const PlatformError& forWrite) {
     ++m_session;
-    // A write waiting for room ends; its notifier must not watch a descriptor that is closed.
-    if (m_writeRoom)
-        m_writeRoom->setEnabled(false);
-    if (m_writeWake)
-        m_writeWake->raise();
+    if (m_holder)
+        endWrite(*m_holder, forWrite); // its notifier stops watching before the descriptor closes
     if (m_port->isOpen())
         m_port->close();
     m_buffer.clear();
+    m_replyUnderWay = false;
+    emit lineFreed(); // writes waiting behind find the line gone
 }
 
 void SerialPort::lineError(int error) {
@@ -207,20 +231,26 @@ void SerialPort::lineError(int error) {
     if (!m_port->isOpen() || m_loss != Loss::None || !lineHungUp(int(m_port->handle())))
         return;
     m_loss = Loss::Noticed;
-    if (m_writeWake) {
-        m_writeWake->raise(); // the write under way fails with it and tells it
-        return;
-    }
     // Not from inside the serial layer's own read: the port is closed once that has returned.
     QMetaObject::invokeMethod(this, &SerialPort::closeLostLine, Qt::QueuedConnection);
 }
 
 void SerialPort::closeLostLine() {
     if (m_loss != Loss::Noticed)
-        return;  // a write told it first
-    closeLine(); // a dead descriptor left open would keep the processor busy
+        return; // a write told it first
+    if (m_holder) {
+        takeLoss(); // the write under way fails with it, and tells it
+        return;
+    }
+    closeLine(closedUnderWrite()); // a dead descriptor left open would keep the processor busy
     m_loss = Loss::Untold;
-    emit deviceLost();
+    if (m_sends == 0)
+        emit deviceLost();
+}
+
+void SerialPort::endSend() {
+    if (m_sends > 0 && --m_sends == 0 && m_loss == Loss::Untold)
+        emit deviceLost();
 }
 
 std::optional<PlatformError> SerialPort::takeUntoldLoss() {
@@ -231,8 +261,12 @@ std::optional<PlatformError> SerialPort::takeUntoldLoss() {
 
 PlatformError SerialPort::takeLoss() {
     m_loss = Loss::None;
-    closeLine();
+    closeLine(deviceGone());
     return deviceGone();
+}
+
+void SerialPort::setLineWrite(LineWrite write) {
+    m_lineWrite = std::move(write);
 }
 
 PlatformError SerialPort::Output(const QByteArray& bytes, const WaitStop* stop) {
@@ -242,26 +276,70 @@ PlatformError SerialPort::Output(const QByteArray& bytes, const WaitStop* stop) 
         return serialError(QSerialPort::NotOpenError, {});
     if (bytes.isEmpty())
         return {};
-    // A frame written from inside another's wait (a handler that ran there) takes the line: the
-    // earlier one is given up, so that the two never mix on the wire.
-    if (m_writeRoom)
-        m_writeRoom->setEnabled(false);
-    if (m_writeWake)
-        m_writeWake->raise();
-    const quint64 ticket = ++m_writeTicket;
-    const quint64 session = m_session;
     const QPointer<SerialPort> self(this);
-    // Written straight to the line: bytes the serial layer buffered would go out after a failure.
+    const quint64 session = m_session;
+    // Behind a frame the system has taken a part of: the rest of that frame goes first.
+    while (m_holder && m_holder->done > 0) {
+        if (stop && stop->raised())
+            return frameDropped();
+        WaitStop look;
+        connect(this, &SerialPort::lineFreed, &look, &WaitStop::raise);
+        if (stop)
+            connect(stop, &WaitStop::raisedNow, &look, &WaitStop::raise);
+        ++m_queued;
+        const bool whole = WaitMs(m_writeTimeoutMs, &look);
+        if (!self)
+            return frameDropped();
+        --m_queued;
+        if (!whole && !look.raised())
+            return frameDropped(); // the application is quitting
+        if (session != m_session)
+            return closedUnderWrite();
+    }
+    // A write that has handed nothing gives the line to this one.
+    if (m_holder)
+        endWrite(*m_holder,
+                 writeFailed(QStringLiteral("a later frame took the line before the device took this one")));
+
+    Write mine(bytes, stop, int(m_port->handle()));
+    connect(&mine.room, &QSocketNotifier::activated, &mine.ended, [this, &mine] {
+        mine.room.setEnabled(false);
+        if (m_holder == &mine)
+            push();
+    });
+    connect(&mine.quiet, &QTimer::timeout, &mine.ended, [this, &mine] {
+        endWrite(mine, writeFailed(QStringLiteral("the device took nothing for %1 seconds")
+                                       .arg(QString::number(m_writeTimeoutMs / 1000.0))));
+    });
+    if (stop)
+        connect(stop, &WaitStop::raisedNow, &mine.ended, [this, &mine] { endWrite(mine, frameDropped()); });
+    m_holder = &mine;
+    push();
+    while (!mine.outcome) {
+        const bool whole = WaitMs(m_writeTimeoutMs, &mine.ended);
+        if (!self)
+            return frameDropped();
+        if (!whole && !mine.ended.raised())
+            endWrite(mine, frameDropped()); // the application is quitting
+    }
+    return *mine.outcome;
+}
+
+// Hands the system as much of the holder's frame as it takes now. Written straight to the line:
+// bytes the serial layer buffered would go out after a failure.
+void SerialPort::push() {
+    Write& write = *m_holder;
     const int fd = int(m_port->handle());
-    qsizetype done = 0;
-    QDeadlineTimer quiet(WriteTimeoutMs);
     for (;;) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const char* from = write.bytes.constData() + write.done;
+        const auto count = size_t(write.bytes.size() - write.done);
+        const ssize_t n = m_lineWrite ? m_lineWrite(fd, from, count) : ::write(fd, from, count);
         if (n > 0) {
-            done += n;
-            if (done == bytes.size())
-                return {};
-            quiet.setRemainingTime(WriteTimeoutMs); // a slow line that still takes bytes is no failure
+            write.done += n;
+            if (write.done == write.bytes.size())
+                return endWrite(write, {});
+            if (write.quiet.isActive())
+                write.quiet.start(m_writeTimeoutMs); // a slow line that still takes bytes is no failure
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -269,46 +347,31 @@ PlatformError SerialPort::Output(const QByteArray& bytes, const WaitStop* stop) 
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             const int cause = errno;
             if (lineHungUp(fd))
-                return takeLoss();
-            return writeFailed(qt_error_string(cause));
+                takeLoss(); // ends this write with the loss, which it tells
+            else
+                endWrite(write, writeFailed(qt_error_string(cause)));
+            return;
         }
         // The system holds all it will take for now (the device is not reading).
-        if (stop && stop->raised())
-            return frameDropped();
-        if (quiet.hasExpired())
-            return writeFailed(
-                QStringLiteral("the device took nothing for %1 seconds").arg(WriteTimeoutMs / 1000));
-        const Room room = waitForRoom(fd, stop, int(std::max<qint64>(1, quiet.remainingTime())));
-        if (!self || room == Room::Quitting)
-            return frameDropped();
-        if (m_loss == Loss::Noticed && session == m_session)
-            return takeLoss();
-        if (session != m_session)
-            return writeFailed(QStringLiteral("the port was closed before the frame was written"));
-        if (ticket != m_writeTicket)
-            return writeFailed(QStringLiteral("a later frame took the line before the device took this one"));
+        if (write.stop && write.stop->raised())
+            return endWrite(write, frameDropped());
+        write.room.setEnabled(true);
+        if (!write.quiet.isActive())
+            write.quiet.start(m_writeTimeoutMs);
+        return;
     }
 }
 
-SerialPort::Room SerialPort::waitForRoom(int fd, const WaitStop* stop, int ms) {
-    WaitStop wake;
-    QSocketNotifier room(qintptr(fd), QSocketNotifier::Write);
-    connect(&room, &QSocketNotifier::activated, &wake, [&room, &wake] {
-        room.setEnabled(false);
-        wake.raise();
-    });
-    if (stop)
-        connect(stop, &WaitStop::raisedNow, &wake, &WaitStop::raise);
-    WaitStop* outerWake = std::exchange(m_writeWake, &wake);
-    QSocketNotifier* outerRoom = std::exchange(m_writeRoom, &room);
-    const QPointer<SerialPort> self(this);
-    const bool whole = WaitMs(ms, &wake);
-    if (self) {
-        m_writeWake = outerWake;
-        m_writeRoom = outerRoom;
-    }
-    // The wait ended with neither its time up nor a reason raised: the application is quitting.
-    return whole || wake.raised() ? Room::Ready : Room::Quitting;
+void SerialPort::endWrite(Write& write, const PlatformError& outcome) {
+    if (write.outcome)
+        return;
+    write.outcome = outcome;
+    write.room.setEnabled(false);
+    write.quiet.stop();
+    if (m_holder == &write)
+        m_holder = nullptr;
+    write.ended.raise();
+    emit lineFreed();
 }
 
 void SerialPort::takeArrivals() {
@@ -317,13 +380,15 @@ void SerialPort::takeArrivals() {
 }
 
 void SerialPort::keep(const QByteArray& bytes) {
-    if (bytes.size() >= KeptInputBytes) {
+    const qsizetype room = KeptInputBytes - m_buffer.size();
+    if (bytes.size() <= room)
+        m_buffer += bytes;
+    else if (m_replyUnderWay)
+        m_buffer += bytes.left(room);
+    else if (bytes.size() >= KeptInputBytes)
         m_buffer = bytes.right(KeptInputBytes);
-        return;
-    }
-    m_buffer += bytes;
-    if (m_buffer.size() > KeptInputBytes)
-        m_buffer.remove(0, m_buffer.size() - KeptInputBytes);
+    else
+        m_buffer.remove(0, bytes.size() - room).append(bytes);
 }
 
 void SerialPort::pullPending() {
@@ -341,6 +406,7 @@ QByteArray SerialPort::Input() {
     const int n = m_inputLen <= 0 ? int(m_buffer.size()) : std::min<int>(m_inputLen, int(m_buffer.size()));
     const QByteArray out = m_buffer.left(n);
     m_buffer.remove(0, n);
+    m_replyUnderWay = out.endsWith('*');
     return out;
 }
 
@@ -352,4 +418,12 @@ int SerialPort::InBufferCount() {
 void SerialPort::clearInBuffer() {
     pullPending();
     m_buffer.clear();
+    m_replyUnderWay = false;
+}
+
+void SerialPort::dropBefore(char lead) {
+    pullPending();
+    const qsizetype at = m_buffer.indexOf(lead);
+    m_buffer.remove(0, at < 0 ? m_buffer.size() : at);
+    m_replyUnderWay = false;
 }

@@ -217,7 +217,7 @@ void UtilityScreen::afterOpening() {
     SerialReadPlan plan;
     plan.tickMs = 10;
     plan.pauseMs = 40;
-    plan.stray = SerialReadPlan::Stray::DropOne;
+    plan.stray = SerialReadPlan::Stray::DropToLead;
     plan.replyLength = ModeReplyLength;
     plan.parseWith(&parseModeReplySerial,
                    [this](const ModeValues& reply) { showModeValues(reply.first, reply.second); });

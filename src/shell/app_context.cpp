@@ -5,7 +5,6 @@
 #include "platform/stored_path.h"
 #include "shell/comm_settings.h"
 #include "shell/send_error.h"
-#include "shell/send_plan.h"
 
 #include <QDir>
 
@@ -17,14 +16,10 @@ AppContext::AppContext(QString programFolder)
     : m_folder(std::move(programFolder)), m_dataIni(m_folder + QStringLiteral("/data.ini")),
       m_serial(std::make_unique<SerialPort>()), m_comm(std::make_unique<CommSettings>(m_dataIni, *m_serial)) {
     QDir().mkpath(m_folder); // a folder that cannot be made shows at the first write
-    // A device gone while no write was under way is told as a write would have told it: at once
-    // while no send runs; during a send, by its next serial write or else as it ends.
-    QObject::connect(m_serial.get(), &SerialPort::deviceLost, [this] {
-        if (!planRunning())
-            tellSerialLoss();
-    });
+    // A device gone that no write told is told as a write would have told it, when the port says
+    // (at once, or as the send under way ends).
+    QObject::connect(m_serial.get(), &SerialPort::deviceLost, [this] { tellSerialLoss(); });
     g_current = this;
-    setAfterPlans([this] { tellSerialLoss(); });
     setIniWriteFailureHandler(
         [this](const QString& path, const QString& description) { reportWriteFailure(path, description); });
 }
@@ -33,7 +28,6 @@ AppContext::~AppContext() {
     if (g_current == this) {
         g_current = nullptr;
         setIniWriteFailureHandler({});
-        setAfterPlans({});
     }
 }
 

@@ -225,6 +225,8 @@ class DeviceScreen::Link final : public SendLink {
     void showStatus(const QString& text) override { m_screen.showSendStatus(text); }
     void closeSerialPort() override { app().serial().close(); }
     QDateTime waitForNextSecond() override { return ::waitForNextSecond(); }
+    void planStarts() override { app().serial().beginSend(); }
+    void planEnds() override { app().serial().endSend(); }
 
   private:
     // A write made counts as carried even when it failed: its failure was reported, and a live

@@ -62,19 +62,11 @@ void closePortAfterFrame(SendLink& link, const SendStep& step) {
         link.closeSerialPort();
 }
 
-int g_plansRunning = 0;
-
-std::function<void()>& afterPlans() {
-    static std::function<void()> hook;
-    return hook;
-}
-
-// A run counted among the running plans; the outermost one's end runs the hook.
-template <typename Run> RunResult asPlan(Run run) {
-    ++g_plansRunning;
+// A run that the link knows from its start to its end.
+template <typename Run> RunResult asPlan(SendLink& link, Run run) {
+    link.planStarts();
     const RunResult result = run();
-    if (--g_plansRunning == 0 && afterPlans())
-        afterPlans()();
+    link.planEnds();
     return result;
 }
 
@@ -164,21 +156,13 @@ bool runPass(SendLink& link, const SendPlan& plan, Pass pass, const PassRules& r
 
 } // namespace
 
-bool planRunning() {
-    return g_plansRunning > 0;
-}
-
-void setAfterPlans(std::function<void()> hook) {
-    afterPlans() = std::move(hook);
-}
-
 RunResult runPlan(SendLink& link, const SendPlan& plan, RunOptions options) {
-    return asPlan([&] { return runSteps(link, plan, options); });
+    return asPlan(link, [&] { return runSteps(link, plan, options); });
 }
 
 RunResult runPlanByPasses(SendLink& link, const SendPlan& plan, PassRules serialRules, PassRules udpRules,
                           RunOptions options) {
-    return asPlan([&] {
+    return asPlan(link, [&] {
         RunResult result;
         result.completed = runPass(link, plan, Pass::Serial, serialRules, options, result) &&
                            runPass(link, plan, Pass::Udp, udpRules, options, result);

@@ -119,6 +119,11 @@ class SendLink {
     virtual void showStatus(const QString& text) = 0;
     virtual void closeSerialPort() = 0;
     virtual QDateTime waitForNextSecond() = 0;
+    // Each plan's start and end, however it ends (plans nest: one may start inside another's
+    // pause). A device lost while a plan runs is that plan's to tell: by its next serial write,
+    // or, when none comes, as the outermost plan ends.
+    virtual void planStarts() = 0;
+    virtual void planEnds() = 0;
 };
 
 struct RunOptions {
@@ -152,13 +157,6 @@ struct PassRules {
 };
 RunResult runPlanByPasses(SendLink& link, const SendPlan& plan, PassRules serialRules = {},
                           PassRules udpRules = {}, RunOptions options = {});
-
-// Whether a plan is running, on either runner (plans nest: one may start inside another's pause).
-bool planRunning();
-// Runs as the outermost running plan ends, however it ends. Used by the application context to
-// tell a loss of the serial device that the plan's own writes did not tell, since a send reports
-// its failures as they come and a loss in its pause belongs to it.
-void setAfterPlans(std::function<void()> hook);
 
 // The paced tail that ends a full send: a pause, SaveConfigFrame, a pause (2000 ms, 4000 ms more
 // with Ethernet, unless given), ResetClockFrame; ClockAddress is stored by `rule` from the address

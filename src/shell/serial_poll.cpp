@@ -8,7 +8,7 @@
 SerialReplyPoll::SerialReplyPoll(SerialPort& port, SerialReadPlan plan, QObject* parent)
     : QObject(parent), m_port(port), m_plan(std::move(plan)), m_timer(new QTimer(this)),
       m_pauseStop(new WaitStop(this)) {
-    // The port keeps only so many of the newest bytes; a longer reply would lose its head.
+    // The port keeps only so many bytes; a longer reply would not fit.
     Q_ASSERT(m_plan.replyLength <= SerialPort::KeptInputBytes);
     m_timer->setInterval(m_plan.tickMs);
     connect(m_timer, &QTimer::timeout, this, &SerialReplyPoll::pollOnce);
@@ -68,8 +68,10 @@ void SerialReplyPoll::pollOnce() {
     if (take(m_port, 1) != QByteArrayLiteral("*")) {
         if (m_plan.stray == SerialReadPlan::Stray::DiscardAll)
             m_port.clearInBuffer();
+        else
+            m_port.dropBefore('*');
         m_polling = false;
-        lookAgain(); // what a dropped character left waits for the next tick
+        lookAgain(); // a "*" left waiting is taken at the next tick
         return;
     }
 

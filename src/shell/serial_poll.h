@@ -18,10 +18,12 @@ struct SerialReadPlan {
     int tickMs = 10;
     // After the leading "*" has been taken: the time the rest of the reply gets to arrive.
     int pauseMs = 40;
-    // A first character other than "*" (noise, the middle of a reply): drop only that character,
-    // the rest waiting for the next tick, or discard everything waiting.
-    enum class Stray { DropOne, DiscardAll };
-    Stray stray = Stray::DropOne;
+    // A first character other than "*" (noise, the middle of a reply): drop it and every
+    // character behind it up to the next "*", which waits for the next tick (as if each tick had
+    // dropped one, but at once, so a reply behind a flood of noise is not held up); or discard
+    // everything waiting.
+    enum class Stray { DropToLead, DiscardAll };
+    Stray stray = Stray::DropToLead;
     // The reply's length, the lead "*" included: after the pause the poll reads up to this many
     // characters (fewer when fewer have come by then) and discards what waits behind them.
     int replyLength = 1;

@@ -9,20 +9,49 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <memory>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
 const QByteArray Frame = "*!  16xxxxxxxxxxxxxxxxxxxxxxxxxxxx#";
 const QByteArray OtherFrame = "*!  17xxxxxxxxxxxxxxxxxxxxxxxxxxxx#";
 
-// Once the peer has read the bytes that filled the line, only OtherFrame follows them: nothing of
-// a frame given up arrives, however late.
-bool onlyOtherFrameFollows(SerialPeer& peer, qsizetype filled) {
-    if (!peer.waitForBytes(int(filled) + 35))
-        return false;
-    WaitMs(100, nullptr); // a dropped frame would have its chance to come
-    peer.takeAvailable();
-    return peer.received.mid(filled) == OtherFrame;
+const QByteArray LastFrame = "*!  11xxxxxxxxxxxxxxxxxxxxxxxxxxxx#";
+
+// What the device gets once it reads again, the bytes that filled the line (handed after the
+// first `handed` bytes) left out. A last frame written at the end closes the check: the line
+// keeps order, so anything the port would still send has come before that frame has.
+QByteArray readOnceTheLineMoves(SerialPeer& peer, SerialPort& port, qsizetype filled, qsizetype handed = 0) {
+    // The filling bytes first: until they are read the line takes nothing.
+    if (!peer.waitForBytes(int(handed + filled)) || !port.Output(LastFrame).ok())
+        return "(the line did not move)";
+    const bool last = QTest::qWaitFor(
+        [&] {
+            peer.takeAvailable();
+            return peer.received.endsWith(LastFrame);
+        },
+        PatientWaitMs);
+    if (!last)
+        return "(no last frame)";
+    QByteArray got = peer.received;
+    got.remove(handed, filled);
+    return got.chopped(LastFrame.size());
+}
+
+// Runs `step` once, from inside whatever event loop runs next, as soon as `ready` holds.
+void whenReady(QObject* context, std::function<bool()> ready, std::function<void()> step) {
+    auto* timer = new QTimer(context);
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, ready, step] {
+        if (!ready())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step();
+    });
+    timer->start();
 }
 
 } // namespace
@@ -173,19 +202,21 @@ class TestSerialPort : public QObject {
         SerialPort port;
         QVERIFY(port.setCommPort(2));
         QVERIFY(port.open().ok());
+        port.setWriteTimeoutMs(300);
         const qsizetype filled = peer.fillLine();
         WaitStop stop;
-        int ticks = 0; // the event loop ran inside the write
-        QTimer ticker;
-        connect(&ticker, &QTimer::timeout, this, [&] {
-            if (++ticks == 1 && stopped)
-                stop.raise();
-        });
-        ticker.start(50);
+        bool waited = false; // the event loop ran inside the write, while it waited
+        whenReady(
+            this, [&] { return port.writeWaiting(); },
+            [&] {
+                waited = true;
+                if (stopped)
+                    stop.raise();
+            });
         QElapsedTimer clock;
         clock.start();
         const PlatformError stalled = port.Output(Frame, &stop);
-        QVERIFY(ticks > 0);
+        QVERIFY(waited);
         QCOMPARE(stalled.number, 8006);
         if (stopped) {
             QVERIFY2(stalled.description.contains(QStringLiteral("dropped")),
@@ -193,55 +224,137 @@ class TestSerialPort : public QObject {
             // Once stopped, a write the line cannot take at once fails without waiting.
             QCOMPARE(port.Output(Frame, &stop).number, 8006);
         } else {
-            QVERIFY(clock.elapsed() >= SerialPort::WriteTimeoutMs);
+            QVERIFY2(stalled.description.contains(QStringLiteral("took nothing for 0.3 seconds")),
+                     qPrintable(stalled.description));
+            QVERIFY(clock.elapsed() >= port.writeTimeoutMs());
         }
         QVERIFY(port.PortOpen());
-        QVERIFY(peer.waitForBytes(int(filled)));
-        QVERIFY(port.Output(OtherFrame).ok());
-        QVERIFY(onlyOtherFrameFollows(peer, filled));
+        QVERIFY(!port.writeWaiting());
+        QCOMPARE(readOnceTheLineMoves(peer, port, filled), QByteArray());
     }
 
-    // A frame written from inside a stalled write's wait (another handler of the window, once
-    // the device reads again) takes the line: the earlier frame is given up and reported, and the
-    // two never mix on the wire.
-    void writeFromInsideAStalledWriteTakesTheLine() {
+    // A frame written from inside another's wait (a handler that ran there): a frame of which
+    // the system has taken nothing gives the line up to it, and fails. A frame of which it has
+    // taken a part is never displaced: the later frame waits until it ends, whole (the device
+    // reads again), by its screen's close or by its time. The device never gets one frame inside
+    // another; only the part of a frame handed before its end stays.
+    void laterFrameAndTheFrameUnderWay_data() {
+        QTest::addColumn<int>("handed");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("outerFailure"); // "" when it succeeds
+        QTest::addColumn<QByteArray>("device");
+        QTest::newRow("nothing handed: the later frame takes the line")
+            << 0 << "device reads"
+            << "a later frame took the line" << OtherFrame;
+        QTest::newRow("part handed: the later frame waits for the rest") << 10 << "device reads"
+                                                                         << "" << Frame + OtherFrame;
+        QTest::newRow("part handed, its screen closes") << 10 << "stopped"
+                                                        << "dropped" << Frame.left(10) + OtherFrame;
+        QTest::newRow("part handed, its time runs out") << 10 << "timed out"
+                                                        << "took nothing" << Frame.left(10) + OtherFrame;
+    }
+    void laterFrameAndTheFrameUnderWay() {
+        QFETCH(int, handed);
+        QFETCH(QString, end);
+        QFETCH(QString, outerFailure);
+        QFETCH(QByteArray, device);
         SerialPeer peer(2);
         SerialPort port;
         QVERIFY(port.setCommPort(2));
         QVERIFY(port.open().ok());
-        const qsizetype filled = peer.fillLine();
-        bool drained = false;
+        port.setWriteTimeoutMs(300);
+        qsizetype filled = 0;
+        bool first = true;
+        if (handed == 0) {
+            filled = peer.fillLine();
+        } else {
+            // The system takes the first bytes of the frame, and then the line is full.
+            port.setLineWrite([&](int fd, const char* bytes, size_t count) -> ssize_t {
+                if (!std::exchange(first, false))
+                    return ::write(fd, bytes, count);
+                const ssize_t n = ::write(fd, bytes, std::min(count, size_t(handed)));
+                filled = peer.fillLine();
+                return n;
+            });
+        }
+        bool read = false;
+        auto deviceReads = [&] { read = peer.waitForBytes(int(handed + filled)); };
+        WaitStop outerStop;
         PlatformError inner{-1, {}};
-        QTimer::singleShot(50, &port, [&] {
-            drained = peer.waitForBytes(int(filled));
-            inner = port.Output(OtherFrame);
-        });
-        const PlatformError outer = port.Output(Frame);
-        QVERIFY(drained);
-        QVERIFY(inner.ok());
-        QCOMPARE(outer.number, 8006);
-        QVERIFY(onlyOtherFrameFollows(peer, filled));
+        bool innerWaited = false;
+        whenReady(
+            this, [&] { return port.writeWaiting(); },
+            [&] {
+                // Runs inside the later write's own wait.
+                QTimer::singleShot(0, &port, [&] {
+                    innerWaited = port.writeWaiting();
+                    if (end == QLatin1String("device reads")) {
+                        deviceReads();
+                    } else if (end == QLatin1String("stopped")) {
+                        outerStop.raise();
+                        deviceReads();
+                    } else { // the device reads once the frame under way has timed out
+                        auto once = std::make_shared<QMetaObject::Connection>();
+                        *once = connect(&port, &SerialPort::lineFreed, &port, [&, once] {
+                            disconnect(*once);
+                            deviceReads();
+                        });
+                    }
+                });
+                inner = port.Output(OtherFrame);
+            });
+        const PlatformError outer = port.Output(Frame, &outerStop);
+        QVERIFY(innerWaited);
+        QVERIFY(read);
+        QVERIFY2(inner.ok(), qPrintable(inner.description));
+        if (outerFailure.isEmpty()) {
+            QVERIFY2(outer.ok(), qPrintable(outer.description));
+        } else {
+            QCOMPARE(outer.number, 8006);
+            QVERIFY2(outer.description.contains(outerFailure), qPrintable(outer.description));
+        }
+        QVERIFY(!port.writeWaiting());
+        QCOMPARE(readOnceTheLineMoves(peer, port, filled, handed), device);
     }
 
-    // Noise costs no memory: only the newest bytes are kept, taken in as they come whether or not
-    // anything reads them, so a reply that follows the noise is all there.
-    void inputKeepsOnlyTheNewestBytes() {
+    // Noise costs bounded memory, taken in as it comes whether or not anything reads it: the
+    // oldest bytes go, so a reply that follows the noise is all there. But once a read has taken
+    // a reply's lead, the characters behind it are kept in order, and the newest go instead.
+    void inputIsBoundedAndKeepsTheReplyBeingRead_data() {
+        QTest::addColumn<bool>("leadTaken");
+        QTest::newRow("noise, then a reply") << false;
+        QTest::newRow("a lead taken, then the reply and noise") << true;
+    }
+    void inputIsBoundedAndKeepsTheReplyBeingRead() {
+        QFETCH(bool, leadTaken);
         SerialPeer peer(2);
         SerialPort port;
         QVERIFY(port.setCommPort(2));
         QVERIFY(port.open().ok());
         const QByteArray noise = lineNoise(1 << 20);
-        QSignalSpy arrivals(&port, &SerialPort::readyRead);
-        peer.flood(noise);
-        QVERIFY(port.InBufferCount() <= SerialPort::KeptInputBytes);
         const QByteArray reply = "*051201#";
-        arrivals.clear();
-        peer.write(reply);
-        QVERIFY(arrivals.wait(PatientWaitMs));
-        WaitMs(50, nullptr); // a reply in two pieces
-        QCOMPARE(port.InBufferCount(), SerialPort::KeptInputBytes);
         port.setInputLen(0);
-        QCOMPARE(port.Input(), (noise + reply).right(SerialPort::KeptInputBytes));
+        if (leadTaken) {
+            peer.write(reply.left(1));
+            QTRY_COMPARE_WITH_TIMEOUT(port.InBufferCount(), 1, PatientWaitMs);
+            port.setInputLen(1);
+            QCOMPARE(port.Input(), QByteArray("*"));
+            port.setInputLen(0);
+            const QByteArray sent = reply.mid(1) + noise;
+            peer.flood(sent);
+            // Once the bound is reached nothing more is kept, whenever the rest arrives.
+            QTRY_COMPARE_WITH_TIMEOUT(port.InBufferCount(), SerialPort::KeptInputBytes, PatientWaitMs);
+            QCOMPARE(port.Input(), sent.left(SerialPort::KeptInputBytes));
+        } else {
+            peer.flood(noise);
+            QVERIFY(port.InBufferCount() <= SerialPort::KeptInputBytes);
+            QSignalSpy arrivals(&port, &SerialPort::readyRead);
+            peer.write(reply);
+            QVERIFY(arrivals.wait(PatientWaitMs));
+            WaitMs(50, nullptr); // the last of the noise and the reply, in more pieces
+            QCOMPARE(port.InBufferCount(), SerialPort::KeptInputBytes);
+            QCOMPARE(port.Input(), (noise + reply).right(SerialPort::KeptInputBytes));
+        }
     }
 
     void failuresCarryTheirOwnNumbers() {

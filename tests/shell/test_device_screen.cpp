@@ -453,7 +453,9 @@ class TestDeviceScreen : public QObject {
         ScreenRig rig(ScreenRig::Switches::Serial);
         auto* screen = rig.open<SampleScreen>();
         rig.messages.clear();
-        rig.messages.whenShown = [] { return QString::fromLatin1(planRunning() ? "sending" : "after"); };
+        rig.messages.whenShown = [] {
+            return QString::fromLatin1(app().serial().sendUnderWay() ? "sending" : "after");
+        };
         bool unplugged = false;
         rig.duringPause = [&](int index, int) {
             if (index != pause)

@@ -43,7 +43,7 @@ class TestSerialPoll : public QObject {
         SerialReadPlan plan;
         plan.tickMs = 10;
         plan.pauseMs = pauseMs;
-        plan.stray = SerialReadPlan::Stray::DropOne;
+        plan.stray = SerialReadPlan::Stray::DropToLead;
         plan.replyLength = 35;
         plan.parseWith(
             +[](const QByteArray& reply) { return std::optional<QByteArray>(reply); },
@@ -64,8 +64,8 @@ class TestSerialPoll : public QObject {
         m_peer.reset();
     }
 
-    // A reply behind noise: the noise goes one character per tick, the reply is read whole and
-    // what follows it is discarded.
+    // A reply behind noise: the noise goes, the reply is read whole and what follows it is
+    // discarded.
     void readsReplyBehindNoise() {
         SerialReplyPoll poll(*m_port, modeReadPlan());
         poll.start();
@@ -107,14 +107,24 @@ class TestSerialPoll : public QObject {
         QCOMPARE(m_read.size(), 2);
     }
 
-    // One character per tick: a stray character does not take the reply's lead with it.
-    void dropsOneStrayCharacterPerTick() {
+    // Stray characters go at once, up to the next lead, which waits for the next tick: a stray
+    // character does not take the reply's lead with it, and noise with no lead goes whole.
+    void straysGoUpToTheNextLead_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("left");
+        QTest::newRow("two strays") << QByteArray("ab*") << 1;
+        QTest::newRow("a stray before a reply") << "a" + Reply << int(Reply.size());
+        QTest::newRow("noise with no lead") << lineNoise(3000) << 0;
+    }
+    void straysGoUpToTheNextLead() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, left);
         SerialReplyPoll poll(*m_port, modeReadPlan());
-        m_peer->write("ab*");
-        QTRY_COMPARE_WITH_TIMEOUT(m_port->InBufferCount(), 3, PatientWaitMs);
+        m_peer->write(bytes);
+        QTRY_COMPARE_WITH_TIMEOUT(m_port->InBufferCount(), int(bytes.size()), PatientWaitMs);
         poll.start();
         poll.pollOnce(); // before any tick can run
-        QCOMPARE(m_port->InBufferCount(), 2);
+        QCOMPARE(m_port->InBufferCount(), left);
         QVERIFY(m_read.isEmpty());
     }
 

@@ -65,6 +65,8 @@ class RecordingLink : public SendLink {
     void showStatus(const QString& text) override { events << recorded::status(text); }
     void closeSerialPort() override;
     QDateTime waitForNextSecond() override;
+    void planStarts() override {}
+    void planEnds() override {}
 
   private:
     bool m_closed = false;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -136,17 +137,26 @@ qsizetype SerialPeer::fillLine() {
     fcntl(m_slave, F_SETFL, flags | O_NONBLOCK);
     const QByteArray filler(4096, '\0');
     qsizetype filled = 0;
-    // The system moves bytes on between its buffers a moment later, making room again: full is
-    // when a write a while after the last refusal is refused too.
-    for (int refusals = 0; refusals < 2;) {
-        const ssize_t n = ::write(m_slave, filler.constData(), size_t(filler.size()));
+    // A refusal is final once the line discipline's buffer on the device's side is full (until
+    // the device reads, nothing moves on to make room) and a write of a single byte is refused
+    // too (the system keeps small buffers aside that a short frame could still take).
+    constexpr int DisciplineHolds = 4095;
+    for (bool disciplineFull = false;;) {
+        const size_t size = disciplineFull ? 1 : size_t(filler.size());
+        const ssize_t n = ::write(m_slave, filler.constData(), size);
         if (n > 0) {
             filled += n;
-            refusals = 0;
-        } else if (n < 0 && errno != EINTR) {
-            ++refusals;
-            QThread::msleep(50);
+            continue;
         }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (disciplineFull)
+            break;
+        int waiting = 0;
+        ::ioctl(m_master, FIONREAD, &waiting);
+        disciplineFull = waiting >= DisciplineHolds;
+        if (!disciplineFull)
+            QThread::yieldCurrentThread();
     }
     fcntl(m_slave, F_SETFL, flags);
     return filled;
