@@ -222,6 +222,41 @@ class TestUpDownCounter : public QObject {
         screen->closeScreen();
     }
 
+    // A device that sends without a break: more frames follow the reply in the same write, or
+    // arrive at the line's pace inside the poll's pause. The count is the reply's.
+    void countReadBackWithMoreBehind_data() {
+        QTest::addColumn<int>("more");
+        QTest::addColumn<int>("pace"); // 0: all in one write
+        QTest::newRow("30 more, one write") << 30 << 0;
+        QTest::newRow("75 more, one write") << 75 << 0;
+        QTest::newRow("200 more, one write") << 200 << 0;
+        QTest::newRow("200 more, at 38400 baud") << 200 << 38400;
+    }
+    void countReadBackWithMoreBehind() {
+        QFETCH(int, more);
+        QFETCH(int, pace);
+        ScreenRig rig(Switches::Serial);
+        storeQuietCounter(rig.folder, QStringLiteral("1"));
+        if (pace)
+            QVERIFY(app().serial().setSettings(QStringLiteral("%1,n,8,1").arg(pace)));
+        auto screen = rig.open<UpDownCounterScreen>();
+        auto* count = screen->findChild<QLineEdit*>("Text1");
+        auto* poll = screen->findChild<SerialReplyPoll*>();
+        QVERIFY(poll);
+        const QByteArray later = QByteArray("*!01xxxxxxxxxxx      999#").repeated(more / 25 + 1).left(more);
+        const QByteArray bytes = "*!01xxxxxxxxxxx      123#" + later;
+        if (pace) {
+            QVERIFY(sendReplyAtPace(*rig.peer, poll, bytes, pace, 24));
+        } else {
+            QVERIFY(lineSettles(poll));
+            rig.peer->write(bytes);
+            QTRY_COMPARE_WITH_TIMEOUT(count->text(), QStringLiteral("      123"), PatientWaitMs);
+        }
+        QVERIFY(lineSettles(poll));
+        QCOMPARE(count->text(), QStringLiteral("      123"));
+        screen->closeScreen();
+    }
+
     // Closing inside the poll's pause: the closing runs once, the poll ends without reading, and
     // what arrives later is read by nobody.
     void closingDuringThePollsPause() {

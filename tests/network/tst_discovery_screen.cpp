@@ -250,14 +250,15 @@ class TestDiscoveryScreen : public QObject {
                  QStringLiteral("10.1.0.200"));
     }
 
-    // Tens of thousands of replies, a hundred at a time (what the socket's buffer holds safely
-    // while the test sends): every one listed, in order, none lost.
+    // Replies over many of the socket's read batches, a hundred at a time (what its buffer holds
+    // safely while the test sends): every one listed, in order, none lost. The time a line takes
+    // at the list's far end is the benchmark's affair.
     void manyReplies() {
         ScreenRig rig(clockAt());
         auto* screen = scanOfTheClock(rig);
         QVERIFY(rig.device.waitForDatagrams(1));
         DiscoveryList* lines = list(screen);
-        constexpr int Replies = 30000, AtOnce = 100;
+        constexpr int Replies = 2000, AtOnce = 100;
         const auto nameOf = [](int n) { return QByteArray::number(n).leftJustified(20); };
         for (int sent = 0; sent < Replies;) {
             for (int k = 0; k < AtOnce; ++k, ++sent)

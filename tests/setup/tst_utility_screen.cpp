@@ -218,25 +218,52 @@ class TestUtilityScreen : public QObject {
     }
 
     // Over serial: "*" and 34 characters within the pause; character 29 is not looked at.
+    // Replies sent without a break behind the first: in the same write, or arriving with the rest
+    // of the first while the poll waits in its pause after the lead.
     void serialReply_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("leadAlone"); // the rest comes inside the poll's pause
         QByteArray readEcho = Reply;
         readEcho[28] = '1';
-        QTest::newRow("well formed, behind noise") << "zz" + Reply << true;
-        QTest::newRow("1 at 29") << readEcho << true;
-        QTest::newRow("no # at 35") << Reply.left(34) + "x" << false;
-        QTest::newRow("short") << Reply.left(30) << false;
+        QByteArray later = Reply;
+        later.replace(blanks(7) + "24", blanks(7) + "77");
+        const QByteArray laterReplies = later.repeated(6);
+        QTest::newRow("well formed, behind noise") << "zz" + Reply << true << false;
+        QTest::newRow("1 at 29") << readEcho << true << false;
+        QTest::newRow("no # at 35") << Reply.left(34) + "x" << false << false;
+        QTest::newRow("short") << Reply.left(30) << false << false;
+        for (int more : {30, 75, 200})
+            QTest::addRow("%d more bytes behind it", more)
+                << Reply + laterReplies.left(more) << true << false;
+        QTest::newRow("three replies behind it, in the pause") << Reply + later.repeated(3) << true << true;
     }
     void serialReply() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, shown);
+        QFETCH(bool, leadAlone);
         ScreenRig s(Switches::Serial);
         UtilityScreen& screen = *s.open<UtilityScreen>();
         box(&screen, 3)->setText(QStringLiteral("typed"));
         auto* poll = child<SerialReplyPoll>(&screen, "Timer2");
-        s.peer->write(bytes);
-        QVERIFY(pollHasDealtWith(poll, bytes.size()));
+        if (leadAlone) {
+            s.peer->write(bytes.left(1));
+            bool inPause = false;
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, this, [&] {
+                if (!poll->isPolling())
+                    return;
+                watch.stop();
+                inPause = true;
+                s.peer->write(bytes.mid(1));
+            });
+            watch.start(1);
+            QTRY_VERIFY_WITH_TIMEOUT(inPause && !poll->isPolling(), PatientWaitMs);
+            QVERIFY(pollHasDealtWith(poll, 0));
+        } else {
+            s.peer->write(bytes);
+            QVERIFY(pollHasDealtWith(poll, bytes.size()));
+        }
         QCOMPARE(box(&screen, 3)->text(), shown ? cp1252::text(blanks(7) + "24") : QStringLiteral("typed"));
         QCOMPARE(s.folder.context().serial().InBufferCount(), 0);
         screen.closeScreen();

@@ -491,9 +491,17 @@ class TestDeviceScreen : public QObject {
         screen->openScreen();
         const qsizetype filled = peer.fillLine();
         messages.whenShown = [screen] { return screen->isClosed() ? QStringLiteral("closed") : QString(); };
+        SerialPort& port = folder.context().serial();
         QTimer::singleShot(0, screen, [screen] { QTest::mouseClick(screen->batch, Qt::LeftButton); });
-        QTimer::singleShot(100, screen,
-                           [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
+        // The operator closes the screen while the send's write waits for the line.
+        QTimer exitWhenWaiting;
+        connect(&exitWhenWaiting, &QTimer::timeout, screen, [&] {
+            if (!port.writeWaiting())
+                return;
+            exitWhenWaiting.stop();
+            QTest::mouseClick(screen->exitButton(), Qt::LeftButton);
+        });
+        exitWhenWaiting.start(1);
         {
             const Watchdog watchdog(PatientWaitMs, "the stalled send");
             screen->exec();
@@ -504,11 +512,15 @@ class TestDeviceScreen : public QObject {
             QCOMPARE(m.title, QStringLiteral("8006"));
             QCOMPARE(m.seen, QStringLiteral("closed")); // not the write's own time running out
         }
-        QVERIFY(!folder.context().serial().PortOpen());
+        QVERIFY(!port.PortOpen());
+        // Once the device reads again: a frame written now comes straight after the bytes that
+        // filled the line (the line keeps order, so a dropped frame sent late would come first).
         QVERIFY(peer.waitForBytes(int(filled)));
-        QTest::qWait(100); // a dropped frame would have its chance to come
-        peer.takeAvailable();
-        QCOMPARE(peer.received.size(), filled);
+        QVERIFY(port.open().ok());
+        const QByteArray last = ResetClockFrame(" 1");
+        QVERIFY(port.Output(last).ok());
+        QVERIFY(peer.waitForBytes(int(filled + last.size())));
+        QCOMPARE(peer.received.mid(filled), last);
         delete screen;
     }
 
