@@ -2,7 +2,7 @@
 // place after a backup, adding, removing, the title search and the lists, the clock IP stamp, a
 // record that cannot be shown, files it does not open, the path it keeps, and the closing.
 #include "editor_fixture.h"
-#include "file_limit.h"
+#include "support/file_limit.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
