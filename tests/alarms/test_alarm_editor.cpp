@@ -455,6 +455,56 @@ class TestAlarmEditor : public QObject {
         QVERIFY(fx.messages.messages.isEmpty());
     }
 
+    // File > New Alarm File on a NewFile.KWZ that the opening refused (AlarmDir empty) answers each
+    // time: a file past the bound is renewed without being read and gets its one new record; one
+    // that cannot be renewed (a pipe) is said again each time, and stays as it is.
+    void newAlarmFileAfterTheOpeningRefusedIt_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("past the bound") << "large"
+                                        << "(9100091 bytes); an alarm file holds at most 100000 records";
+        QTest::newRow("a pipe") << "pipe"
+                                << "is a pipe";
+    }
+    void newAlarmFileAfterTheOpeningRefusedIt() {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        EditorFixture fx;
+        const QString newFile = fx.folder.path() + QStringLiteral("/NewFile.KWZ");
+        if (kind == QLatin1String("large")) {
+            QFile large(newFile);
+            QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(AlarmFile::MaxBytes + 91));
+        } else {
+            QVERIFY(makeFileOfKind(newFile, kind, 0666));
+        }
+        AlarmEditor& editor = fx.open();
+        QCOMPARE(fx.messages.messages.size(), 1);
+        QVERIFY2(fx.messages.messages[0].text.contains(what), qPrintable(fx.messages.messages[0].text));
+        QCOMPARE(editor.recordCount(), 0);
+
+        for (int asked = 1; asked <= 2; ++asked) {
+            fx.child<QAction>(QStringLiteral("mnuNewFile"))->trigger();
+            QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), newFile);
+            if (kind == QLatin1String("large")) {
+                QVERIFY2(fx.messages.messages.size() == 1, qPrintable(fx.messages.messages.last().text));
+                QCOMPARE(fileBytes(newFile), recordBytes(newRecordFields(QStringLiteral("127.0.0.2"))));
+                QCOMPARE(editor.recordCount(), 1);
+                QCOMPARE(fx.list("lstAll")->count(), 1);
+                QCOMPARE(fx.navText(), QStringLiteral("1"));
+            } else {
+                QCOMPARE(fx.messages.messages.size(), 1 + asked);
+                const QString told = fx.messages.messages.last().text;
+                QVERIFY2(told.contains(newFile) && told.endsWith(what), qPrintable(told));
+                QCOMPARE(fx.messages.messages.last().icon, MessageIcon::Critical);
+                QVERIFY(QFileInfo(newFile).isFile() == false && QFileInfo(newFile).exists());
+                QCOMPARE(editor.recordCount(), 0);
+            }
+        }
+        const QStringList left =
+            QDir(fx.folder.path()).entryList(QDir::Files).filter(QStringLiteral("pellix-tmp"));
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+    }
+
     // A name of 255 bytes (125 two-byte letters and "a.kwz"), which the system takes: Save As
     // copies onto it, and the removal and the clock IP stamp, which replace the file whole, work on
     // it (File > Open stamps it first) with no box and nothing left beside it.

@@ -206,23 +206,23 @@ class AlarmStoreTest : public QObject {
     }
 
     // New Alarm File leaves NewFile.KWZ holding one new record whatever it held (in one replacement,
-    // not a replacement per record), and an empty backup.
+    // not a replacement per record), and an empty backup. What it held is never read, so nothing
+    // in it (a record that cannot be shown, a size past the bound) is said.
     void newFileLeavesOneRecord_data() {
         QTest::addColumn<QByteArray>("held");
-        QTest::addColumn<int>("told"); // boxes while it is opened
         const QByteArray three = record(QStringLiteral("a")).bytes() + record(QStringLiteral("b")).bytes() +
                                  record(QStringLiteral("c")).bytes();
-        QTest::newRow("three records") << three << 0;
-        QTest::newRow("a last record cut short") << three + record(QStringLiteral("d")).bytes().left(60) << 0;
-        QTest::newRow("a piece of 20 bytes") << QByteArray(20, 'x') << 0;
+        QTest::newRow("three records") << three;
+        QTest::newRow("a last record cut short") << three + record(QStringLiteral("d")).bytes().left(60);
+        QTest::newRow("a piece of 20 bytes") << QByteArray(20, 'x');
         QByteArray unreadable = three;
         unreadable.replace(32, 2, "zz"); // record 1's minute is no number
-        QTest::newRow("record 1 cannot be shown") << unreadable << 1;
-        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("record 1 cannot be shown") << unreadable;
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("past the bound") << QByteArray(int(AlarmFile::MaxBytes) + 91, 'x');
     }
     void newFileLeavesOneRecord() {
         QFETCH(QByteArray, held);
-        QFETCH(int, told);
         const QString newFile = m_folder->path() + QStringLiteral("/NewFile.KWZ");
         write(newFile, held);
         write(m_path, record(QStringLiteral("other")).bytes());
@@ -238,7 +238,7 @@ class AlarmStoreTest : public QObject {
         QCOMPARE(store.recordCount(), 1);
         QCOMPARE(store.currentRecord(), 1);
         QCOMPARE(view.titles, (QList<ListedTitle>{{QString(), 1}}));
-        QCOMPARE(messages.messages.size(), told);
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.messages.value(0).text));
     }
 
     // New Alarm File where NewFile.KWZ cannot be replaced (no new file can be made on its disk):
