@@ -2,11 +2,11 @@
 // place after a backup, adding, removing, the title search and the lists, the clock IP stamp, a
 // record that cannot be shown, files it does not open, the path it keeps, and the closing.
 #include "editor_fixture.h"
-#include "support/file_limit.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
 #include "support/file_kinds.h"
+#include "support/file_limit.h"
 #include "support/patience.h"
 #include "support/serial_peer.h"
 #include <cstring>
@@ -33,15 +33,28 @@ void doubleClick(QListWidget* list, int row) {
 class TestAlarmEditor : public QObject {
     Q_OBJECT
   private slots:
+    // The first opening, on a RemoteIP that is empty or only blanks: the broadcast address is the
+    // one in use, written back, shown in the clock IP box and carried by the record added.
+    void firstOpeningMakesTheDefaultFile_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("empty") << QByteArray("REMOTEIP=");
+        QTest::newRow("blanks") << QByteArray("REMOTEIP=   ");
+        QTest::newRow("blanks in quotes") << QByteArray("REMOTEIP=\"   \"");
+    }
     void firstOpeningMakesTheDefaultFile() {
+        QFETCH(QByteArray, stored);
         EditorFixture fx;
-        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("   "));
+        QByteArray ini = fx.folder.dataIniBytes();
+        QVERIFY(ini.contains("REMOTEIP=127.0.0.2\n"));
+        fx.folder.setDataIniBytes(ini.replace("REMOTEIP=127.0.0.2\n", stored + '\n'));
         fx.folder.restart();
         AlarmEditor& editor = fx.open();
         const QString file = fx.folder.path() + QStringLiteral("/NewFile.KWZ");
         QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), file);
-        QCOMPARE(fx.folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
-                 QStringLiteral("255.255.255.255"));
+        QVERIFY2(fx.folder.dataIniBytes().contains("\nREMOTEIP=255.255.255.255\n"),
+                 fx.folder.dataIniBytes().constData());
+        QCOMPARE(values().CurrentRemoteIP, QStringLiteral("255.255.255.255"));
+        QCOMPARE(fx.clockIP()->text(), QStringLiteral("255.255.255.255"));
         // One record with the values of a new record, its clock IP the one in use.
         QCOMPARE(fileBytes(file), QByteArray(30, ' ') + "0 0 0 " + QByteArray("\x01\x00\x00\x00", 4) +
                                       "No Alarm       1 Inactive       0 0 255.255.255.255");
