@@ -50,7 +50,8 @@ void fillList(QListWidget* titles, QListWidget* numbers, const QList<ListedTitle
 
 AlarmEditor::AlarmEditor(QWidget* parent)
     : DeviceScreen(QStringLiteral("Alarmentry"), QStringLiteral("KWZ Digital Clock Alarm Controller"),
-                   ScreenPolicy{.hasAddressBox = false,
+                   ScreenPolicy{.blankRemoteIPIsEmpty = true,
+                                .hasAddressBox = false,
                                 .hasIpAndName = false,
                                 .reportsSocketErrors = false,
                                 .centred = true,

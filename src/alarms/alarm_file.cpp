@@ -255,12 +255,6 @@ bool AlarmFile::stampClockIP(const QString& clockIP) {
     return replaceContents(contents);
 }
 
-bool AlarmFile::clear() {
-    if (!requireOpen() || !stillAtItsPath())
-        return false;
-    return m_file.size() == 0 || replaceContents({});
-}
-
 int AlarmFile::compareWithPath(const QString& path) const {
     struct stat mine {
     }, other{};
@@ -311,4 +305,17 @@ bool AlarmFile::copyTo(const QString& target) {
 void makeBackup(AlarmFile& source, const QString& backupPath) {
     if (source.isOpen() && !source.isSameFile(backupPath))
         source.copyTo(backupPath);
+}
+
+bool renewAlarmFile(const QString& path, QString& error) {
+    struct stat held = {};
+    if (::stat(QFile::encodeName(path).constData(), &held) != 0) {
+        if (errno == ENOENT)
+            return true; // none yet: the opening makes it
+    } else if (S_ISREG(held.st_mode) && held.st_size == 0) {
+        return true; // empty already: nothing to replace
+    }
+    // Refused for what is no regular file, naming what it is, and for a file the user made
+    // read-only.
+    return replaceFileContents(path, {}, &error);
 }

@@ -59,8 +59,6 @@ class AlarmFile {
     bool removeRecord(int number);
     // Every whole record gets `clockIP` (cut or padded to its width); a damaged last record stays.
     bool stampClockIP(const QString& clockIP);
-    // An empty file replaces the open one ("New Alarm File"), in one step whatever it held.
-    bool clear();
     // False, with the reason, when the path no longer names the open file: another program replaced
     // the file by rename, or removed it. True when no file is open (each step then says so itself).
     bool stillAtItsPath();
@@ -83,6 +81,12 @@ class AlarmFile {
     QString m_error;
     QString m_writeRefused; // why a file opened only for reading could not be opened for writing
 };
+
+// An empty file replaces whatever the regular file at `path` holds ("New Alarm File"), in one step
+// and without reading it, so a file too large to be opened is renewed too; an empty file, or none
+// yet, is left for the opening to make. False with the reason (a pipe, a device, a read-only file)
+// when it cannot be renewed; the file is then as it was.
+bool renewAlarmFile(const QString& path, QString& error);
 
 // Copies `source`'s open file to the backup path unless that is the open file itself. A backup
 // that cannot be made is not reported.

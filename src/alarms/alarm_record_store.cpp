@@ -58,6 +58,10 @@ void AlarmRecordStore::closeAtEnd() {
 }
 
 void AlarmRecordStore::OpenUserFile(const QString& path) {
+    openAndShow(path, true);
+}
+
+void AlarmRecordStore::openAndShow(const QString& path, bool sayFailure) {
     if (path.isEmpty())
         return;
     const QScopedValueRollback storeStep(m_inStoreStep, true);
@@ -68,7 +72,7 @@ void AlarmRecordStore::OpenUserFile(const QString& path) {
     // A file that cannot be opened leaves the store without records, and says why once: the
     // reopenings after later steps do not repeat it.
     const bool opened = m_file.open(path);
-    if (!opened && m_file.lastError() != m_openFailureShown)
+    if (!opened && sayFailure && m_file.lastError() != m_openFailureShown)
         ShowErrorMessage(m_file.lastError());
     m_openFailureShown = opened ? QString() : m_file.lastError();
     m_view.showFields(resetFields(values().CurrentRemoteIP));
@@ -265,22 +269,23 @@ void AlarmRecordStore::searchTitles(const QString& text) {
 bool AlarmRecordStore::newFile() {
     CloseFile();
     setAlarmFilePath(newFilePath());
-    OpenUserFile(m_alarmFilePath);
-    app().writePath(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"), m_alarmFilePath);
-    if (!m_file.isOpen())
-        return false; // said once as it was opened
-    // What removing its records one by one leaves, in one replacement: an empty file, no record
-    // shown, no search results, no backup. A failure (shown once) ends the command, the file as it
-    // was.
     m_found.clear();
     m_view.showFound(m_found);
-    if (!m_file.clear()) {
-        ShowErrorMessage(m_file.lastError());
-        ReopenFile(m_current);
+    // Its result is one new record whatever the file held, so what it holds is never read: an empty
+    // file takes its place in one replacement, also where the file could not be opened (past the
+    // bound, say) or its last record is cut short.
+    QString refused;
+    const bool renewed = renewAlarmFile(m_alarmFilePath, refused);
+    // New answers each time it is asked: a file it cannot renew or open is said again, in one box.
+    m_openFailureShown.clear();
+    openAndShow(m_alarmFilePath, renewed);
+    app().writePath(QStringLiteral("Alarm"), QStringLiteral("AlarmDir"), m_alarmFilePath);
+    if (!renewed) {
+        // The file is shown as it is: no record is added to what it still holds.
+        ShowErrorMessage(refused);
         return false;
     }
-    ReopenFile(0);
-    return true;
+    return m_file.isOpen();
 }
 
 void AlarmRecordStore::openFile(const QString& chosen) {

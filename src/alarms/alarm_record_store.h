@@ -76,8 +76,9 @@ class AlarmRecordStore {
     bool addRecord();
     bool removeCurrentRecord();
     void searchTitles(const QString& text); // the search results; the record shown stays
-    // "New Alarm File": NewFile.KWZ opened and emptied of all its records at once; false when that
-    // failed (the command ends there). The caller then adds the first record.
+    // "New Alarm File": NewFile.KWZ emptied of all its records at once and opened; false, said in a
+    // box each time, when that failed (the command ends there). The caller then adds the first
+    // record.
     bool newFile();
     // "Open Alarm File" and "Save Alarm File as ...", given the chosen path (empty: cancelled). A
     // chosen file that cannot be opened is reported and taken as a cancel.
@@ -88,6 +89,8 @@ class AlarmRecordStore {
 
   private:
     void setAlarmFilePath(const QString& path);
+    // OpenUserFile; `sayFailure` false where the caller has said why the file is as it is.
+    void openAndShow(const QString& path, bool sayFailure);
     // False, said once and the file shown as it is now, when another program replaced or removed
     // the open file: nothing may then be written to it.
     bool fileStillAtItsPath();

@@ -34,9 +34,9 @@ void restoreFormPosition(QWidget* window) {
     fitWindowAt(window, QPoint(left / UserStore::TwipsPerPixel, top / UserStore::TwipsPerPixel));
 }
 
-QString loadRemoteIP() {
+QString loadRemoteIP(bool blanksAreEmpty) {
     QString remote = app().read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"));
-    if (remote.isEmpty()) {
+    if (remote.isEmpty() || (blanksAreEmpty && trimBlanks(remote).isEmpty())) {
         remote = AllClocksIP;
         app().write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), remote);
     }
@@ -117,8 +117,9 @@ void DeviceScreen::openScreen() {
     // Every key of the opening read from one reading of data.ini, its writes in one replacement.
     const IniBatch settings(app().dataIni());
     beforeOpening();
-    const QString remote =
-        m_policy.remoteHost == ScreenPolicy::RemoteHost::FromRemoteIP ? loadRemoteIP() : AllClocksIP;
+    const QString remote = m_policy.remoteHost == ScreenPolicy::RemoteHost::FromRemoteIP
+                               ? loadRemoteIP(m_policy.blankRemoteIPIsEmpty)
+                               : AllClocksIP;
 
     if (m_policy.reportsSocketErrors) {
         connect(m_socket, &UdpSocket::socketError, this,

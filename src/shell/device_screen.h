@@ -20,8 +20,9 @@ class UdpSocket;
 // window takes its own by it too), wholly on the screen (see shell/window_fit.h); a place off every
 // screen gives the default place instead.
 void restoreFormPosition(QWidget* window);
-// LoadRemoteIP: CurrentRemoteIP from [CommMethod] RemoteIP ("255.255.255.255", written back, when empty).
-QString loadRemoteIP();
+// LoadRemoteIP: CurrentRemoteIP from [CommMethod] RemoteIP ("255.255.255.255", written back, when
+// empty; with `blanksAreEmpty`, also when it holds only blanks).
+QString loadRemoteIP(bool blanksAreEmpty = false);
 
 // Live sends that outlast a key release (the title boxes'): told of every frame their screen
 // writes, and given a turn as it closes, after its settings and before its closing frames, to send

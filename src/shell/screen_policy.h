@@ -29,6 +29,10 @@ struct ScreenPolicy {
     };
 
     RemoteHost remoteHost = RemoteHost::FromRemoteIP;
+    // A RemoteIP of blanks only is taken as empty (broadcast, written back); elsewhere it is used as
+    // stored. Used by the alarm schedule editor: every record it adds carries that address, and
+    // blanks would make records that address no clock.
+    bool blankRemoteIPIsEmpty = false;
     // Another port: used by the clock discovery, whose port comes from its settings.
     quint16 udpPort = 16000;
     // false: the screen binds its own port (bindSocket) once it knows it; nothing is bound first.

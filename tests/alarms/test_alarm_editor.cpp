@@ -2,11 +2,11 @@
 // place after a backup, adding, removing, the title search and the lists, the clock IP stamp, a
 // record that cannot be shown, files it does not open, the path it keeps, and the closing.
 #include "editor_fixture.h"
-#include "file_limit.h"
 #include "platform/serial_port.h"
 #include "shell/app_context.h"
 #include "shell/program_values.h"
 #include "support/file_kinds.h"
+#include "support/file_limit.h"
 #include "support/patience.h"
 #include "support/serial_peer.h"
 #include <cstring>
@@ -33,15 +33,28 @@ void doubleClick(QListWidget* list, int row) {
 class TestAlarmEditor : public QObject {
     Q_OBJECT
   private slots:
+    // The first opening, on a RemoteIP that is empty or only blanks: the broadcast address is the
+    // one in use, written back, shown in the clock IP box and carried by the record added.
+    void firstOpeningMakesTheDefaultFile_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("empty") << QByteArray("REMOTEIP=");
+        QTest::newRow("blanks") << QByteArray("REMOTEIP=   ");
+        QTest::newRow("blanks in quotes") << QByteArray("REMOTEIP=\"   \"");
+    }
     void firstOpeningMakesTheDefaultFile() {
+        QFETCH(QByteArray, stored);
         EditorFixture fx;
-        fx.folder.write(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP"), QStringLiteral("   "));
+        QByteArray ini = fx.folder.dataIniBytes();
+        QVERIFY(ini.contains("REMOTEIP=127.0.0.2\n"));
+        fx.folder.setDataIniBytes(ini.replace("REMOTEIP=127.0.0.2\n", stored + '\n'));
         fx.folder.restart();
         AlarmEditor& editor = fx.open();
         const QString file = fx.folder.path() + QStringLiteral("/NewFile.KWZ");
         QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), file);
-        QCOMPARE(fx.folder.read(QStringLiteral("CommMethod"), QStringLiteral("RemoteIP")),
-                 QStringLiteral("255.255.255.255"));
+        QVERIFY2(fx.folder.dataIniBytes().contains("\nREMOTEIP=255.255.255.255\n"),
+                 fx.folder.dataIniBytes().constData());
+        QCOMPARE(values().CurrentRemoteIP, QStringLiteral("255.255.255.255"));
+        QCOMPARE(fx.clockIP()->text(), QStringLiteral("255.255.255.255"));
         // One record with the values of a new record, its clock IP the one in use.
         QCOMPARE(fileBytes(file), QByteArray(30, ' ') + "0 0 0 " + QByteArray("\x01\x00\x00\x00", 4) +
                                       "No Alarm       1 Inactive       0 0 255.255.255.255");
@@ -453,6 +466,56 @@ class TestAlarmEditor : public QObject {
         fx.child<QAction>(QStringLiteral("mnuNewFile"))->trigger();
         QCOMPARE(fileBytes(newFile), recordBytes(newRecordFields(QStringLiteral("127.0.0.2"))));
         QVERIFY(fx.messages.messages.isEmpty());
+    }
+
+    // File > New Alarm File on a NewFile.KWZ that the opening refused (AlarmDir empty) answers each
+    // time: a file past the bound is renewed without being read and gets its one new record; one
+    // that cannot be renewed (a pipe) is said again each time, and stays as it is.
+    void newAlarmFileAfterTheOpeningRefusedIt_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("past the bound") << "large"
+                                        << "(9100091 bytes); an alarm file holds at most 100000 records";
+        QTest::newRow("a pipe") << "pipe"
+                                << "is a pipe";
+    }
+    void newAlarmFileAfterTheOpeningRefusedIt() {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        EditorFixture fx;
+        const QString newFile = fx.folder.path() + QStringLiteral("/NewFile.KWZ");
+        if (kind == QLatin1String("large")) {
+            QFile large(newFile);
+            QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(AlarmFile::MaxBytes + 91));
+        } else {
+            QVERIFY(makeFileOfKind(newFile, kind, 0666));
+        }
+        AlarmEditor& editor = fx.open();
+        QCOMPARE(fx.messages.messages.size(), 1);
+        QVERIFY2(fx.messages.messages[0].text.contains(what), qPrintable(fx.messages.messages[0].text));
+        QCOMPARE(editor.recordCount(), 0);
+
+        for (int asked = 1; asked <= 2; ++asked) {
+            fx.child<QAction>(QStringLiteral("mnuNewFile"))->trigger();
+            QCOMPARE(fx.folder.read(QStringLiteral("Alarm"), QStringLiteral("AlarmDir")), newFile);
+            if (kind == QLatin1String("large")) {
+                QVERIFY2(fx.messages.messages.size() == 1, qPrintable(fx.messages.messages.last().text));
+                QCOMPARE(fileBytes(newFile), recordBytes(newRecordFields(QStringLiteral("127.0.0.2"))));
+                QCOMPARE(editor.recordCount(), 1);
+                QCOMPARE(fx.list("lstAll")->count(), 1);
+                QCOMPARE(fx.navText(), QStringLiteral("1"));
+            } else {
+                QCOMPARE(fx.messages.messages.size(), 1 + asked);
+                const QString told = fx.messages.messages.last().text;
+                QVERIFY2(told.contains(newFile) && told.endsWith(what), qPrintable(told));
+                QCOMPARE(fx.messages.messages.last().icon, MessageIcon::Critical);
+                QVERIFY(QFileInfo(newFile).isFile() == false && QFileInfo(newFile).exists());
+                QCOMPARE(editor.recordCount(), 0);
+            }
+        }
+        const QStringList left =
+            QDir(fx.folder.path()).entryList(QDir::Files).filter(QStringLiteral("pellix-tmp"));
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
     }
 
     // A name of 255 bytes (125 two-byte letters and "a.kwz"), which the system takes: Save As

@@ -3,8 +3,8 @@
 // a file too large).
 #include "alarms/alarm_fields.h"
 #include "alarms/alarm_file.h"
-#include "file_limit.h"
 #include "support/file_kinds.h"
+#include "support/file_limit.h"
 #include "support/small_disk.h"
 #include <QDir>
 #include <QFile>

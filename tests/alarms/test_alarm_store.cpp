@@ -4,6 +4,7 @@
 #include "platform/code_page_1252.h"
 #include "shell/program_values.h"
 #include "store_fixture.h"
+#include "support/limited_child.h"
 #include "support/message_recorder.h"
 #include "support/small_disk.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 
 namespace {
 AlarmRecord record(const QString& title, const QString& clockIP = QStringLiteral("127.0.0.2")) {
@@ -137,24 +139,90 @@ class AlarmStoreTest : public QObject {
         }
     }
 
+    // Started from a shell with a file-size limit (`ulimit -f`), a write that would cross it fails as
+    // any refused write does: the program lives, says why (a backup that cannot be made is not
+    // said, and the edit goes on), keeps the file to its whole records and leaves no temporary file.
+    void writePastAShellsFileSizeLimit_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("toldFile"); // the file the one box names; empty: no box
+        QTest::addColumn<bool>("backedUp");    // KWZAlarm.bak holds the file as it was
+        QTest::addColumn<bool>("edited");      // record 1's new title is in the file
+        // The file is 45 records, 4,095 bytes.
+        QTest::newRow("a new record, one byte of it within the limit")
+            << "new record" << 4096 << "alarms.kwz" << true << false;
+        QTest::newRow("a field's edit, its backup past the limit")
+            << "save step" << 4000 << "" << false << true;
+        QTest::newRow("a removal") << "removal" << 4000 << "alarms.kwz" << false << false;
+        QTest::newRow("the clock IP stamp") << "clock IP stamp" << 4000 << "alarms.kwz" << false << false;
+        QTest::newRow("Save As") << "save as" << 4000 << "copy.kwz" << false << false;
+    }
+    void writePastAShellsFileSizeLimit() {
+        QFETCH(QString, step);
+        QFETCH(int, limit);
+        QFETCH(QString, toldFile);
+        QFETCH(bool, backedUp);
+        QFETCH(bool, edited);
+        QByteArray before;
+        for (int k = 1; k <= 45; ++k)
+            before += record(QStringLiteral("r%1").arg(k)).bytes();
+        write(m_path, before);
+        const QString copy = m_folder->path() + QStringLiteral("/copy.kwz");
+        const LimitedRun run = runUnderFileSizeLimit(rlim_t(limit), [&] {
+            FieldsView view;
+            AlarmRecordStore store(view);
+            store.OpenUserFile(m_path);
+            view.shown.title = QStringLiteral("edited");
+            if (step == QLatin1String("new record"))
+                store.addRecord();
+            else if (step == QLatin1String("save step"))
+                store.saveRecord();
+            else if (step == QLatin1String("removal"))
+                store.removeCurrentRecord();
+            else if (step == QLatin1String("clock IP stamp"))
+                store.RecordIP(QStringLiteral("10.9.8.7"));
+            else
+                store.saveFileAs(copy);
+        });
+        QVERIFY2(run.ended, qPrintable(QStringLiteral("ended by signal %1").arg(run.signal)));
+        if (toldFile.isEmpty()) {
+            QVERIFY2(run.told.isEmpty(), qPrintable(run.told.value(0)));
+        } else {
+            QCOMPARE(run.told.size(), 1);
+            QVERIFY2(run.told[0].contains(m_folder->path() + u'/' + toldFile) &&
+                         run.told[0].endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                     qPrintable(run.told[0]));
+        }
+        QByteArray after = before;
+        if (edited)
+            after.replace(0, AlarmRecord::Size, record(QStringLiteral("edited")).bytes());
+        QCOMPARE(contents(m_path), after);
+        QCOMPARE(contents(m_folder->path() + QStringLiteral("/KWZAlarm.bak")),
+                 backedUp ? before : QByteArray("<missing>"));
+        QCOMPARE(contents(copy), QByteArray("<missing>"));
+        const QStringList left =
+            QDir(m_folder->path()).entryList(QDir::Files).filter(QStringLiteral("pellix-tmp"));
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+    }
+
     // New Alarm File leaves NewFile.KWZ holding one new record whatever it held (in one replacement,
-    // not a replacement per record), and an empty backup.
+    // not a replacement per record), and an empty backup. What it held is never read, so nothing
+    // in it (a record that cannot be shown, a size past the bound) is said.
     void newFileLeavesOneRecord_data() {
         QTest::addColumn<QByteArray>("held");
-        QTest::addColumn<int>("told"); // boxes while it is opened
         const QByteArray three = record(QStringLiteral("a")).bytes() + record(QStringLiteral("b")).bytes() +
                                  record(QStringLiteral("c")).bytes();
-        QTest::newRow("three records") << three << 0;
-        QTest::newRow("a last record cut short") << three + record(QStringLiteral("d")).bytes().left(60) << 0;
-        QTest::newRow("a piece of 20 bytes") << QByteArray(20, 'x') << 0;
+        QTest::newRow("three records") << three;
+        QTest::newRow("a last record cut short") << three + record(QStringLiteral("d")).bytes().left(60);
+        QTest::newRow("a piece of 20 bytes") << QByteArray(20, 'x');
         QByteArray unreadable = three;
         unreadable.replace(32, 2, "zz"); // record 1's minute is no number
-        QTest::newRow("record 1 cannot be shown") << unreadable << 1;
-        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("record 1 cannot be shown") << unreadable;
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("past the bound") << QByteArray(int(AlarmFile::MaxBytes) + 91, 'x');
     }
     void newFileLeavesOneRecord() {
         QFETCH(QByteArray, held);
-        QFETCH(int, told);
         const QString newFile = m_folder->path() + QStringLiteral("/NewFile.KWZ");
         write(newFile, held);
         write(m_path, record(QStringLiteral("other")).bytes());
@@ -170,7 +238,7 @@ class AlarmStoreTest : public QObject {
         QCOMPARE(store.recordCount(), 1);
         QCOMPARE(store.currentRecord(), 1);
         QCOMPARE(view.titles, (QList<ListedTitle>{{QString(), 1}}));
-        QCOMPARE(messages.messages.size(), told);
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.messages.value(0).text));
     }
 
     // New Alarm File where NewFile.KWZ cannot be replaced (no new file can be made on its disk):

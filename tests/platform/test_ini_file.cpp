@@ -1,14 +1,13 @@
 #include "platform/ini_file.h"
 #include "support/code_page_text.h"
 #include "support/file_events.h"
+#include "support/file_limit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 class TestIniFile : public QObject {
@@ -656,15 +655,10 @@ class TestIniFile : public QObject {
     void failedWriteLeavesTheFileAsItWas() {
         const QByteArray original("[S]\nK=" + QByteArray(100, 'v') + "\n");
         put(original);
-        // A file-size limit below the new content makes the write fail part-way.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit limited = old;
-        limited.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &limited);
-        WriteIni(QStringLiteral("S"), QStringLiteral("Other"), QString(200, QLatin1Char('w')), path());
-        setrlimit(RLIMIT_FSIZE, &old);
+        {
+            const FileSizeLimit limit(64); // the write fails part-way
+            WriteIni(QStringLiteral("S"), QStringLiteral("Other"), QString(200, QLatin1Char('w')), path());
+        }
         QCOMPARE(content(), original);
     }
 

@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 #include "shell/app_context.h"
 #include "shell/device_screen.h"
+#include "shell/program_values.h"
 #include "support/message_recorder.h"
 
 #include <QDir>
@@ -59,6 +60,43 @@ class TestAppContext : public QObject {
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), original);
         }
+    }
+
+    // LoadRemoteIP: an empty RemoteIP gives the broadcast address, written back. Blanks in quotes read
+    // as blanks: a screen that takes them as empty (the alarm editor) does the same with them, the
+    // others use them as stored and write nothing.
+    void remoteIPLoaded_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("blanksAreEmpty");
+        QTest::addColumn<QString>("loaded");
+        const QString all = QStringLiteral("255.255.255.255");
+        QTest::newRow("empty") << QByteArray("REMOTEIP=") << false << all;
+        QTest::newRow("blanks, which read as empty") << QByteArray("REMOTEIP=   ") << false << all;
+        QTest::newRow("blanks in quotes, kept") << QByteArray("REMOTEIP=\"   \"") << false << "   ";
+        QTest::newRow("blanks in quotes, taken as empty") << QByteArray("REMOTEIP=\"   \"") << true << all;
+        QTest::newRow("an address") << QByteArray("REMOTEIP= 127.0.0.2 ") << true << "127.0.0.2";
+    }
+    void remoteIPLoaded() {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, blanksAreEmpty);
+        QFETCH(QString, loaded);
+        QTemporaryDir dir;
+        const QByteArray original = "[CommMethod]\n" + stored + "\nETHERNET=1\n";
+        {
+            QFile file(dir.path() + QStringLiteral("/data.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(original);
+        }
+        MessageRecorder messages;
+        AppContext context(dir.path());
+        QCOMPARE(loadRemoteIP(blanksAreEmpty), loaded);
+        QCOMPARE(values().CurrentRemoteIP, loaded);
+        QFile file(context.dataIni());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), loaded == QLatin1String("255.255.255.255")
+                                     ? "[CommMethod]\nREMOTEIP=255.255.255.255\nETHERNET=1\n"
+                                     : original);
+        QVERIFY(messages.messages.isEmpty());
     }
 
     // A data.ini that an editor saved with a UTF-8 byte-order mark: its first section is found, so
