@@ -3,6 +3,7 @@
 #include "support/patience.h"
 #include "support/process_time.h"
 #include "support/serial_peer.h"
+#include "support/when_ready.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -38,20 +39,6 @@ QByteArray readOnceTheLineMoves(SerialPeer& peer, SerialPort& port, qsizetype fi
     QByteArray got = peer.received;
     got.remove(handed, filled);
     return got.chopped(LastFrame.size());
-}
-
-// Runs `step` once, from inside whatever event loop runs next, as soon as `ready` holds.
-void whenReady(QObject* context, std::function<bool()> ready, std::function<void()> step) {
-    auto* timer = new QTimer(context);
-    timer->setInterval(1);
-    QObject::connect(timer, &QTimer::timeout, context, [timer, ready, step] {
-        if (!ready())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step();
-    });
-    timer->start();
 }
 
 } // namespace

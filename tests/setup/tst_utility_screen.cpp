@@ -7,6 +7,7 @@
 #include "shell/program_values.h"
 #include "shell/serial_poll.h"
 #include "support/code_page_text.h"
+#include "support/when_ready.h"
 
 #include <QDeadlineTimer>
 #include <QLineEdit>
@@ -249,15 +250,12 @@ class TestUtilityScreen : public QObject {
         if (leadAlone) {
             s.peer->write(bytes.left(1));
             bool inPause = false;
-            QTimer watch;
-            connect(&watch, &QTimer::timeout, this, [&] {
-                if (!poll->isPolling())
-                    return;
-                watch.stop();
-                inPause = true;
-                s.peer->write(bytes.mid(1));
-            });
-            watch.start(1);
+            whenReady(
+                this, [&] { return poll->isPolling(); },
+                [&] {
+                    inPause = true;
+                    s.peer->write(bytes.mid(1));
+                });
             QTRY_VERIFY_WITH_TIMEOUT(inPause && !poll->isPolling(), PatientWaitMs);
             QVERIFY(pollHasDealtWith(poll, 0));
         } else {

@@ -17,6 +17,7 @@
 #include "support/screen_rig.h"
 #include "support/serial_peer.h"
 #include "support/test_folder.h"
+#include "support/when_ready.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -494,14 +495,9 @@ class TestDeviceScreen : public QObject {
         SerialPort& port = folder.context().serial();
         QTimer::singleShot(0, screen, [screen] { QTest::mouseClick(screen->batch, Qt::LeftButton); });
         // The operator closes the screen while the send's write waits for the line.
-        QTimer exitWhenWaiting;
-        connect(&exitWhenWaiting, &QTimer::timeout, screen, [&] {
-            if (!port.writeWaiting())
-                return;
-            exitWhenWaiting.stop();
-            QTest::mouseClick(screen->exitButton(), Qt::LeftButton);
-        });
-        exitWhenWaiting.start(1);
+        whenReady(
+            screen, [&] { return port.writeWaiting(); },
+            [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
         {
             const Watchdog watchdog(PatientWaitMs, "the stalled send");
             screen->exec();

@@ -4,6 +4,7 @@
 #include "support/patience.h"
 #include "support/process_time.h"
 #include "support/serial_peer.h"
+#include "support/when_ready.h"
 
 #include <QtTest>
 
@@ -15,20 +16,6 @@ const QByteArray Reply = "*! 099"
                          "       24"
                          "         "
                          "2xxxxx#";
-
-// Runs `step` once, from inside whatever event loop runs next, as soon as `ready` holds.
-void whenReady(QObject* context, std::function<bool()> ready, std::function<void()> step) {
-    auto* timer = new QTimer(context);
-    timer->setInterval(1);
-    QObject::connect(timer, &QTimer::timeout, context, [timer, ready, step] {
-        if (!ready())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step();
-    });
-    timer->start();
-}
 
 } // namespace
 
