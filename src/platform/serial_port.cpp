@@ -1,7 +1,6 @@
 #include "platform/serial_port.h"
 #include "platform/wait_ms.h"
 
-#include <QDeadlineTimer>
 #include <QPointer>
 #include <QSerialPort>
 #include <QSocketNotifier>
