@@ -1,17 +1,21 @@
-// What a screen's serial read-back poll costs the processor while nothing arrives: the event loop
-// runs for a while with the poll started on an open pseudo-terminal port, against the same loop
-// with no poll at all.
+// What the serial line costs the processor. Idle: the event loop runs for a while with a screen's
+// read-back poll started on an open pseudo-terminal port, against the same loop with no poll at
+// all. Babbling: a device floods the port with noise that nothing reads; the cost per byte taken
+// in stays the same whatever the size of the device's writes, and the memory does not grow.
 #include "platform/serial_port.h"
 #include "platform/wait_ms.h"
 #include "shell/serial_poll.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <pty.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -44,6 +48,7 @@ class Line {
             ::close(m_slave);
     }
     bool ok() const { return m_ok; }
+    int master() const { return m_master; }
 
   private:
     int m_master = -1;
@@ -92,6 +97,60 @@ BENCHMARK(BM_IdleEventLoop)
     ->Arg(10)
     ->Arg(100)
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+long peakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// range(0): the size of each of the device's writes. Each iteration sends 65,536 of them (16 MB
+// at most) of noise, the event loop taking it in as it comes (the port keeps a bounded part of
+// it). Counters: processor time per KB received, and the growth of the peak resident memory over
+// the whole run.
+void BM_BabblingDevice(benchmark::State& state) {
+    const auto chunk = size_t(state.range(0));
+    Line line;
+    SerialPort port;
+    if (!line.ok() || !port.setCommPort(1) || !port.open().ok()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    ::fcntl(line.master(), F_SETFL, ::fcntl(line.master(), F_GETFL) | O_NONBLOCK);
+    QByteArray noise(qsizetype(chunk), '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char(0x80 + i % 0x80);
+    const qint64 PerIteration = std::min<qint64>(qint64(chunk) << 16, 16 << 20);
+    const long peakBefore = peakResidentKb();
+    double cpu = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const double c0 = cpuSeconds();
+        for (qint64 sent = 0; sent < PerIteration;) {
+            const ssize_t n = ::write(line.master(), noise.constData(), chunk);
+            if (n > 0)
+                sent += n;
+            else
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5); // the line is full
+        }
+        WaitMs(50, nullptr); // what is still on its way
+        cpu += cpuSeconds() - c0;
+        bytes += PerIteration;
+        if (port.InBufferCount() > SerialPort::KeptInputBytes)
+            state.SkipWithError("the port kept more than its bound");
+    }
+    state.counters["cpu_us_per_kb"] = bytes > 0 ? 1e6 * cpu / (double(bytes) / 1024) : 0;
+    state.counters["peak_rss_growth_kb"] = double(peakResidentKb() - peakBefore);
+}
+
+BENCHMARK(BM_BabblingDevice)
+    ->ArgName("write_bytes")
+    ->Arg(1)
+    ->Arg(64)
+    ->Arg(4096)
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -180,17 +180,41 @@ bool AlarmFile::writeRecord(int number, const AlarmRecord& record) {
                         .arg(number)
                         .arg(recordsText(recordCount())));
     const qint64 sizeBefore = m_file.size();
-    // Written by the system's own calls: a write cut short by a full disk names its reason.
+    const qint64 offset = qint64(number - 1) * AlarmRecord::Size;
     QString why = m_writeRefused;
+    // What the file holds where the record goes (nothing past its end), to put back should the
+    // write fail part-way (a file-size limit, a full copy-on-write disk): the record is then old,
+    // never half new. Bytes that cannot be read could not be put back: nothing is written then.
+    QByteArray old;
+    if (why.isEmpty()) {
+        old = readAt(number);
+        if (old.size() < std::clamp(sizeBefore - offset, qint64(0), qint64(AlarmRecord::Size)))
+            why = QStringLiteral("it cannot be read first: %1").arg(m_file.errorString());
+    }
+    // Written by the system's own calls: a write cut short by a full disk names its reason.
+    qint64 reached = 0;
     if (why.isEmpty())
-        why = writeAllAt(m_file.handle(), qint64(number - 1) * AlarmRecord::Size, record.bytes());
+        why = writeAllAt(m_file.handle(), offset, record.bytes(), &reached);
     if (why.isEmpty())
         why = syncData(m_file.handle());
     if (why.isEmpty())
         return true;
+    // Only the old bytes written over go back: the whole record could cross the limit that stopped
+    // the write. Whatever went past the old end goes with the resize below.
+    QString lost;
+    if (reached > 0 && !old.isEmpty()) {
+        lost = writeAllAt(m_file.handle(), offset, old.left(reached));
+        if (lost.isEmpty())
+            lost = syncData(m_file.handle());
+    }
     // An append cut short (a full disk) must not leave a piece of a record behind.
     if (m_file.size() > sizeBefore)
         m_file.resize(sizeBefore);
+    if (!lost.isEmpty())
+        return fail(QStringLiteral("Record %1 of \"%2\" is damaged: it could not be written (%3), nor put "
+                                   "back as it was: %4")
+                        .arg(number)
+                        .arg(QDir::toNativeSeparators(m_path), why, lost));
     return fail(QStringLiteral("Record %1 cannot be written to \"%2\": %3")
                     .arg(number)
                     .arg(QDir::toNativeSeparators(m_path), why));

@@ -8,13 +8,15 @@
 // (openRegularFile: a pipe, a device or a folder is refused, naming what it is), and only up to
 // MaxBytes, room for MaxRecords records: a larger file is refused, naming its size, and left as it
 // is. A single record is written in place (one 91-byte write, then its data synced before the step
-// ends), so a process killed or a power lost at any moment leaves it old or new. Whatever changes
-// the file as a whole (a removal, the clock-IP stamp, a copy, the backup) writes a new file beside
-// the target and puts it in place by rename: nothing is deleted or emptied first, and a failure
-// leaves the target as it was. After such a replacement the file is opened again, so the store reads
-// what is now on disk. Before any write the file at the path must still be the one open here: when
-// another program has put another file there (or removed it), the write is refused rather than lost
-// on a file nobody sees.
+// ends), so a process killed or a power lost at any moment leaves it old or new; a write refused
+// part-way (a file-size limit, a full disk) or a failed sync puts back the bytes it wrote over, and
+// when even that fails the reason says the record is damaged. Whatever changes the file as a whole
+// (a removal, the clock-IP stamp, a copy, the backup) writes a new file beside the target and puts
+// it in place by rename: nothing is deleted or emptied first, and a failure leaves the target as it
+// was. After such a replacement the file is opened again, so the store reads what is now on disk.
+// Before any write the file at the path must still be the one open here: when another program has
+// put another file there (or removed it), the write is refused rather than lost on a file nobody
+// sees.
 //
 // Operations that can fail return false and leave the reason in lastError().
 class AlarmFile {

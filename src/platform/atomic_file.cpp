@@ -244,19 +244,23 @@ QString replace(const QByteArray& path, const QByteArray& contents) {
 
 } // namespace
 
-QString writeAllAt(int fd, qint64 offset, const QByteArray& bytes) {
+QString writeAllAt(int fd, qint64 offset, const QByteArray& bytes, qint64* written) {
     const char* next = bytes.constData();
     qsizetype left = bytes.size();
+    if (written)
+        *written = 0;
     while (left > 0) {
-        const ssize_t written = ::pwrite(fd, next, size_t(left), off_t(offset));
-        if (written < 0 && errno == EINTR)
+        const ssize_t taken = ::pwrite(fd, next, size_t(left), off_t(offset));
+        if (taken < 0 && errno == EINTR)
             continue;
         // A write that takes nothing without a reason is a full disk.
-        if (written <= 0)
-            return describe(written < 0 ? errno : ENOSPC);
-        next += written;
-        offset += written;
-        left -= written;
+        if (taken <= 0)
+            return describe(taken < 0 ? errno : ENOSPC);
+        next += taken;
+        offset += taken;
+        left -= taken;
+        if (written)
+            *written += taken;
     }
     return {};
 }

@@ -19,4 +19,5 @@ void syncFolderOf(const QString& path);
 
 // Writes every byte at `offset` of the open file `fd`. Empty when all was written, else the system's
 // reason: a write that stops part-way (a full disk) gives the reason of the write after it.
-QString writeAllAt(int fd, qint64 offset, const QByteArray& bytes);
+// `*written`, when given, is how many bytes reached the file, failed or not.
+QString writeAllAt(int fd, qint64 offset, const QByteArray& bytes, qint64* written = nullptr);

@@ -114,7 +114,13 @@ PlatformError closedUnderWrite() {
 
 } // namespace
 
-SerialPort::SerialPort(QObject* parent) : QObject(parent), m_port(new QSerialPort(this)) {
+SerialPort::SerialPort(QObject* parent)
+    : QObject(parent), m_port(new QSerialPort(this)),
+      m_room(new QSocketNotifier(QSocketNotifier::Write, this)) {
+    connect(m_room, &QSocketNotifier::activated, this, [this] {
+        m_room->setEnabled(false);
+        pump();
+    });
     // Every arrival is taken in at once and cut to what is kept, so the serial layer's own
     // buffer never grows either; its bound holds even while an arrival handler runs.
     m_port->setReadBufferSize(16 * 1024);
@@ -174,16 +180,15 @@ PlatformError SerialPort::open() {
     m_port->setDataBits(s.dataBits);
     m_port->setStopBits(s.stopBits);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
-    m_buffer.clear();
-    m_replyUnderWay = false;
+    forgetInput();
     m_loss = Loss::None; // a loss not told by now concerned a line that is gone
-    ++m_session;
     if (!m_port->open(QIODevice::ReadWrite)) {
         const PlatformError e = serialError(m_port->error(), m_port->errorString());
         m_port->clearError();
         return e;
     }
-    m_port->clearError(); // control-line requests a pseudo-terminal refuses are no failure
+    m_room->setSocket(m_port->handle()); // leaves it disabled until a frame waits for room
+    m_port->clearError();                // control-line requests a pseudo-terminal refuses are no failure
     return {};
 }
 
@@ -191,13 +196,11 @@ void SerialPort::close() {
     closeLine(closedUnderWrite());
 }
 
-// One frame on its way to the line. It lives on the stack of the Output that writes it; the line
-// moves it on from the event loop (room on the line, its time running out, its stop raised), so
-// that it goes on while a handler that runs inside its wait writes a frame of its own.
+// One frame asked of the line. It lives on the stack of the Output that asked it; the event loop
+// moves the frames on (room on the line, a frame's time running out, its stop raised), so that
+// they go on, first asked first, whatever handlers run inside the waits of their Outputs.
 struct SerialPort::Write {
-    Write(const QByteArray& frame, const WaitStop* stopper, int fd)
-        : bytes(frame), stop(stopper), room(qintptr(fd), QSocketNotifier::Write) {
-        room.setEnabled(false);
+    Write(const QByteArray& frame, const WaitStop* stopper) : bytes(frame), stop(stopper) {
         quiet.setSingleShot(true);
         quiet.setTimerType(Qt::PreciseTimer); // a coarse timer may end the wait early
     }
@@ -205,20 +208,23 @@ struct SerialPort::Write {
     const WaitStop* stop;
     qsizetype done = 0; // handed to the system
     std::optional<PlatformError> outcome;
-    QSocketNotifier room; // enabled while the line is full
-    QTimer quiet;         // runs while the line takes nothing
+    QTimer quiet; // runs while the line takes nothing, this frame waiting
     WaitStop ended;
+    // Its stop's and its timer's handlers: they go when it ends, or with the port.
+    QMetaObject::Connection onStop, onQuiet;
 };
 
 void SerialPort::closeLine(const PlatformError& forWrite) {
-    ++m_session;
-    if (m_holder)
-        endWrite(*m_holder, forWrite); // its notifier stops watching before the descriptor closes
+    m_room->setEnabled(false); // it stops watching before the descriptor closes
+    const bool waited = !m_writes.empty();
+    // The frame on the line ends with the reason; those behind it find the line gone.
+    for (bool first = true; !m_writes.empty(); first = false)
+        finish(*m_writes.front(), first ? forWrite : closedUnderWrite());
     if (m_port->isOpen())
         m_port->close();
-    m_buffer.clear();
-    m_replyUnderWay = false;
-    emit lineFreed(); // writes waiting behind find the line gone
+    forgetInput();
+    if (waited)
+        emit lineFreed();
 }
 
 void SerialPort::lineError(int error) {
@@ -237,8 +243,8 @@ void SerialPort::lineError(int error) {
 void SerialPort::closeLostLine() {
     if (m_loss != Loss::Noticed)
         return; // a write told it first
-    if (m_holder) {
-        takeLoss(); // the write under way fails with it, and tells it
+    if (!m_writes.empty()) {
+        takeLoss(); // the frame on the line fails with it, and tells it
         return;
     }
     closeLine(closedUnderWrite()); // a dead descriptor left open would keep the processor busy
@@ -275,101 +281,110 @@ PlatformError SerialPort::Output(const QByteArray& bytes, const WaitStop* stop) 
         return serialError(QSerialPort::NotOpenError, {});
     if (bytes.isEmpty())
         return {};
+    // Its screen has closed: it may not wait behind other frames.
+    if (stop && stop->raised() && !m_writes.empty())
+        return frameDropped();
     const QPointer<SerialPort> self(this);
-    const quint64 session = m_session;
-    // Behind a frame the system has taken a part of: the rest of that frame goes first.
-    while (m_holder && m_holder->done > 0) {
-        if (stop && stop->raised())
-            return frameDropped();
-        WaitStop look;
-        connect(this, &SerialPort::lineFreed, &look, &WaitStop::raise);
-        if (stop)
-            connect(stop, &WaitStop::raisedNow, &look, &WaitStop::raise);
-        ++m_queued;
-        const bool whole = WaitMs(m_writeTimeoutMs, &look);
-        if (!self)
-            return frameDropped();
-        --m_queued;
-        if (!whole && !look.raised())
-            return frameDropped(); // the application is quitting
-        if (session != m_session)
-            return closedUnderWrite();
-    }
-    // A write that has handed nothing gives the line to this one.
-    if (m_holder)
-        endWrite(*m_holder,
-                 writeFailed(QStringLiteral("a later frame took the line before the device took this one")));
-
-    Write mine(bytes, stop, int(m_port->handle()));
-    connect(&mine.room, &QSocketNotifier::activated, &mine.ended, [this, &mine] {
-        mine.room.setEnabled(false);
-        if (m_holder == &mine)
-            push();
-    });
-    connect(&mine.quiet, &QTimer::timeout, &mine.ended, [this, &mine] {
+    Write mine(bytes, stop);
+    mine.onQuiet = connect(&mine.quiet, &QTimer::timeout, this, [this, &mine] {
         endWrite(mine, writeFailed(QStringLiteral("the device took nothing for %1 seconds")
                                        .arg(QString::number(m_writeTimeoutMs / 1000.0))));
     });
     if (stop)
-        connect(stop, &WaitStop::raisedNow, &mine.ended, [this, &mine] { endWrite(mine, frameDropped()); });
-    m_holder = &mine;
-    push();
+        mine.onStop =
+            connect(stop, &WaitStop::raisedNow, this, [this, &mine] { endWrite(mine, frameDropped()); });
+    m_writes.push_back(&mine);
+    mine.quiet.start(m_writeTimeoutMs);
+    if (m_writes.size() == 1)
+        pump();
     while (!mine.outcome) {
         const bool whole = WaitMs(m_writeTimeoutMs, &mine.ended);
-        if (!self)
-            return frameDropped();
+        if (!self) // the port's end has ended this frame and cut its handlers
+            return mine.outcome.value_or(closedUnderWrite());
         if (!whole && !mine.ended.raised())
             endWrite(mine, frameDropped()); // the application is quitting
     }
     return *mine.outcome;
 }
 
-// Hands the system as much of the holder's frame as it takes now. Written straight to the line:
-// bytes the serial layer buffered would go out after a failure.
-void SerialPort::push() {
-    Write& write = *m_holder;
-    const int fd = int(m_port->handle());
-    for (;;) {
+// Hands the system as much as it takes now of the waiting frames, first asked first, each whole
+// before the next. Written straight to the line: bytes the serial layer buffered would go out
+// after a failure.
+void SerialPort::pump() {
+    if (m_pumping)
+        return; // the pump under way goes on to the next frame itself
+    m_pumping = true;
+    bool ended = false;
+    while (!m_writes.empty()) {
+        Write& write = *m_writes.front();
+        const int fd = int(m_port->handle());
         const char* from = write.bytes.constData() + write.done;
         const auto count = size_t(write.bytes.size() - write.done);
         const ssize_t n = m_lineWrite ? m_lineWrite(fd, from, count) : ::write(fd, from, count);
         if (n > 0) {
             write.done += n;
-            if (write.done == write.bytes.size())
-                return endWrite(write, {});
-            if (write.quiet.isActive())
-                write.quiet.start(m_writeTimeoutMs); // a slow line that still takes bytes is no failure
+            lineTookBytes();
+            if (write.done == write.bytes.size()) {
+                finish(write, {});
+                ended = true;
+            }
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             const int cause = errno;
-            if (lineHungUp(fd))
-                takeLoss(); // ends this write with the loss, which it tells
-            else
-                endWrite(write, writeFailed(qt_error_string(cause)));
-            return;
+            if (lineHungUp(fd)) {
+                m_pumping = false;
+                takeLoss(); // ends every frame, the first with the loss, which it tells
+                return;
+            }
+            finish(write, writeFailed(qt_error_string(cause)));
+            ended = true;
+            continue;
         }
         // The system holds all it will take for now (the device is not reading).
-        if (write.stop && write.stop->raised())
-            return endWrite(write, frameDropped());
-        write.room.setEnabled(true);
-        if (!write.quiet.isActive())
-            write.quiet.start(m_writeTimeoutMs);
-        return;
+        if (write.stop && write.stop->raised()) {
+            finish(write, frameDropped());
+            ended = true;
+            continue;
+        }
+        m_room->setEnabled(true);
+        break;
     }
+    m_pumping = false;
+    if (ended)
+        emit lineFreed();
 }
 
-void SerialPort::endWrite(Write& write, const PlatformError& outcome) {
+// The line took bytes: no waiting frame has yet waited its time out on a line that takes nothing.
+void SerialPort::lineTookBytes() {
+    for (Write* waiting : m_writes)
+        waiting->quiet.start(m_writeTimeoutMs);
+}
+
+void SerialPort::finish(Write& write, const PlatformError& outcome) {
     if (write.outcome)
         return;
     write.outcome = outcome;
-    write.room.setEnabled(false);
     write.quiet.stop();
-    if (m_holder == &write)
-        m_holder = nullptr;
+    disconnect(write.onQuiet);
+    disconnect(write.onStop);
+    const auto at = std::find(m_writes.begin(), m_writes.end(), &write);
+    if (at == m_writes.begin())
+        m_room->setEnabled(false);
+    if (at != m_writes.end())
+        m_writes.erase(at);
     write.ended.raise();
+}
+
+// A frame ended from outside the pump (its time, its stop): the next one takes the line.
+void SerialPort::endWrite(Write& write, const PlatformError& outcome) {
+    if (write.outcome)
+        return;
+    finish(write, outcome);
+    if (m_port->isOpen() && !m_writes.empty() && !m_room->isEnabled())
+        pump();
     emit lineFreed();
 }
 
@@ -378,16 +393,31 @@ void SerialPort::takeArrivals() {
     emit readyRead();
 }
 
+// The head of the input (what the next reads take) stays whatever follows it; past the bound the
+// bytes behind it give way to the newest, each arrival costing its own bytes only.
 void SerialPort::keep(const QByteArray& bytes) {
-    const qsizetype room = KeptInputBytes - m_buffer.size();
-    if (bytes.size() <= room)
-        m_buffer += bytes;
-    else if (m_replyUnderWay)
-        m_buffer += bytes.left(room);
-    else if (bytes.size() >= KeptInputBytes)
-        m_buffer = bytes.right(KeptInputBytes);
-    else
-        m_buffer.remove(0, bytes.size() - room).append(bytes);
+    constexpr qsizetype NewestKept = KeptInputBytes - KeptHeadBytes;
+    if (!m_dropped) {
+        m_input += bytes;
+        if (m_input.size() <= KeptInputBytes)
+            return;
+        m_newest = m_input.right(NewestKept);
+        m_input.truncate(KeptHeadBytes);
+        m_dropped = true;
+    } else if (bytes.size() >= NewestKept) {
+        m_newest = bytes.right(NewestKept);
+    } else {
+        m_newest += bytes;
+        if (m_newest.size() > NewestKept)
+            m_newest.remove(0, m_newest.size() - NewestKept);
+    }
+}
+
+void SerialPort::forgetInput() {
+    m_input.clear();
+    m_newest.clear();
+    m_dropped = false;
+    m_leadBeforeDrop = false;
 }
 
 void SerialPort::pullPending() {
@@ -402,27 +432,38 @@ void SerialPort::pullPending() {
 
 QByteArray SerialPort::Input() {
     pullPending();
-    const int n = m_inputLen <= 0 ? int(m_buffer.size()) : std::min<int>(m_inputLen, int(m_buffer.size()));
-    const QByteArray out = m_buffer.left(n);
-    m_buffer.remove(0, n);
-    m_replyUnderWay = out.endsWith('*');
+    if (std::exchange(m_leadBeforeDrop, false))
+        return {};
+    const qsizetype n = m_inputLen <= 0 ? m_input.size() : std::min<qsizetype>(m_inputLen, m_input.size());
+    const QByteArray out = m_input.left(n);
+    m_input.remove(0, n);
+    // A read ends where the stretch was dropped; the next one starts past it.
+    if (m_input.isEmpty() && m_dropped) {
+        m_input = std::exchange(m_newest, {});
+        m_dropped = false;
+        m_leadBeforeDrop = out.endsWith('*');
+    }
     return out;
 }
 
 int SerialPort::InBufferCount() {
     pullPending();
-    return int(m_buffer.size());
+    return int(m_input.size() + m_newest.size());
 }
 
 void SerialPort::clearInBuffer() {
     pullPending();
-    m_buffer.clear();
-    m_replyUnderWay = false;
+    forgetInput();
 }
 
 void SerialPort::dropBefore(char lead) {
     pullPending();
-    const qsizetype at = m_buffer.indexOf(lead);
-    m_buffer.remove(0, at < 0 ? m_buffer.size() : at);
-    m_replyUnderWay = false;
+    m_leadBeforeDrop = false;
+    qsizetype at = m_input.indexOf(lead);
+    if (at < 0 && m_dropped) {
+        m_input = std::exchange(m_newest, {});
+        m_dropped = false;
+        at = m_input.indexOf(lead);
+    }
+    m_input.remove(0, at < 0 ? m_input.size() : at);
 }

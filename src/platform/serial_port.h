@@ -4,11 +4,13 @@
 #include <QObject>
 #include <QString>
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <sys/types.h>
 
 class QSerialPort;
+class QSocketNotifier;
 class WaitStop;
 
 // The program's one serial line, with the members the screens use. COM<n> is /dev/ttyS<n-1>,
@@ -30,30 +32,30 @@ class SerialPort : public QObject {
 
     // Writes the whole frame and waits until the system holds all of it, so a close right after
     // loses nothing. The wait is live (the event loop runs, as in WaitMs) and ends early when
-    // `stop` is raised (its screen closing; raised already: nothing is waited for) or when the
-    // port closes. A line that takes nothing for writeTimeoutMs() (a stopped adapter, flow
-    // control held) fails the write too. What a failed write had not handed to the system is
-    // dropped, never sent later; what it had handed stays.
-    // Two frames never mix on the line: a frame written from inside another's wait (a handler
-    // that ran there) waits for that write to end when the system has taken part of its frame,
-    // and otherwise takes the line from it (the earlier frame then fails, nothing of it sent).
+    // `stop` is raised (its screen closing) or when the port closes. Frames reach the line whole
+    // and in the order asked, whatever the nesting of the handlers that asked them: a frame asked
+    // while others wait goes behind them. A frame fails when the line takes nothing for
+    // writeTimeoutMs() while it waits (a stopped adapter, flow control held), or when its stop
+    // is raised; asked with its stop raised already, it goes only if the line takes it at once.
+    // What a failed frame had not handed to the system is dropped, never sent later; what it had
+    // handed stays.
     PlatformError Output(const QByteArray& bytes, const WaitStop* stop = nullptr);
     static constexpr int DefaultWriteTimeoutMs = 5000;
     int writeTimeoutMs() const { return m_writeTimeoutMs; }
     void setWriteTimeoutMs(int ms) { m_writeTimeoutMs = std::max(1, ms); }
-    // A write is waiting: for the line to take its frame, or for the write ahead of it.
-    bool writeWaiting() const { return m_holder != nullptr || m_queued > 0; }
+    // A frame is waiting for the line.
+    bool writeWaiting() const { return !m_writes.empty(); }
     // The call that hands bytes to the system: write(2) unless a test gives one that takes only a
     // part of a frame, as a real line does when it frees room a few bytes at a time.
     using LineWrite = std::function<ssize_t(int fd, const char* bytes, size_t count)>;
     void setLineWrite(LineWrite write);
 
-    // What is kept of the input: far more than a device can send between two reads at the
-    // fastest rate the port takes (256000 baud is about 1 KB in 40 ms), so noise costs bounded
-    // memory and never pushes out a reply. Past the bound the oldest bytes go, unless a read has
-    // just taken a reply's lead ("*"): the characters behind it are what the next read takes, so
-    // then the newest arrivals go instead.
+    // What is kept of the input, so that a babbling device costs bounded memory: the head (the
+    // bytes the next reads take, where a reply's lead and the characters after it wait) is never
+    // pushed out by what follows it; past the bound only the newest bytes behind it are kept. A
+    // read never joins characters across the stretch dropped between the two.
     static constexpr int KeptInputBytes = 4096;
+    static constexpr int KeptHeadBytes = 2048;
     void setInputLen(int length) { m_inputLen = length; } // 0: everything waiting
     int InputLen() const { return m_inputLen; }
     QByteArray Input(); // up to InputLen waiting bytes, never waits
@@ -83,7 +85,7 @@ class SerialPort : public QObject {
     // comes at once when the loss is noticed with no send under way, or as the outermost send
     // ends. The next open opens the device again and forgets a loss of the old line still untold.
     void deviceLost();
-    // A write ended or the line closed: writes waiting for the line look again.
+    // A frame's write ended (whole, failed or dropped), or the line closed.
     void lineFreed();
 
   private:
@@ -91,25 +93,32 @@ class SerialPort : public QObject {
     void pullPending();
     void takeArrivals();
     void keep(const QByteArray& bytes);
+    void forgetInput();
     void lineError(int error);
     void closeLostLine();
     PlatformError takeLoss();
     void closeLine(const PlatformError& forWrite);
-    void push();
+    void pump();
+    void finish(Write& write, const PlatformError& outcome);
     void endWrite(Write& write, const PlatformError& outcome);
+    void lineTookBytes();
     QSerialPort* m_port;
+    QSocketNotifier* m_room; // watches for room on the line while the first frame waits for it
     int m_commPort = 1;
     QString m_settings = QStringLiteral("9600,n,8,1");
     int m_inputLen = 0;
-    QByteArray m_buffer;
-    bool m_replyUnderWay = false; // the last read took a "*": the bytes at the head follow it
+    QByteArray m_input;  // the waiting bytes from where the next read starts
+    QByteArray m_newest; // when a stretch was dropped behind m_input: the newest bytes after it
+    bool m_dropped = false;
+    // A read took a reply's lead as the last byte before the dropped stretch: what follows the
+    // stretch is not that reply's, so the next read takes nothing.
+    bool m_leadBeforeDrop = false;
     // Noticed: the line has hung up, its port not yet closed; Untold: closed, the loss not told.
     enum class Loss { None, Noticed, Untold };
     Loss m_loss = Loss::None;
     int m_sends = 0;
-    quint64 m_session = 0;     // counts opens and closes: a write outlived by its line fails
-    Write* m_holder = nullptr; // the write whose frame goes to the line now
-    int m_queued = 0;          // writes waiting behind a frame the system has taken a part of
+    std::deque<Write*> m_writes; // in the order asked; the first one's frame goes to the line
+    bool m_pumping = false;
     int m_writeTimeoutMs = DefaultWriteTimeoutMs;
     LineWrite m_lineWrite;
 };

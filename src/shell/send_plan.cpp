@@ -62,12 +62,21 @@ void closePortAfterFrame(SendLink& link, const SendStep& step) {
         link.closeSerialPort();
 }
 
-// A run that the link knows from its start to its end.
+// A run that the link knows from its start to its end, however it ends.
+class PlanUnderWay {
+  public:
+    explicit PlanUnderWay(SendLink& link) : m_link(link) { m_link.planStarts(); }
+    ~PlanUnderWay() { m_link.planEnds(); }
+    PlanUnderWay(const PlanUnderWay&) = delete;
+    PlanUnderWay& operator=(const PlanUnderWay&) = delete;
+
+  private:
+    SendLink& m_link;
+};
+
 template <typename Run> RunResult asPlan(SendLink& link, Run run) {
-    link.planStarts();
-    const RunResult result = run();
-    link.planEnds();
-    return result;
+    const PlanUnderWay underWay(link);
+    return run();
 }
 
 RunResult runSteps(SendLink& link, const SendPlan& plan, RunOptions options) {

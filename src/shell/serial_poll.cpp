@@ -8,8 +8,8 @@
 SerialReplyPoll::SerialReplyPoll(SerialPort& port, SerialReadPlan plan, QObject* parent)
     : QObject(parent), m_port(port), m_plan(std::move(plan)), m_timer(new QTimer(this)),
       m_pauseStop(new WaitStop(this)) {
-    // The port keeps only so many bytes; a longer reply would not fit.
-    Q_ASSERT(m_plan.replyLength <= SerialPort::KeptInputBytes);
+    // The port keeps so many bytes of the input's head; a longer reply would not fit.
+    Q_ASSERT(m_plan.replyLength <= SerialPort::KeptHeadBytes);
     m_timer->setInterval(m_plan.tickMs);
     connect(m_timer, &QTimer::timeout, this, &SerialReplyPoll::pollOnce);
     connect(&m_port, &SerialPort::readyRead, this, &SerialReplyPoll::wake);

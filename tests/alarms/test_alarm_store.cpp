@@ -145,22 +145,30 @@ class AlarmStoreTest : public QObject {
     void writePastAShellsFileSizeLimit_data() {
         QTest::addColumn<QString>("step");
         QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("shown");        // the record shown, and edited by the save step
         QTest::addColumn<QString>("toldFile"); // the file the one box names; empty: no box
+        QTest::addColumn<int>("toldRecord");   // the record the box names; 0: none
         QTest::addColumn<bool>("backedUp");    // KWZAlarm.bak holds the file as it was
-        QTest::addColumn<bool>("edited");      // record 1's new title is in the file
+        QTest::addColumn<bool>("edited");      // the shown record's new title is in the file
         // The file is 45 records, 4,095 bytes.
         QTest::newRow("a new record, one byte of it within the limit")
-            << "new record" << 4096 << "alarms.kwz" << true << false;
+            << "new record" << 4096 << 1 << "alarms.kwz" << 46 << true << false;
         QTest::newRow("a field's edit, its backup past the limit")
-            << "save step" << 4000 << "" << false << true;
-        QTest::newRow("a removal") << "removal" << 4000 << "alarms.kwz" << false << false;
-        QTest::newRow("the clock IP stamp") << "clock IP stamp" << 4000 << "alarms.kwz" << false << false;
-        QTest::newRow("Save As") << "save as" << 4000 << "copy.kwz" << false << false;
+            << "save step" << 4000 << 1 << "" << 0 << false << true;
+        // Record 45 is bytes 4,004 to 4,094: its first 10 bytes go in before the limit stops the rest.
+        QTest::newRow("a field's edit of a record the limit cuts")
+            << "save step" << 4014 << 45 << "alarms.kwz" << 45 << false << false;
+        QTest::newRow("a removal") << "removal" << 4000 << 1 << "alarms.kwz" << 0 << false << false;
+        QTest::newRow("the clock IP stamp")
+            << "clock IP stamp" << 4000 << 1 << "alarms.kwz" << 0 << false << false;
+        QTest::newRow("Save As") << "save as" << 4000 << 1 << "copy.kwz" << 0 << false << false;
     }
     void writePastAShellsFileSizeLimit() {
         QFETCH(QString, step);
         QFETCH(int, limit);
+        QFETCH(int, shown);
         QFETCH(QString, toldFile);
+        QFETCH(int, toldRecord);
         QFETCH(bool, backedUp);
         QFETCH(bool, edited);
         QByteArray before;
@@ -172,6 +180,7 @@ class AlarmStoreTest : public QObject {
             FieldsView view;
             AlarmRecordStore store(view);
             store.OpenUserFile(m_path);
+            store.GetRecord(shown);
             view.shown.title = QStringLiteral("edited");
             if (step == QLatin1String("new record"))
                 store.addRecord();
@@ -192,10 +201,14 @@ class AlarmStoreTest : public QObject {
             QVERIFY2(run.told[0].contains(m_folder->path() + u'/' + toldFile) &&
                          run.told[0].endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))),
                      qPrintable(run.told[0]));
+            if (toldRecord != 0)
+                QVERIFY2(run.told[0].startsWith(QStringLiteral("Record %1 ").arg(toldRecord)),
+                         qPrintable(run.told[0]));
         }
         QByteArray after = before;
         if (edited)
-            after.replace(0, AlarmRecord::Size, record(QStringLiteral("edited")).bytes());
+            after.replace(qint64(shown - 1) * AlarmRecord::Size, AlarmRecord::Size,
+                          record(QStringLiteral("edited")).bytes());
         QCOMPARE(contents(m_path), after);
         QCOMPARE(contents(m_folder->path() + QStringLiteral("/KWZAlarm.bak")),
                  backedUp ? before : QByteArray("<missing>"));

@@ -1,18 +1,21 @@
-// A record written in place is on the disk before its step ends, and a new alarm file's name is
-// in its folder on the disk once the file exists.
+// A record written in place is on the disk before its step ends (or, when its sync fails, put back
+// as it was), and a new alarm file's name is in its folder on the disk once the file exists.
 #include "store_fixture.h"
 #include "support/message_recorder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 // The syncs this process makes (its own code and Qt's alike): each is recorded here, with what the
-// synced file held at that moment, then handed to the system's own.
+// synced file held at that moment, then handed to the system's own. A test can make the next data
+// syncs fail instead, as a failing disk does.
 namespace {
 
 struct Sync {
@@ -26,6 +29,7 @@ struct Sync {
 bool g_recording = false;
 QList<Sync> g_syncs;
 QByteArray g_watched;
+int g_failingDataSyncs = 0;
 
 void recordSync(int fd) {
     struct stat info = {};
@@ -61,6 +65,11 @@ extern "C" int fsync(int fd) {
 }
 
 extern "C" int fdatasync(int fd) {
+    if (g_failingDataSyncs > 0) {
+        --g_failingDataSyncs;
+        errno = EIO;
+        return -1;
+    }
     recordSync(fd);
     static const auto real = realCall<int (*)(int)>("fdatasync");
     return real(fd);
@@ -135,6 +144,41 @@ class AlarmSyncTest : public QObject {
                    sync.contents == after;
         });
         QVERIFY2(synced, "the alarm file was not synced after its write");
+    }
+
+    // A record whose sync fails is written back as it was, so the refused edit leaves the old record
+    // and one box gives the reason; when the old record cannot be synced back either, the box says
+    // the record is damaged.
+    void failedSyncPutsTheRecordBack_data() {
+        QTest::addColumn<int>("failing"); // data syncs that fail in turn
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("the new record's sync") << 1 << false;
+        QTest::newRow("the old record's sync too") << 2 << true;
+    }
+    void failedSyncPutsTheRecordBack() {
+        QFETCH(int, failing);
+        QFETCH(bool, damaged);
+        MessageRecorder messages;
+        FieldsView view;
+        AlarmRecordStore store(view);
+        store.OpenUserFile(m_path);
+        QVERIFY(store.addRecord());
+        QVERIFY(store.addRecord());
+        store.GetRecord(1);
+        const QByteArray before = contents(m_path);
+        view.shown.title = QStringLiteral("edited");
+        g_failingDataSyncs = failing;
+        store.saveRecord();
+        g_failingDataSyncs = 0;
+        QCOMPARE(messages.messages.size(), 1);
+        const QString told = messages.messages[0].text;
+        const QString begins = damaged ? QStringLiteral("Record 1 of \"%1\" is damaged")
+                                       : QStringLiteral("Record 1 cannot be written to \"%1\"");
+        QVERIFY2(told.startsWith(begins.arg(m_path)) &&
+                     told.endsWith(QString::fromLocal8Bit(std::strerror(EIO))),
+                 qPrintable(told));
+        if (!damaged)
+            QCOMPARE(contents(m_path), before);
     }
 
     // A new alarm file has its folder synced once it is there: a file the store opens and makes

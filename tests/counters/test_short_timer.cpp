@@ -5,6 +5,7 @@
 #include "shell/app_context.h"
 #include "shell/controls/date_time_picker.h"
 #include "shell/serial_poll.h"
+#include "support/reply_burst.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +134,27 @@ class TestShortTimer : public QObject {
         QCOMPARE(app().serial().InBufferCount(), 0);
         screen->closeScreen();
         QVERIFY(!app().serial().PortOpen()); // Ethernet not ticked
+    }
+
+    // A reply with thousands of bytes behind it in one burst (the device's later frames, noise),
+    // all at the port before the poll first looks: the time shown is the reply's.
+    void elapsedTimeReadBackWithABurstBehind_data() {
+        QTest::addColumn<QByteArray>("behind");
+        QTest::newRow("5,000 bytes of later frames") << QByteArray("*595923#").repeated(625);
+        QTest::newRow("50,000 bytes of later frames") << QByteArray("*595923#").repeated(6250);
+        QTest::newRow("8,000 bytes of noise") << lineNoise(8000);
+    }
+    void elapsedTimeReadBackWithABurstBehind() {
+        QFETCH(QByteArray, behind);
+        ScreenRig rig(Switches::Serial);
+        storeQuietTimer(rig.folder);
+        auto screen = rig.open<ShortTimerScreen>();
+        auto* poll = screen->findChild<SerialReplyPoll*>();
+        QVERIFY(lineSettles(poll));
+        QCOMPARE(firstShownAfterBurst(*rig.peer, screen->findChild<QLineEdit*>("Text1"), "*051201#" + behind),
+                 QStringLiteral("01:12:05"));
+        QVERIFY(lineSettles(poll));
+        screen->closeScreen();
     }
 
     void closingKeepsThePortOpenWithEthernet() {

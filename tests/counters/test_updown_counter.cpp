@@ -5,6 +5,7 @@
 #include "shell/app_context.h"
 #include "shell/program_values.h"
 #include "shell/serial_poll.h"
+#include "support/reply_burst.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -254,6 +255,29 @@ class TestUpDownCounter : public QObject {
         }
         QVERIFY(lineSettles(poll));
         QCOMPARE(count->text(), QStringLiteral("      123"));
+        screen->closeScreen();
+    }
+
+    // A reply with thousands of bytes behind it in one burst (the device's later frames, noise),
+    // all at the port before the poll first looks: the count shown is the reply's.
+    void countReadBackWithABurstBehind_data() {
+        QTest::addColumn<QByteArray>("behind");
+        const QByteArray later = QByteArray("*!01xxxxxxxxxxx      999#");
+        QTest::newRow("5,000 bytes of later frames") << later.repeated(200);
+        QTest::newRow("50,000 bytes of later frames") << later.repeated(2000);
+        QTest::newRow("8,000 bytes of noise") << lineNoise(8000);
+    }
+    void countReadBackWithABurstBehind() {
+        QFETCH(QByteArray, behind);
+        ScreenRig rig(Switches::Serial);
+        storeQuietCounter(rig.folder, QStringLiteral("1"));
+        auto screen = rig.open<UpDownCounterScreen>();
+        auto* poll = screen->findChild<SerialReplyPoll*>();
+        QVERIFY(lineSettles(poll));
+        QCOMPARE(firstShownAfterBurst(*rig.peer, screen->findChild<QLineEdit*>("Text1"),
+                                      "*!01xxxxxxxxxxx      123#" + behind),
+                 QStringLiteral("      123"));
+        QVERIFY(lineSettles(poll));
         screen->closeScreen();
     }
 

@@ -21,6 +21,21 @@ const QByteArray OtherFrame = "*!  17xxxxxxxxxxxxxxxxxxxxxxxxxxxx#";
 
 const QByteArray LastFrame = "*!  11xxxxxxxxxxxxxxxxxxxxxxxxxxxx#";
 
+const QByteArray Reply = "*!01xxxx        1       24xxxxxxx#";
+
+// The system takes the first `handed` bytes of the next frame written, and then the line is full
+// (`filled` the bytes that filled it), as a device that stops reading in the middle of a frame.
+void handOnlyThenFill(SerialPort& port, SerialPeer& peer, int handed, qsizetype& filled) {
+    auto first = std::make_shared<bool>(true);
+    port.setLineWrite([&peer, &filled, handed, first](int fd, const char* bytes, size_t count) -> ssize_t {
+        if (!std::exchange(*first, false))
+            return ::write(fd, bytes, count);
+        const ssize_t n = ::write(fd, bytes, std::min(count, size_t(handed)));
+        filled = peer.fillLine();
+        return n;
+    });
+}
+
 // What the device gets once it reads again, the bytes that filled the line (handed after the
 // first `handed` bytes) left out. A last frame written at the end closes the check: the line
 // keeps order, so anything the port would still send has come before that frame has.
@@ -193,7 +208,7 @@ class TestSerialPort : public QObject {
         const qsizetype filled = peer.fillLine();
         WaitStop stop;
         bool waited = false; // the event loop ran inside the write, while it waited
-        whenReady(
+        const auto look = whenReady(
             this, [&] { return port.writeWaiting(); },
             [&] {
                 waited = true;
@@ -220,30 +235,36 @@ class TestSerialPort : public QObject {
         QCOMPARE(readOnceTheLineMoves(peer, port, filled), QByteArray());
     }
 
-    // A frame written from inside another's wait (a handler that ran there): a frame of which
-    // the system has taken nothing gives the line up to it, and fails. A frame of which it has
-    // taken a part is never displaced: the later frame waits until it ends, whole (the device
-    // reads again), by its screen's close or by its time. The device never gets one frame inside
-    // another; only the part of a frame handed before its end stays.
+    // A frame written from inside another's wait (a handler that ran there) goes behind it: the
+    // frame under way is never displaced, and ends whole (the device reads again), by its
+    // screen's close or by its time, which the later frame's time counts too while the line
+    // takes nothing. The device never gets one frame inside another; only the part of a frame
+    // handed before its end stays.
     void laterFrameAndTheFrameUnderWay_data() {
         QTest::addColumn<int>("handed");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("outerFailure"); // "" when it succeeds
+        QTest::addColumn<QString>("innerFailure");
         QTest::addColumn<QByteArray>("device");
-        QTest::newRow("nothing handed: the later frame takes the line")
-            << 0 << "device reads"
-            << "a later frame took the line" << OtherFrame;
+        QTest::newRow("nothing handed: the later frame waits its turn") << 0 << "device reads"
+                                                                        << ""
+                                                                        << "" << Frame + OtherFrame;
         QTest::newRow("part handed: the later frame waits for the rest") << 10 << "device reads"
+                                                                         << ""
                                                                          << "" << Frame + OtherFrame;
         QTest::newRow("part handed, its screen closes") << 10 << "stopped"
-                                                        << "dropped" << Frame.left(10) + OtherFrame;
-        QTest::newRow("part handed, its time runs out") << 10 << "timed out"
-                                                        << "took nothing" << Frame.left(10) + OtherFrame;
+                                                        << "dropped"
+                                                        << "" << Frame.left(10) + OtherFrame;
+        QTest::newRow("part handed, the line takes nothing for the time of both")
+            << 10 << "timed out"
+            << "took nothing"
+            << "took nothing" << Frame.left(10);
     }
     void laterFrameAndTheFrameUnderWay() {
         QFETCH(int, handed);
         QFETCH(QString, end);
         QFETCH(QString, outerFailure);
+        QFETCH(QString, innerFailure);
         QFETCH(QByteArray, device);
         SerialPeer peer(2);
         SerialPort port;
@@ -251,97 +272,188 @@ class TestSerialPort : public QObject {
         QVERIFY(port.open().ok());
         port.setWriteTimeoutMs(300);
         qsizetype filled = 0;
-        bool first = true;
-        if (handed == 0) {
+        if (handed == 0)
             filled = peer.fillLine();
-        } else {
-            // The system takes the first bytes of the frame, and then the line is full.
-            port.setLineWrite([&](int fd, const char* bytes, size_t count) -> ssize_t {
-                if (!std::exchange(first, false))
-                    return ::write(fd, bytes, count);
-                const ssize_t n = ::write(fd, bytes, std::min(count, size_t(handed)));
-                filled = peer.fillLine();
-                return n;
-            });
-        }
-        bool read = false;
+        else
+            handOnlyThenFill(port, peer, handed, filled);
+        bool read = end == QLatin1String("timed out"); // that device reads only at the end
         auto deviceReads = [&] { read = peer.waitForBytes(int(handed + filled)); };
         WaitStop outerStop;
         PlatformError inner{-1, {}};
         bool innerWaited = false;
-        whenReady(
+        const auto look = whenReady(
             this, [&] { return port.writeWaiting(); },
             [&] {
                 // Runs inside the later write's own wait.
                 QTimer::singleShot(0, &port, [&] {
                     innerWaited = port.writeWaiting();
-                    if (end == QLatin1String("device reads")) {
-                        deviceReads();
-                    } else if (end == QLatin1String("stopped")) {
+                    if (end == QLatin1String("stopped"))
                         outerStop.raise();
+                    if (end != QLatin1String("timed out"))
                         deviceReads();
-                    } else { // the device reads once the frame under way has timed out
-                        auto once = std::make_shared<QMetaObject::Connection>();
-                        *once = connect(&port, &SerialPort::lineFreed, &port, [&, once] {
-                            disconnect(*once);
-                            deviceReads();
-                        });
-                    }
                 });
                 inner = port.Output(OtherFrame);
             });
         const PlatformError outer = port.Output(Frame, &outerStop);
         QVERIFY(innerWaited);
         QVERIFY(read);
-        QVERIFY2(inner.ok(), qPrintable(inner.description));
-        if (outerFailure.isEmpty()) {
-            QVERIFY2(outer.ok(), qPrintable(outer.description));
-        } else {
-            QCOMPARE(outer.number, 8006);
-            QVERIFY2(outer.description.contains(outerFailure), qPrintable(outer.description));
+        for (const auto& [error, failure] :
+             {std::pair(outer, outerFailure), std::pair(inner, innerFailure)}) {
+            if (failure.isEmpty()) {
+                QVERIFY2(error.ok(), qPrintable(error.description));
+            } else {
+                QCOMPARE(error.number, 8006);
+                QVERIFY2(error.description.contains(failure), qPrintable(error.description));
+            }
         }
         QVERIFY(!port.writeWaiting());
         QCOMPARE(readOnceTheLineMoves(peer, port, filled, handed), device);
     }
 
-    // Noise costs bounded memory, taken in as it comes whether or not anything reads it: the
-    // oldest bytes go, so a reply that follows the noise is all there. But once a read has taken
-    // a reply's lead, the characters behind it are kept in order, and the newest go instead.
-    void inputIsBoundedAndKeepsTheReplyBeingRead_data() {
-        QTest::addColumn<bool>("leadTaken");
-        QTest::newRow("noise, then a reply") << false;
-        QTest::newRow("a lead taken, then the reply and noise") << true;
+    // Frames asked from handlers nested in each other's waits, while the line is backed up,
+    // reach the device whole and in the order asked (not the innermost first, as nested waits
+    // would end), once it reads again.
+    void framesGoOutInTheOrderAsked_data() {
+        QTest::addColumn<int>("handed");
+        QTest::newRow("behind a frame part written") << 10;
+        QTest::newRow("behind a frame not begun") << 0;
     }
-    void inputIsBoundedAndKeepsTheReplyBeingRead() {
-        QFETCH(bool, leadTaken);
+    void framesGoOutInTheOrderAsked() {
+        QFETCH(int, handed);
         SerialPeer peer(2);
         SerialPort port;
         QVERIFY(port.setCommPort(2));
         QVERIFY(port.open().ok());
-        const QByteArray noise = lineNoise(1 << 20);
-        const QByteArray reply = "*051201#";
-        port.setInputLen(0);
-        if (leadTaken) {
-            peer.write(reply.left(1));
+        qsizetype filled = 0;
+        if (handed == 0)
+            filled = peer.fillLine();
+        else
+            handOnlyThenFill(port, peer, handed, filled);
+        const QList<QByteArray> asked{"*!  16xxxxxxxxxxxxxxxxxxxxxxxxxxxx#",
+                                      "*!  71xxxxxxxxxxxxxxxxxxxxxxxxxxxx#",
+                                      "*!  11xxxxxxxxxxxxxxxxxxxxxxxxxxxx#"};
+        QList<PlatformError> outcomes(asked.size(), PlatformError{-1, {}});
+        bool read = false;
+        // Each frame is asked from inside the wait of the one before; the device reads again from
+        // inside the last one's.
+        std::function<void(int)> ask = [&](int k) {
+            if (k == asked.size()) {
+                read = peer.waitForBytes(int(handed + filled));
+                return;
+            }
+            QTimer::singleShot(0, &port, [&, k] { ask(k + 1); });
+            outcomes[k] = port.Output(asked[k]);
+        };
+        const auto look = whenReady(
+            this, [&] { return port.writeWaiting(); }, [&] { ask(0); });
+        QVERIFY(port.Output(Frame).ok());
+        QVERIFY(read);
+        for (const PlatformError& outcome : outcomes)
+            QVERIFY2(outcome.ok(), qPrintable(outcome.description));
+        QCOMPARE(readOnceTheLineMoves(peer, port, filled, handed), Frame + asked.join());
+    }
+
+    // The port going while a frame waits for the line (deleted by a handler inside the wait):
+    // the waiting frames end, and their screen's close afterwards reaches nothing of the port.
+    void portGoneWhileFramesWait() {
+        SerialPeer peer(2);
+        auto* port = new SerialPort;
+        QVERIFY(port->setCommPort(2));
+        QVERIFY(port->open().ok());
+        peer.fillLine();
+        WaitStop stop;
+        PlatformError inner{-1, {}};
+        const auto look = whenReady(
+            this, [&] { return port->writeWaiting(); },
+            [&] {
+                QTimer::singleShot(0, this, [&] {
+                    delete port;
+                    stop.raise(); // still inside both waits
+                });
+                inner = port->Output(OtherFrame, &stop);
+            });
+        const QPointer<SerialPort> alive(port);
+        const PlatformError outer = port->Output(Frame, &stop);
+        QVERIFY(!alive);
+        QCOMPARE(outer.number, 8006);
+        QCOMPARE(inner.number, 8006);
+    }
+
+    // What the next reads take (the head of the input: the first byte waiting, the characters
+    // after a reply's lead) is never pushed out by what follows, however much; past the bound
+    // only the newest bytes behind it are kept, and a read never joins characters across the
+    // stretch dropped between the two. A reply behind a flood of noise is found by dropping up
+    // to its lead.
+    void theHeadOfTheInputIsKept_data() {
+        QTest::addColumn<QString>("before");  // what comes first, in its own write
+        QTest::addColumn<QByteArray>("sent"); // then, in one go
+        QTest::addColumn<bool>("dropToLead"); // drop up to a lead before reading
+        QTest::addColumn<QByteArray>("read"); // what the reads take: a lead, then the rest
+        const QByteArray later = QByteArray("*!01xxxxxxxxxxxxxxxxxxxxxxxxx999#").repeated(2000);
+        QTest::newRow("a reply, then later frames") << "" << Reply + later << false << Reply;
+        QTest::newRow("a reply, then noise") << "" << Reply + lineNoise(8000) << false << Reply;
+        QTest::newRow("a lead taken, then the reply and noise")
+            << "lead" << Reply.mid(1) + lineNoise(1 << 20) << false << Reply;
+        QTest::newRow("noise, then a reply") << "" << lineNoise(1 << 20) + Reply << true << Reply;
+        QTest::newRow("noise, then a reply, before it more noise")
+            << "noise" << lineNoise(8000) + Reply << true << Reply;
+    }
+    void theHeadOfTheInputIsKept() {
+        QFETCH(QString, before);
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, dropToLead);
+        QFETCH(QByteArray, read);
+        SerialPeer peer(2);
+        SerialPort port;
+        QVERIFY(port.setCommPort(2));
+        QVERIFY(port.open().ok());
+        port.setInputLen(1);
+        if (before == QLatin1String("lead")) {
+            peer.write("*");
             QTRY_COMPARE_WITH_TIMEOUT(port.InBufferCount(), 1, PatientWaitMs);
-            port.setInputLen(1);
             QCOMPARE(port.Input(), QByteArray("*"));
-            port.setInputLen(0);
-            const QByteArray sent = reply.mid(1) + noise;
-            peer.flood(sent);
-            // Once the bound is reached nothing more is kept, whenever the rest arrives.
-            QTRY_COMPARE_WITH_TIMEOUT(port.InBufferCount(), SerialPort::KeptInputBytes, PatientWaitMs);
-            QCOMPARE(port.Input(), sent.left(SerialPort::KeptInputBytes));
-        } else {
-            peer.flood(noise);
-            QVERIFY(port.InBufferCount() <= SerialPort::KeptInputBytes);
-            QSignalSpy arrivals(&port, &SerialPort::readyRead);
-            peer.write(reply);
-            QVERIFY(arrivals.wait(PatientWaitMs));
-            WaitMs(50, nullptr); // the last of the noise and the reply, in more pieces
-            QCOMPARE(port.InBufferCount(), SerialPort::KeptInputBytes);
-            QCOMPARE(port.Input(), (noise + reply).right(SerialPort::KeptInputBytes));
+        } else if (before == QLatin1String("noise")) {
+            peer.flood(lineNoise(3000));
         }
+        peer.flood(sent);
+        if (dropToLead) {
+            // As a reply poll does: noise ahead of a lead goes, whenever the reply comes.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    port.dropBefore('*');
+                    return port.InBufferCount() >= read.size();
+                }(),
+                PatientWaitMs);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(port.InBufferCount(), SerialPort::KeptInputBytes, PatientWaitMs);
+        }
+        QVERIFY(port.InBufferCount() <= SerialPort::KeptInputBytes);
+        if (before != QLatin1String("lead"))
+            QCOMPARE(port.Input(), QByteArray("*"));
+        port.setInputLen(int(read.size() - 1));
+        QCOMPARE(port.Input(), read.mid(1));
+    }
+
+    // A read ends where a stretch was dropped, and the one after it starts past the stretch; a
+    // lead that was the last byte before it has lost its reply, so the read after it takes
+    // nothing.
+    void readsNeverJoinAcrossADroppedStretch() {
+        SerialPeer peer(2);
+        SerialPort port;
+        QVERIFY(port.setCommPort(2));
+        QVERIFY(port.open().ok());
+        const QByteArray head = QByteArray(SerialPort::KeptHeadBytes - 1, 'n') + '*';
+        // Far more than the line and the port hold on the way: by its end the head was kept and
+        // what followed it dropped, up to the newest.
+        peer.flood(head + lineNoise(1 << 20));
+        QTRY_COMPARE_WITH_TIMEOUT(port.InBufferCount(), SerialPort::KeptInputBytes, PatientWaitMs);
+        port.setInputLen(SerialPort::KeptHeadBytes - 1);
+        QCOMPARE(port.Input(), head.chopped(1));
+        port.setInputLen(SerialPort::KeptHeadBytes);
+        QCOMPARE(port.Input(), QByteArray("*")); // not the bytes past the stretch with it
+        QCOMPARE(port.Input(), QByteArray());    // the reply the lead began was dropped
+        const QByteArray past = port.Input();    // the newest noise, the stretch before it gone
+        QVERIFY(!past.isEmpty() && !past.contains('n') && !past.contains('*'));
     }
 
     void failuresCarryTheirOwnNumbers() {

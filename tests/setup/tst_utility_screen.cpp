@@ -7,6 +7,7 @@
 #include "shell/program_values.h"
 #include "shell/serial_poll.h"
 #include "support/code_page_text.h"
+#include "support/reply_burst.h"
 #include "support/when_ready.h"
 
 #include <QDeadlineTimer>
@@ -250,7 +251,7 @@ class TestUtilityScreen : public QObject {
         if (leadAlone) {
             s.peer->write(bytes.left(1));
             bool inPause = false;
-            whenReady(
+            const auto look = whenReady(
                 this, [&] { return poll->isPolling(); },
                 [&] {
                     inPause = true;
@@ -264,6 +265,27 @@ class TestUtilityScreen : public QObject {
         }
         QCOMPARE(box(&screen, 3)->text(), shown ? cp1252::text(blanks(7) + "24") : QStringLiteral("typed"));
         QCOMPARE(s.folder.context().serial().InBufferCount(), 0);
+        screen.closeScreen();
+    }
+
+    // Thousands of bytes in one burst with the reply (the device's later frames behind it, noise
+    // behind or ahead of it), all at the port before the poll first looks: the values shown are
+    // the reply's.
+    void serialReplyInABurst_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray later = Reply;
+        later.replace(blanks(7) + "24", blanks(7) + "77");
+        QTest::newRow("5,000 bytes of later frames behind it") << Reply + later.repeated(143);
+        QTest::newRow("50,000 bytes of later frames behind it") << Reply + later.repeated(1429);
+        QTest::newRow("8,000 bytes of noise behind it") << Reply + lineNoise(8000);
+        QTest::newRow("8,000 bytes of noise ahead of it") << lineNoise(8000) + Reply;
+    }
+    void serialReplyInABurst() {
+        QFETCH(QByteArray, bytes);
+        ScreenRig s(Switches::Serial);
+        UtilityScreen& screen = *s.open<UtilityScreen>();
+        box(&screen, 3)->setText(QStringLiteral("typed"));
+        QCOMPARE(firstShownAfterBurst(*s.peer, box(&screen, 3), bytes), cp1252::text(blanks(7) + "24"));
         screen.closeScreen();
     }
 

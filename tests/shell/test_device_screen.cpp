@@ -495,7 +495,7 @@ class TestDeviceScreen : public QObject {
         SerialPort& port = folder.context().serial();
         QTimer::singleShot(0, screen, [screen] { QTest::mouseClick(screen->batch, Qt::LeftButton); });
         // The operator closes the screen while the send's write waits for the line.
-        whenReady(
+        const auto look = whenReady(
             screen, [&] { return port.writeWaiting(); },
             [screen] { QTest::mouseClick(screen->exitButton(), Qt::LeftButton); });
         {

@@ -134,7 +134,7 @@ class TestSerialPoll : public QObject {
         poll.start();
         m_peer->write("*");
         bool readDuringPause = true;
-        whenReady(
+        const auto look = whenReady(
             this, [&] { return poll.isPolling(); },
             [&] {
                 m_peer->write(Reply.mid(1));
@@ -170,7 +170,7 @@ class TestSerialPoll : public QObject {
         poll.start();
         m_peer->write("*");
         bool closed = false;
-        whenReady(
+        const auto look = whenReady(
             this, [&] { return poll.isPolling(); },
             [&] {
                 m_peer->write(Reply.mid(1));

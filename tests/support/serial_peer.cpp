@@ -1,6 +1,7 @@
 #include "support/serial_peer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QThread>
 #include <cerrno>
@@ -141,7 +142,13 @@ qsizetype SerialPeer::fillLine() {
     // the device reads, nothing moves on to make room) and a write of a single byte is refused
     // too (the system keeps small buffers aside that a short frame could still take).
     constexpr int DisciplineHolds = 4095;
+    // Another kernel may hold the line's bytes otherwise: the test then fails here, not hangs.
+    const QDeadlineTimer deadline(PatientWaitMs);
     for (bool disciplineFull = false;;) {
+        if (deadline.hasExpired())
+            qFatal("serial peer: the line was not seen full within %d ms (%lld bytes written; the "
+                   "device's side never held %d)",
+                   PatientWaitMs, static_cast<long long>(filled), DisciplineHolds);
         const size_t size = disciplineFull ? 1 : size_t(filler.size());
         const ssize_t n = ::write(m_slave, filler.constData(), size);
         if (n > 0) {
