@@ -216,15 +216,12 @@ struct SerialPort::Write {
 
 void SerialPort::closeLine(const PlatformError& forWrite) {
     m_room->setEnabled(false); // it stops watching before the descriptor closes
-    const bool waited = !m_writes.empty();
     // The frame on the line ends with the reason; those behind it find the line gone.
     for (bool first = true; !m_writes.empty(); first = false)
         finish(*m_writes.front(), first ? forWrite : closedUnderWrite());
     if (m_port->isOpen())
         m_port->close();
     forgetInput();
-    if (waited)
-        emit lineFreed();
 }
 
 void SerialPort::lineError(int error) {
@@ -314,7 +311,6 @@ void SerialPort::pump() {
     if (m_pumping)
         return; // the pump under way goes on to the next frame itself
     m_pumping = true;
-    bool ended = false;
     while (!m_writes.empty()) {
         Write& write = *m_writes.front();
         const int fd = int(m_port->handle());
@@ -324,10 +320,8 @@ void SerialPort::pump() {
         if (n > 0) {
             write.done += n;
             lineTookBytes();
-            if (write.done == write.bytes.size()) {
+            if (write.done == write.bytes.size())
                 finish(write, {});
-                ended = true;
-            }
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -340,21 +334,17 @@ void SerialPort::pump() {
                 return;
             }
             finish(write, writeFailed(qt_error_string(cause)));
-            ended = true;
             continue;
         }
         // The system holds all it will take for now (the device is not reading).
         if (write.stop && write.stop->raised()) {
             finish(write, frameDropped());
-            ended = true;
             continue;
         }
         m_room->setEnabled(true);
         break;
     }
     m_pumping = false;
-    if (ended)
-        emit lineFreed();
 }
 
 // The line took bytes: no waiting frame has yet waited its time out on a line that takes nothing.
@@ -385,7 +375,6 @@ void SerialPort::endWrite(Write& write, const PlatformError& outcome) {
     finish(write, outcome);
     if (m_port->isOpen() && !m_writes.empty() && !m_room->isEnabled())
         pump();
-    emit lineFreed();
 }
 
 void SerialPort::takeArrivals() {

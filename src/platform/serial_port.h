@@ -85,8 +85,6 @@ class SerialPort : public QObject {
     // comes at once when the loss is noticed with no send under way, or as the outermost send
     // ends. The next open opens the device again and forgets a loss of the old line still untold.
     void deviceLost();
-    // A frame's write ended (whole, failed or dropped), or the line closed.
-    void lineFreed();
 
   private:
     struct Write;
